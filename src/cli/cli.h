@@ -1,0 +1,39 @@
+// trelmar-cli: each command group in a file of its own, sharing one environment.
+#pragma once
+
+#include "core/app/app_context.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace trelmar::cli {
+
+struct Env
+{
+    AppContext& app;
+    std::vector<std::string> args; // after the group name
+    std::ostream& out;
+    std::ostream& err;
+
+    // Prints language text index to standard error and returns exit status 1.
+    int fail_text(int index);
+    // Prints a plain message to standard error and returns exit status 1.
+    int fail(const std::string& message);
+    // Saves Trelmar.xml as the program does; reports a failure.
+    bool save_settings();
+    // Applies "--project NAME" from args (removing it); refuses with text 18 when no project is open.
+    bool require_project();
+};
+
+int cmd_project(Env& env);
+int cmd_lang(Env& env);
+int cmd_settings(Env& env);
+int cmd_comm(Env& env);
+int cmd_image(Env& env);
+int cmd_job(Env& env);
+int cmd_ping(Env& env);
+int cmd_update(Env& env);
+int cmd_version(Env& env);
+
+} // namespace trelmar::cli

@@ -1,0 +1,54 @@
+// project new | list | open | show
+#include "cli/cli.h"
+
+#include <ostream>
+
+namespace trelmar::cli {
+
+int cmd_project(Env& env)
+{
+    const auto& a = env.args;
+    const std::string sub = a.empty() ? "" : a[0];
+    if (sub == "new" && a.size() == 2) {
+        if (const int text = Create_New_Project(env.app.ws, a[1]))
+            return env.fail_text(text);
+        return env.save_settings() ? 0 : 1;
+    }
+    if (sub == "list" && a.size() == 1) {
+        for (const auto& name : Load_Existing_Configuration(env.app.ws.Projects_Dir))
+            env.out << name << '\n';
+        return 0;
+    }
+    if (sub == "open" && a.size() == 2) {
+        const auto list = Load_Existing_Configuration(env.app.ws.Projects_Dir);
+        const int pos = Search_Open_Conf(list, a[1]);
+        if (pos < 0 || !is_safe_project_name(a[1]))
+            return env.fail("no project named " + a[1] + " in " + env.app.ws.Projects_Dir.string());
+        env.app.ws.open_project(list[static_cast<size_t>(pos)]);
+        return env.save_settings() ? 0 : 1;
+    }
+    if (sub == "show" && a.size() == 1) {
+        if (!env.app.ws.project_open())
+            return env.fail_text(18);
+        env.out << env.app.ws.Proj_Name << '\n';
+        return 0;
+    }
+    return env.fail("usage: trelmar-cli project new NAME | list | open NAME | show");
+}
+
+int cmd_settings(Env& env)
+{
+    if (env.args.size() != 1 || env.args[0] != "show")
+        return env.fail("usage: trelmar-cli settings show");
+    const auto& s = env.app.settings;
+    env.out << "Proj_Name=" << env.app.ws.Proj_Name << '\n'
+            << "Last_IP=" << s.Last_IP << '\n'
+            << "Lang_Name=" << s.Lang_Name << '\n'
+            << "Enable_Internet=" << (s.Enable_Internet ? 1 : 0) << '\n'
+            << "Enable_Update=" << (s.Enable_Update ? 1 : 0) << '\n'
+            << "Enable_Jump_Field_Tables=" << (s.Enable_Jump_Field_Tables ? 1 : 0) << '\n'
+            << "Double_Click_Auto_Size=" << (s.Double_Click_Auto_Size ? 1 : 0) << '\n';
+    return env.save_settings() ? 0 : 1;
+}
+
+} // namespace trelmar::cli

@@ -1,0 +1,116 @@
+// trelmar-cli: the configurator's steps without windows, for scripts and bulk commissioning.
+#include "cli/cli.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+#include <iostream>
+#include <map>
+
+namespace trelmar::cli {
+
+int Env::fail_text(int index)
+{
+    err << app.text(index) << '\n';
+    return 1;
+}
+
+int Env::fail(const std::string& message)
+{
+    err << message << '\n';
+    return 1;
+}
+
+bool Env::save_settings()
+{
+    std::string error;
+    if (app.save_settings(&error))
+        return true;
+    err << error << '\n';
+    return false;
+}
+
+bool Env::require_project()
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--project")
+            continue;
+        if (i + 1 >= args.size()) {
+            fail("--project needs a project name");
+            return false;
+        }
+        const std::string name = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        if (Search_Open_Conf(Load_Existing_Configuration(app.ws.Projects_Dir), name) < 0
+            || !is_safe_project_name(name)) {
+            fail_text(18);
+            return false;
+        }
+        app.ws.open_project(name);
+        return true;
+    }
+    if (!app.ws.project_open()) {
+        fail_text(18);
+        return false;
+    }
+    return true;
+}
+
+} // namespace trelmar::cli
+
+namespace {
+
+void usage(std::ostream& out)
+{
+    out << "usage: trelmar-cli [--home DIR] COMMAND\n"
+           "  project new NAME | list | open NAME | show\n"
+           "  lang show N | list | use NAME\n"
+           "  settings show\n"
+           "  comm show [--project NAME] | set [--project NAME] KEY=VALUE...\n"
+           "  image build [--project NAME]\n"
+           "  job write --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config]\n"
+           "  ping ADDRESS\n"
+           "  update --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config]\n"
+           "  version check [--url URL]\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication qapp(argc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::filesystem::path home = QCoreApplication::applicationDirPath().toStdString();
+    if (args.size() >= 2 && args[0] == "--home") {
+        home = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        usage(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? 2 : 0;
+    }
+
+    using Handler = int (*)(trelmar::cli::Env&);
+    static const std::map<std::string, Handler> groups = {
+        {"project", trelmar::cli::cmd_project},
+        {"lang", trelmar::cli::cmd_lang},
+        {"settings", trelmar::cli::cmd_settings},
+        {"comm", trelmar::cli::cmd_comm},
+        {"image", trelmar::cli::cmd_image},
+        {"job", trelmar::cli::cmd_job},
+        {"ping", trelmar::cli::cmd_ping},
+        {"update", trelmar::cli::cmd_update},
+        {"version", trelmar::cli::cmd_version},
+    };
+    const auto it = groups.find(args[0]);
+    if (it == groups.end()) {
+        std::cerr << "unknown command: " << args[0] << '\n';
+        usage(std::cerr);
+        return 2;
+    }
+
+    trelmar::AppContext app;
+    app.start(home);
+    trelmar::cli::Env env{app, std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr};
+    return it->second(env);
+}

@@ -1,0 +1,30 @@
+#include "core/app/app_context.h"
+
+#include "core/app/product.h"
+
+namespace trelmar {
+
+void AppContext::start(const std::filesystem::path& exe_dir)
+{
+    lang.Init_Lang_Table();
+    ws.set_exe_dir(exe_dir);
+    ws.create_folders();
+    settings = read_settings(settings_file());
+    Load_Language(lang, ws.Language_Dir, settings.Lang_Name);
+    ws.restore_project(settings.Proj_Name);
+    ws.Set_Files();
+}
+
+std::filesystem::path AppContext::settings_file() const
+{
+    return ws.Exe_Dir / product::Settings_File;
+}
+
+bool AppContext::save_settings(std::string* error)
+{
+    // A remembered project whose folder vanished keeps its name in ws.Proj_Name.
+    settings.Proj_Name = ws.Proj_Name;
+    return Save_Setting(settings_file(), settings, error);
+}
+
+} // namespace trelmar

@@ -1,0 +1,195 @@
+#include "core/app/workspace.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <system_error>
+
+namespace trelmar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ascii_upper(std::string s)
+{
+    for (auto& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool is_reserved_device_name(const std::string& name)
+{
+    // Windows refuses these as folder names, with or without an extension.
+    std::string stem = ascii_upper(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    static const std::array<const char*, 4> plain = {"CON", "PRN", "AUX", "NUL"};
+    for (auto p : plain)
+        if (stem == p)
+            return true;
+    if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1'
+        && stem[3] <= '9')
+        return true;
+    return false;
+}
+
+} // namespace
+
+void Workspace::set_exe_dir(const fs::path& exe_dir)
+{
+    Exe_Dir = exe_dir;
+    Master_Dir = Exe_Dir / "MASTER";
+    Projects_Dir = Exe_Dir / "PROJECTS";
+    Language_Dir = Exe_Dir / "LANGUAGE";
+}
+
+void Workspace::create_folders() const
+{
+    for (const auto& dir : {Master_Dir, Projects_Dir, Language_Dir}) {
+        std::error_code ec;
+        if (!fs::exists(dir, ec))
+            fs::create_directory(dir, ec);
+    }
+}
+
+void Workspace::restore_project(const std::string& remembered_name)
+{
+    Proj_Name = remembered_name;
+    std::error_code ec;
+    if (!remembered_name.empty() && is_safe_project_name(remembered_name)
+        && fs::is_directory(Projects_Dir / remembered_name, ec))
+        Proj_Path = Projects_Dir / remembered_name;
+    else
+        Proj_Path.clear();
+}
+
+void Workspace::open_project(const std::string& name)
+{
+    if (name.empty()) {
+        Proj_Name.clear();
+        Proj_Path.clear();
+    } else {
+        Proj_Name = name;
+        Proj_Path = Projects_Dir / name;
+    }
+    Set_Files();
+}
+
+void Workspace::Set_Files()
+{
+    // Without a project the paths stay empty, so nothing can be written beside the program by mistake.
+    if (Proj_Path.empty()) {
+        const Workspace folders = *this;
+        *this = Workspace{};
+        Exe_Dir = folders.Exe_Dir;
+        Master_Dir = folders.Master_Dir;
+        Projects_Dir = folders.Projects_Dir;
+        Language_Dir = folders.Language_Dir;
+        Proj_Name = folders.Proj_Name;
+        return;
+    }
+    ParGen_File = Proj_Path / "ParGen.xml";
+    Rec_Frame_File = Proj_Path / "Receive_Frame.xml";
+    Rec_Info_File = Proj_Path / "Receive_Info.xml";
+    Send_Frame_File = Proj_Path / "Send_Frame.xml";
+    Send_Info_File = Proj_Path / "Send_Info.xml";
+
+    Set_Access_File = Proj_Path / "Set_Access.xml";
+    Rec_NMEA_File = Proj_Path / "Receive_NMEA.xml";
+    Trans_NMEA_File = Proj_Path / "Transmit_NMEA.xml";
+    SDO_Server_File = Proj_Path / "SDO_Server.xml";
+    SDO_Client_File = Proj_Path / "SDO_Client.xml";
+    PDO_File = Proj_Path / "PDO.xml";
+    Node_Guard_File = Proj_Path / "Node_Guard.xml";
+    ReStart_File = Proj_Path / "ReStart.xml";
+    MB_TCP_Master_File = Proj_Path / "MB_TCP_Master.xml";
+    DMX_File = Proj_Path / "DMX.xml";
+    Rec_J1939_File = Proj_Path / "Receive_J1939.xml";
+    Trans_J1939_File = Proj_Path / "Transmit_J1939.xml";
+}
+
+std::string Workspace::current_project_name() const
+{
+    if (Proj_Path.empty())
+        return {};
+    const auto rel = Proj_Path.lexically_relative(Projects_Dir);
+    if (rel.empty() || rel.native().rfind("..", 0) == 0)
+        return {};
+    return rel.string();
+}
+
+bool is_safe_project_name(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f)
+            return false;
+        switch (c) {
+        case '/': case '\\': case '<': case '>': case ':': case '"': case '|': case '?': case '*':
+            return false;
+        default:
+            break;
+        }
+    }
+    if (name.back() == '.' || name.back() == ' ')
+        return false;
+    if (is_reserved_device_name(name))
+        return false;
+    return name.size() <= 255;
+}
+
+int Create_New_Project(Workspace& ws, const std::string& name)
+{
+    if (name.empty())
+        return 107;
+    if (!is_safe_project_name(name))
+        return 105;
+    std::error_code ec;
+    // Refused in any letter case: the Open dialog matches names that way, and on a
+    // case-insensitive file system the two would be one folder.
+    if (fs::exists(ws.Projects_Dir / name, ec)
+        || Search_Open_Conf(Load_Existing_Configuration(ws.Projects_Dir), name) >= 0)
+        return 106;
+    if (!fs::create_directory(ws.Projects_Dir / name, ec) || ec)
+        return 105;
+    fs::create_directories(ws.Projects_Dir / name / "bin", ec);
+    ws.Proj_Name = name;
+    ws.Proj_Path = ws.Projects_Dir / name;
+    ws.Set_Files();
+    return 0;
+}
+
+std::vector<std::string> Load_Existing_Configuration(const fs::path& projects_dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(projects_dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code dec;
+        if (!it->is_directory(dec))
+            continue;
+        auto name = it->path().filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const auto ua = ascii_upper(a), ub = ascii_upper(b);
+        return ua != ub ? ua < ub : a < b;
+    });
+    return names;
+}
+
+int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name)
+{
+    const auto want = ascii_upper(name);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (ascii_upper(list[i]) == want)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace trelmar

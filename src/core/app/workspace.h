@@ -1,0 +1,71 @@
+// The folders beside the program, the open project and its document paths.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trelmar {
+
+struct Workspace
+{
+    std::filesystem::path Exe_Dir;
+    std::filesystem::path Master_Dir;
+    std::filesystem::path Projects_Dir;
+    std::filesystem::path Language_Dir;
+
+    std::string Proj_Name;
+    // Empty exactly when no project is open.
+    std::filesystem::path Proj_Path;
+
+    std::filesystem::path ParGen_File;
+    std::filesystem::path Rec_Frame_File;
+    std::filesystem::path Rec_Info_File;
+    std::filesystem::path Send_Frame_File;
+    std::filesystem::path Send_Info_File;
+
+    std::filesystem::path Set_Access_File;
+    std::filesystem::path Rec_NMEA_File;
+    std::filesystem::path Trans_NMEA_File;
+    std::filesystem::path SDO_Server_File;
+    std::filesystem::path SDO_Client_File;
+    std::filesystem::path PDO_File;
+    std::filesystem::path Node_Guard_File;
+    std::filesystem::path ReStart_File;
+    std::filesystem::path MB_TCP_Master_File;
+    std::filesystem::path DMX_File;
+    std::filesystem::path Rec_J1939_File;
+    std::filesystem::path Trans_J1939_File;
+
+    bool project_open() const { return !Proj_Path.empty(); }
+
+    // Sets Exe_Dir and the three folders inside it (does not create them).
+    void set_exe_dir(const std::filesystem::path& exe_dir);
+    // Creates MASTER, PROJECTS and LANGUAGE when missing; failures are left to later steps.
+    void create_folders() const;
+
+    // Opens the remembered project when its folder still exists, else leaves none open.
+    void restore_project(const std::string& remembered_name);
+    // Opens name without testing the folder (the Open dialog's OK); empty name closes.
+    void open_project(const std::string& name);
+
+    void Set_Files();
+
+    // The open project's name as the Open dialog derives it from Proj_Path.
+    std::string current_project_name() const;
+};
+
+// Creates the project folder and its bin folder and opens it. Returns 0 on success, else the
+// language text to show: 107 empty name, 105 unusable name or creation failure, 106 exists.
+int Create_New_Project(Workspace& ws, const std::string& name);
+
+// True when name can only ever mean one new folder directly inside PROJECTS on any system.
+bool is_safe_project_name(const std::string& name);
+
+// Project folders, sorted without regard to letter case (hidden folders left out).
+std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path& projects_dir);
+
+// Position of the first entry equal to name ignoring ASCII letter case, or -1.
+int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name);
+
+} // namespace trelmar

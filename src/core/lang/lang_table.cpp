@@ -1,0 +1,55 @@
+#include "core/lang/lang_table.h"
+
+#include "core/lang/lang_builtin.h"
+#include "core/lang/lang_file.h"
+
+#include <system_error>
+
+namespace trelmar {
+
+namespace {
+const std::string kBlank = " ";
+}
+
+LangTable::LangTable()
+{
+    Init_Lang_Table();
+}
+
+void LangTable::Init_Lang_Table()
+{
+    m_texts.assign(Capacity, kBlank);
+    for (const auto& entry : builtin_texts())
+        m_texts[entry.index] = std::string(entry.text);
+    m_size = Capacity;
+}
+
+const std::string& LangTable::operator[](int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_texts.size()))
+        return kBlank;
+    return m_texts[index];
+}
+
+void LangTable::set(int index, std::string text)
+{
+    if (index >= 0 && index < static_cast<int>(m_texts.size()))
+        m_texts[index] = std::move(text);
+}
+
+void Load_Language(LangTable& table, const std::filesystem::path& language_dir, std::string& lang_name)
+{
+    table.Init_Lang_Table();
+    std::error_code ec;
+    const auto chosen = language_dir / (lang_name + ".lng");
+    if (std::filesystem::is_regular_file(chosen, ec)) {
+        Load_Lang_File(table, chosen);
+        return;
+    }
+    lang_name = "English";
+    const auto english = language_dir / "English.lng";
+    if (std::filesystem::is_regular_file(english, ec))
+        Load_Lang_File(table, english);
+}
+
+} // namespace trelmar

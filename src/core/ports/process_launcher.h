@@ -1,0 +1,31 @@
+// Starting an outside program and waiting for it, bounded in time.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace trelmar {
+
+class ProcessLauncher
+{
+public:
+    enum class Outcome { NotStarted, Finished, StillRunning };
+    struct Result
+    {
+        Outcome outcome = Outcome::NotStarted;
+        int exit_code = -1;
+        std::string error;
+    };
+    // Called about every 10 ms while waiting, with the time since the start.
+    using Tick = std::function<void(std::chrono::milliseconds elapsed)>;
+
+    virtual ~ProcessLauncher() = default;
+    // Starts program without a shell; returns when it ends or limit has passed, leaving a
+    // still-running program running.
+    virtual Result run_and_wait(const std::string& program, const std::vector<std::string>& args, bool hidden,
+        std::chrono::milliseconds limit, const Tick& tick) = 0;
+};
+
+} // namespace trelmar

@@ -1,0 +1,78 @@
+#include "gui/app/UAbout.h"
+
+#include "core/app/product.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+
+namespace trelmar {
+
+void open_home_page()
+{
+    QDesktopServices::openUrl(QUrl(qs(product::home_page_url())));
+}
+
+TFAbout::TFAbout(Services& services, QWidget* parent)
+    : TFForm(services, parent)
+{
+    setObjectName(QStringLiteral("FAbout"));
+    setWindowTitle(QStringLiteral("About..."));
+    Image2 = make_label("Image2", 32, 24);
+    Image2->setGeometry(32, 24, 81, 81);
+    Image2->setScaledContents(true);
+    Image2->setPixmap(QPixmap(QStringLiteral(":/icons/logo.svg")));
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->installEventFilter(this);
+    auto* label1 = make_label("Label1", 128, 24, true);
+    QFont f = label1->font();
+    f.setPixelSize(13);
+    label1->setFont(f);
+    label1->setText(QStringLiteral("Software Trelmar "));
+    Label2 = make_label("Label2", 128, 39);
+    make_label("Label6", 128, 62)->setText(QStringLiteral("Software Code : "));
+    Label9 = make_label("Label9", 240, 62);
+    make_label("Label3", 128, 77)->setText(QStringLiteral("Version :"));
+    Label10 = make_label("Label10", 240, 77);
+    make_label("Label8", 128, 93)->setText(QStringLiteral("Document Code :"));
+    Label12 = make_label("Label12", 240, 93);
+    Label4 = make_label("Label4", 297, 131);
+    Label4->setText(qs(product::Maker_Web_Address));
+    Label4->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    Label4->setCursor(Qt::PointingHandCursor);
+    Label4->installEventFilter(this);
+    auto* ok = make_button("LbButton1", QRect(32, 115, 81, 22));
+    ok->setText(QStringLiteral("OK"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    for (auto* l : findChildren<QLabel*>())
+        l->adjustSize();
+    Image2->setGeometry(32, 24, 81, 81);
+    set_client_size(406, 148);
+}
+
+void TFAbout::showEvent(QShowEvent* event)
+{
+    Label2->setText(qs(product::SW_Desc));
+    Label9->setText(qs(product::SW_Code));
+    Label10->setText(qs(product::SW_Version));
+    Label12->setText(qs(product::Document_Code));
+    for (auto* l : {Label2, Label9, Label10, Label12})
+        l->adjustSize();
+    set_client_size(406, 148);
+    centre_on_screen();
+    TFForm::showEvent(event);
+}
+
+bool TFAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Label4 || watched == Image2) && event->type() == QEvent::MouseButtonRelease) {
+        open_home_page();
+        return true;
+    }
+    return TFForm::eventFilter(watched, event);
+}
+
+} // namespace trelmar

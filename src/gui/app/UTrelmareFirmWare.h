@@ -1,0 +1,82 @@
+// The main window: the numbered steps, settings at close, the program launcher.
+#pragma once
+
+#include "gui/common/tf_form.h"
+
+#include <chrono>
+#include <map>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QFrame;
+
+namespace trelmar {
+
+class TFNew_Project;
+class TFOpenConf;
+class TFAbout;
+class TFParGen;
+class TFSoftOptions;
+class TFBootTCP;
+
+class TFTrelmareFirmWare : public TFForm
+{
+    Q_OBJECT
+public:
+    // Runs the whole start-up sequence against exe_dir.
+    TFTrelmareFirmWare(Services& services, const std::filesystem::path& exe_dir);
+
+    // Creates the other windows, in start-up order, owned by this one.
+    void create_windows();
+
+    void Set_Lang() override;
+    void Change_Language();
+    void Btn_Click(QObject* sender);
+    void Create_New_Project();
+    void Open_Project();
+    void Update_Device();
+    bool Save_Setting();
+
+    // Runs a program and waits, modally, until it ends or limit passes; the windows keep
+    // painting and a busy indicator shows the elapsed time.
+    ProcessLauncher::Result Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo,
+        std::chrono::milliseconds limit = std::chrono::milliseconds(150000));
+
+    // Re-evaluates the update-check timer from the two switches.
+    void arm_update_timer();
+    void Timer_UpdateTimer();
+    void show_update_notice(bool visible);
+
+    TFNew_Project* FNew_Project = nullptr;
+    TFOpenConf* FOpenConf = nullptr;
+    TFAbout* FAbout = nullptr;
+    TFParGen* FParGen = nullptr;
+    TFSoftOptions* FSoftOptions = nullptr;
+    TFBootTCP* FBootTCP = nullptr;
+
+    QTimer* Timer_Update = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void update_project_labels();
+    void layout_product();
+
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* LL_Update = nullptr;
+    QLabel* L_Begin = nullptr;
+    QLabel* L_Name_Conf = nullptr;
+    QLabel* L_Name_Conf_L2 = nullptr;
+    QLabel* L_Vantrel = nullptr;
+    QFrame* Shape1 = nullptr;
+    QFrame* Shape2 = nullptr;
+    std::map<std::string, QLabel*> m_steps;
+    std::map<std::string, QPushButton*> m_buttons;
+    bool m_settings_saved = false;
+};
+
+} // namespace trelmar

@@ -1,0 +1,40 @@
+// The look every window shares: background, font, title panel, fixed size, centred.
+#pragma once
+
+#include "gui/common/services.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace trelmar {
+
+QString qs(const std::string& s);
+
+class TFForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TFForm(Services& services, QWidget* parent);
+
+    // Copies captions and hints from the language table.
+    virtual void Set_Lang() {}
+
+protected:
+    // Title panel with L_SW_Code (large grey) and L_SW_Desc below; returns L_SW_Desc.
+    QLabel* make_title_panel(int height);
+    QLabel* make_label(const char* name, int left, int top, bool bold = false);
+    QPushButton* make_button(const char* name, const QRect& geometry, const char* icon = nullptr);
+    void set_client_size(int width, int height);
+    void centre_on_screen();
+    const std::string& text(int index) const { return m_services.text(index); }
+    QString qtext(int index) const { return qs(text(index)); }
+
+    Services& m_services;
+    QLabel* L_SW_Code = nullptr;
+};
+
+} // namespace trelmar

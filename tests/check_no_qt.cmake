@@ -1,0 +1,7 @@
+file(GLOB_RECURSE files ${DIR}/*.h ${DIR}/*.cpp)
+foreach(f ${files})
+    file(STRINGS ${f} hits REGEX "#[ \t]*include[ \t]*[<\"]Q[A-Za-z]*[>\"/]")
+    if(hits)
+        message(FATAL_ERROR "${f} includes Qt: ${hits}")
+    endif()
+endforeach()
