@@ -1,0 +1,275 @@
+// Main window, New and Open dialogs, and the program launcher.
+#include "core/app/settings.h"
+#include "gui/app/UNew_Project.h"
+#include "gui/app/UOpenConf.h"
+#include "gui/app/UTrelmareFirmWare.h"
+#include "platform/qt_process_launcher.h"
+#include "support/fake_ports.h"
+#include "support/fake_prompt.h"
+#include "support/modal_closer.h"
+#include "support/temp_home.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace trelmar;
+using namespace trelmar::testing;
+
+namespace {
+
+struct Fixture
+{
+    TempHome home;
+    AppContext app;
+    FakePrompt prompt;
+    QtProcessLauncher launcher;
+    FakePinger pinger;
+    FakeHttp http;
+    Services services{app, prompt, launcher, pinger, http};
+    std::unique_ptr<TFTrelmareFirmWare> main;
+
+    void start()
+    {
+        main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
+        main->create_windows();
+    }
+    QString label(const char* name) const { return main->findChild<QLabel*>(name)->text(); }
+    QPushButton* button(const char* name) const { return main->findChild<QPushButton*>(name); }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstRunShowsNoProjectAndSavesDefaultsAtClose();
+    void layoutShowsTheProductsStepsOnly();
+    void stepsNeedAProject();
+    void timerFollowsBothSwitches_data();
+    void timerFollowsBothSwitches();
+    void newProjectThroughTheDialog();
+    void newProjectDialogKeepsWaitingAfterARefusal();
+    void openDialogPreselectsIgnoringCase();
+    void openWithEmptyListOpensNothing();
+    void rememberedProjectWhoseFolderVanished();
+    void startProgramReturnsWhenTheProgramEnds();
+    void startProgramLeavesASlowProgramRunning();
+    void startProgramReportsAMissingProgram();
+};
+
+void TestMainWindow::firstRunShowsNoProjectAndSavesDefaultsAtClose()
+{
+    Fixture f;
+    f.start();
+    QCOMPARE(f.label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    QCOMPARE(f.label("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+    QCOMPARE(f.main->windowTitle(), QStringLiteral("Vantrel - Trelmar PX4821 - EtherNet/IP / Serial "));
+    QVERIFY(!f.main->Timer_Update->isActive());
+    f.main->show();
+    f.main->close();
+    const Settings s = read_settings(f.home / "Trelmar.xml");
+    QCOMPARE(s.Proj_Name, std::string());
+    QCOMPARE(s.Last_IP, std::string("192.168.2.205"));
+    QCOMPARE(s.Lang_Name, std::string("English"));
+    QVERIFY(!s.Enable_Internet && !s.Enable_Update && !s.Enable_Jump_Field_Tables && !s.Double_Click_Auto_Size);
+}
+
+void TestMainWindow::layoutShowsTheProductsStepsOnly()
+{
+    Fixture f;
+    f.start();
+    f.main->show();
+    QCOMPARE(f.main->size(), QSize(694, 352));
+    for (auto name : {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin", "Btn_Info", "Btn_Opz", "Btn_Close"})
+        QVERIFY2(f.button(name)->isVisible(), name);
+    for (auto name : {"Btn_Set_Access", "Btn_CANopen_EDS", "Btn_PROFIBUS_GSD", "Btn_DMX_Default"})
+        QVERIFY2(!f.button(name)->isVisible(), name);
+    QCOMPARE(f.button("Btn_CreateBin")->geometry(), QRect(80, 200, 170, 36));
+    QCOMPARE(f.button("Btn_New")->text(), QStringLiteral("New Configuration"));
+    QCOMPARE(f.button("Btn_Opz")->toolTip(), QStringLiteral("Options"));
+    QCOMPARE(f.main->findChild<QWidget*>("Shape1")->geometry(), QRect(10, 251, 674, 1));
+    QVERIFY(!f.main->findChild<QLabel*>("L_Step_4")->isVisible());
+    QCOMPARE(f.main->findChild<QLabel*>("L_Vantrel")->y(), f.main->findChild<QLabel*>("L_Step_3")->y());
+    f.main->hide();
+}
+
+void TestMainWindow::stepsNeedAProject()
+{
+    Fixture f;
+    f.start();
+    for (auto name : {"Btn_Prm_Gen", "Btn_CreateBin"}) {
+        f.prompt.shown.clear();
+        f.main->Btn_Click(f.button(name));
+        QCOMPARE(f.prompt.shown.size(), size_t(1));
+        QCOMPARE(f.prompt.shown[0].kind, 'e');
+        QCOMPARE(f.prompt.shown[0].text, std::string("Error! Project not Valid"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+}
+
+void TestMainWindow::timerFollowsBothSwitches_data()
+{
+    QTest::addColumn<QString>("internet");
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<bool>("armed");
+    QTest::newRow("both on") << "1" << "1" << true;
+    QTest::newRow("update off") << "1" << "0" << false;
+    QTest::newRow("internet off") << "0" << "1" << false;
+    QTest::newRow("true is not 1") << "true" << "1" << false;
+}
+
+void TestMainWindow::timerFollowsBothSwitches()
+{
+    QFETCH(QString, internet);
+    QFETCH(QString, update);
+    QFETCH(bool, armed);
+    Fixture f;
+    f.home.write("Trelmar.xml",
+        "<Conf_Settings><lastinternet><enable_internet>" + internet.toStdString()
+            + "</enable_internet><enable_update>" + update.toStdString()
+            + "</enable_update></lastinternet></Conf_Settings>");
+    f.start();
+    QCOMPARE(f.main->Timer_Update->isActive(), armed);
+}
+
+void TestMainWindow::newProjectThroughTheDialog()
+{
+    Fixture f;
+    f.start();
+    auto done = when_modal([](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>("E_New_Proj");
+        QVERIFY(edit);
+        QVERIFY(edit->text().isEmpty());
+        QTest::keyClicks(edit, "Plant1");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    f.main->Btn_Click(f.button("Btn_New"));
+    QVERIFY(*done);
+    QVERIFY(f.prompt.shown.empty());
+    QVERIFY(QFileInfo(QString::fromStdString((f.home / "PROJECTS/Plant1/bin").string())).isDir());
+    QCOMPARE(f.label("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(f.label("L_Name_Conf_L2"), QStringLiteral("Plant1"));
+    QCOMPARE(f.app.ws.ParGen_File, f.home / "PROJECTS/Plant1/ParGen.xml");
+}
+
+void TestMainWindow::newProjectDialogKeepsWaitingAfterARefusal()
+{
+    Fixture f;
+    f.start();
+    // Empty name first: the dialog answers with text 107 and stays open; then Cancel.
+    auto done = when_modal([&f](QWidget* w) {
+        auto* ok = w->findChild<QPushButton*>("Btn_OK");
+        ok->click();
+        QVERIFY(w->isVisible());
+        w->findChild<QPushButton*>("Btn_Cancel")->click();
+    });
+    f.main->Btn_Click(f.button("Btn_New"));
+    QVERIFY(*done);
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].text, std::string("Error! Name Project is not valid"));
+    QVERIFY(!f.app.ws.project_open());
+    QCOMPARE(f.label("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+}
+
+void TestMainWindow::openDialogPreselectsIgnoringCase()
+{
+    Fixture f;
+    for (auto n : {"Alpha", "PLANT1", "zeta"})
+        std::filesystem::create_directories(f.home / "PROJECTS" / n);
+    f.home.write("Trelmar.xml", "<Conf_Settings><lastproj><projectname>Alpha</projectname></lastproj></Conf_Settings>");
+    f.start();
+    // The open project is matched ignoring letter case.
+    f.app.ws.open_project("plant1");
+    QString preselected;
+    auto done = when_modal([&preselected](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>("ListBox1");
+        preselected = list->currentItem() ? list->currentItem()->text() : QString();
+        list->setCurrentRow(2);
+        w->findChild<QPushButton*>("Btn_OK")->click();
+    });
+    f.main->Btn_Click(f.button("Btn_Open"));
+    QVERIFY(*done);
+    QCOMPARE(preselected, QStringLiteral("PLANT1"));
+    QCOMPARE(f.app.ws.Proj_Name, std::string("zeta"));
+    QCOMPARE(f.label("L_Name_Conf_L2"), QStringLiteral("zeta"));
+
+    // Cancel changes nothing.
+    done = when_modal([](QWidget* w) { w->findChild<QPushButton*>("Btn_Cancel")->click(); });
+    f.main->Btn_Click(f.button("Btn_Open"));
+    QVERIFY(*done);
+    QCOMPARE(f.app.ws.Proj_Name, std::string("zeta"));
+}
+
+void TestMainWindow::openWithEmptyListOpensNothing()
+{
+    Fixture f;
+    std::filesystem::create_directories(f.home / "PROJECTS/Old");
+    f.start();
+    // Chosen once, then the folder goes away: OK on the empty list must not reopen it.
+    auto done = when_modal([](QWidget* w) { w->findChild<QPushButton*>("Btn_OK")->click(); });
+    f.main->Btn_Click(f.button("Btn_Open"));
+    QVERIFY(*done);
+    QCOMPARE(f.app.ws.Proj_Name, std::string("Old"));
+    std::filesystem::remove_all(f.home / "PROJECTS/Old");
+    done = when_modal([](QWidget* w) { w->findChild<QPushButton*>("Btn_OK")->click(); });
+    f.main->Btn_Click(f.button("Btn_Open"));
+    QVERIFY(*done);
+    QVERIFY(!f.app.ws.project_open());
+    QCOMPARE(f.label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+}
+
+void TestMainWindow::rememberedProjectWhoseFolderVanished()
+{
+    Fixture f;
+    f.home.write("Trelmar.xml", "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    f.start();
+    QVERIFY(!f.app.ws.project_open());
+    QCOMPARE(f.label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    f.main->Btn_Click(f.button("Btn_Prm_Gen"));
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    f.main->show();
+    f.main->close();
+    QCOMPARE(read_settings(f.home / "Trelmar.xml").Proj_Name, std::string("Gone"));
+}
+
+void TestMainWindow::startProgramReturnsWhenTheProgramEnds()
+{
+    Fixture f;
+    f.start();
+    const auto r = f.main->Start_Program("/bin/sh", "-c \"exit 3\"", false, std::chrono::milliseconds(5000));
+    QCOMPARE(int(r.outcome), int(ProcessLauncher::Outcome::Finished));
+    QCOMPARE(r.exit_code, 3);
+}
+
+void TestMainWindow::startProgramLeavesASlowProgramRunning()
+{
+    Fixture f;
+    f.start();
+    const auto marker = f.home / "still-running";
+    const std::string script = "sleep 1; touch '" + marker.string() + "'";
+    QElapsedTimer timer;
+    timer.start();
+    const auto r = f.main->Start_Program("/bin/sh", "-c \"" + script + "\"", false, std::chrono::milliseconds(200));
+    QCOMPARE(int(r.outcome), int(ProcessLauncher::Outcome::StillRunning));
+    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(!std::filesystem::exists(marker));
+    // The program was not killed: it finishes its work after the wait gave up.
+    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(marker), 5000);
+}
+
+void TestMainWindow::startProgramReportsAMissingProgram()
+{
+    Fixture f;
+    f.start();
+    const auto r = f.main->Start_Program((f.home / "no-such-program").string(), "", false,
+        std::chrono::milliseconds(1000));
+    QCOMPARE(int(r.outcome), int(ProcessLauncher::Outcome::NotStarted));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
