@@ -24,7 +24,7 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
     Image2 = make_label("Image2", 32, 24);
     Image2->setGeometry(32, 24, 81, 81);
     Image2->setScaledContents(true);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/icons/logo.svg")));
+    Image2->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
     auto* label1 = make_label("Label1", 128, 24, true);

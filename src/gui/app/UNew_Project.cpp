@@ -17,8 +17,8 @@ TFNew_Project::TFNew_Project(Services& services, QWidget* parent)
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
     E_New_Proj->setGeometry(16, 94, 297, 21);
     E_New_Proj->installEventFilter(this);
-    Btn_OK = make_button("Btn_OK", QRect(85, 162 - 40 + 6, 110, 28), ":/icons/ok.svg");
-    Btn_Cancel = make_button("Btn_Cancel", QRect(203, 162 - 40 + 6, 110, 28), ":/icons/cancel.svg");
+    Btn_OK = make_button("Btn_OK", QRect(85, 162 - 40 + 6, 110, 28), ":/icons/ok.png");
+    Btn_Cancel = make_button("Btn_Cancel", QRect(203, 162 - 40 + 6, 110, 28), ":/icons/cancel.png");
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);

@@ -15,8 +15,8 @@ TFOpenConf::TFOpenConf(Services& services, QWidget* parent)
     Label1 = make_label("Label1", 16, 70);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    Btn_OK = make_button("Btn_OK", QRect(123, 0, 110, 28), ":/icons/ok.svg");
-    Btn_Cancel = make_button("Btn_Cancel", QRect(241, 0, 110, 28), ":/icons/cancel.svg");
+    Btn_OK = make_button("Btn_OK", QRect(123, 0, 110, 28), ":/icons/ok.png");
+    Btn_Cancel = make_button("Btn_Cancel", QRect(241, 0, 110, 28), ":/icons/cancel.png");
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QListWidget::itemActivated, this, &QDialog::accept);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);

@@ -33,10 +33,10 @@ struct StepButton
 
 // Every button of the family's main window; this product shows four steps.
 constexpr StepButton kStepButtons[] = {
-    {"Btn_New", 15, 30, true, ":/icons/new.svg"},
-    {"Btn_Open", 16, 31, true, ":/icons/open.svg"},
-    {"Btn_Prm_Gen", 20, 32, true, ":/icons/settings.svg"},
-    {"Btn_CreateBin", 17, 33, true, ":/icons/update.svg"},
+    {"Btn_New", 15, 30, true, ":/icons/new.png"},
+    {"Btn_Open", 16, 31, true, ":/icons/open.png"},
+    {"Btn_Prm_Gen", 20, 32, true, ":/icons/settings.png"},
+    {"Btn_CreateBin", 17, 33, true, ":/icons/update.png"},
     {"Btn_Set_Access", 21, 35, false, nullptr},
     {"Btn_Receive_NMEA", 22, 36, false, nullptr},
     {"Btn_Transmit_NMEA", 23, 37, false, nullptr},
@@ -65,9 +65,9 @@ struct IconButton
 };
 
 constexpr IconButton kIconButtons[] = {
-    {"Btn_Info", 516, 12, ":/icons/info.svg"},
-    {"Btn_Opz", 574, 13, ":/icons/options.svg"},
-    {"Btn_Close", 632, 14, ":/icons/close.svg"},
+    {"Btn_Info", 516, 12, ":/icons/info.png"},
+    {"Btn_Opz", 574, 13, ":/icons/options.png"},
+    {"Btn_Close", 632, 14, ":/icons/close.png"},
 };
 
 } // namespace
