@@ -1,0 +1,66 @@
+// The project's communication document as the Set Communication window edits it.
+#pragma once
+
+#include "core/comm/pargen_reader.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trelmar {
+
+struct ParGen
+{
+    // Octet texts as typed: the check reads them as numbers but they are stored unchanged.
+    std::array<std::string, 4> IP, SM, GAT;
+    bool EN_GAT = false;
+    std::string PORT;
+    std::string NB_Input, NB_Output;
+    // Positions in the fixed lists below. A loaded position outside its list is kept as it is,
+    // so that a save without touching the list does not change what the device gets.
+    int Serial_SERIAL = 0;
+    int Serial_BAUDRATE = 0;
+    int Serial_PARITY = 0;
+    int Serial_DATABITS = 0;
+};
+
+// Element names in document order.
+inline constexpr std::array<const char*, 20> ParGen_Keys = {"EtherNetIP_IP1", "EtherNetIP_IP2", "EtherNetIP_IP3",
+    "EtherNetIP_IP4", "EtherNetIP_SM1", "EtherNetIP_SM2", "EtherNetIP_SM3", "EtherNetIP_SM4", "EtherNetIP_GAT1",
+    "EtherNetIP_GAT2", "EtherNetIP_GAT3", "EtherNetIP_GAT4", "EtherNetIP_EN_GAT", "EtherNetIP_PORT",
+    "EtherNetIP_NB_Input", "EtherNetIP_NB_Output", "Serial_SERIAL", "Serial_BAUDRATE", "Serial_PARITY",
+    "Serial_DATABITS"};
+
+inline constexpr const char* EtherNetIP_Port = "44818";
+
+// The serial lists; the document stores the position of the chosen item.
+const std::vector<std::string>& Serial_Serial_Items();
+const std::vector<std::string>& Serial_Baud_Items();
+const std::vector<std::string>& Serial_Parity_Items();
+const std::vector<std::string>& Serial_DataBits_Items();
+
+// What the window shows for a project never saved.
+ParGen ParGen_Defaults();
+
+// The window's reading: every key with its own fallback; the port is always 44818 whatever the
+// document holds; the gateway is enabled only by the exact text "1".
+ParGen Load_ParGen(const ParGenReader& reader);
+
+// The 20 key/value texts in document order, exactly as they are written.
+std::vector<std::pair<std::string, std::string>> ParGen_Values(const ParGen& p);
+
+// The whole document: root Par_Gen with its 20 children, then the version comment; no
+// declaration, no whitespace.
+std::string ParGen_Xml(const ParGen& p);
+
+// Replaces file whole. Refuses, writing nothing, a value that XML cannot hold (a control
+// character), since the file could then never be read again.
+bool Save_ParGen(const std::filesystem::path& file, const ParGen& p, std::string* error = nullptr);
+
+// The window's check, first failure only: 0 when every entry passes, else the language text
+// to show (445-448 IP, 449-452 mask, 453-456 gateway when enabled, 457 port).
+int Controllo_Dati(const ParGen& p);
+
+} // namespace trelmar
