@@ -1,5 +1,6 @@
 // trelmar-cli: the configurator's steps without windows, for scripts and bulk commissioning.
 #include "cli/cli.h"
+#include "platform/app_home.h"
 
 #include <QCoreApplication>
 
@@ -80,11 +81,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::filesystem::path home = QCoreApplication::applicationDirPath().toStdString();
-    if (args.size() >= 2 && args[0] == "--home") {
-        home = args[1];
+    std::optional<std::filesystem::path> home_override;
+    if (!args.empty() && args[0] == "--home") {
+        if (args.size() < 2) {
+            usage(std::cerr);
+            return 2;
+        }
+        home_override = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    const std::filesystem::path home = trelmar::resolve_app_home(home_override).exe_dir;
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         usage(args.empty() ? std::cerr : std::cout);
         return args.empty() ? 2 : 0;

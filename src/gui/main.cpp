@@ -1,6 +1,7 @@
 // The configurator: creates every window once, main window first, and runs the event loop.
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/common/qt_prompt.h"
+#include "platform/app_home.h"
 #include "platform/icmp_pinger.h"
 #include "platform/qt_http_client.h"
 #include "platform/qt_process_launcher.h"
@@ -52,15 +53,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Trelmar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trelmar"));
 
-    std::filesystem::path home = QCoreApplication::applicationDirPath().toStdString();
-    bool startup_probe = false;
     const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--home") && i + 1 < args.size())
-            home = args[++i].toStdString();
-        else if (args[i] == QLatin1String("--startup-probe"))
-            startup_probe = true;
-    }
+    std::optional<std::filesystem::path> home_override;
+    const auto at = args.indexOf(QStringLiteral("--home"));
+    if (at > 0 && at + 1 < args.size())
+        home_override = args[at + 1].toStdString();
+    const std::filesystem::path home = trelmar::resolve_app_home(home_override).exe_dir;
+    const bool startup_probe = args.contains(QStringLiteral("--startup-probe"));
 
     trelmar::AppContext app;
     trelmar::QtPrompt prompt;

@@ -1,0 +1,58 @@
+#include "core/app/home_dir.h"
+
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace trelmar {
+
+namespace fs = std::filesystem;
+
+bool folder_is_writable(const fs::path& dir)
+{
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        return false;
+    // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
+    const auto probe = dir / (".trelmar-write-test-" + std::to_string(std::random_device{}()));
+    {
+        std::ofstream out(probe);
+        if (!out)
+            return false;
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+HomeChoice choose_exe_dir(const std::optional<fs::path>& home_override, const fs::path& program_dir,
+    const fs::path& user_data_dir)
+{
+    if (home_override) {
+        std::error_code ec;
+        fs::create_directories(*home_override, ec);
+        return {*home_override, false};
+    }
+    if (folder_is_writable(program_dir))
+        return {program_dir, false};
+    std::error_code ec;
+    fs::create_directories(user_data_dir, ec);
+    return {user_data_dir, true};
+}
+
+void seed_language_files(const fs::path& shipped_dir, const fs::path& language_dir)
+{
+    std::error_code ec;
+    if (shipped_dir.empty() || !fs::is_directory(shipped_dir, ec) || fs::equivalent(shipped_dir, language_dir, ec))
+        return;
+    fs::create_directories(language_dir, ec);
+    for (fs::directory_iterator it(shipped_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (!it->is_regular_file(fec))
+            continue;
+        const auto target = language_dir / it->path().filename();
+        if (!fs::exists(target, fec))
+            fs::copy_file(it->path(), target, fec);
+    }
+}
+
+} // namespace trelmar

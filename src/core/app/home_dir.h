@@ -1,0 +1,25 @@
+// Where Exe_Dir is: beside the program for a portable copy, per user for an installed one.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace trelmar {
+
+struct HomeChoice
+{
+    std::filesystem::path exe_dir;
+    bool per_user = false;
+};
+
+// --home wins; else the program's folder when it is writable; else user_data_dir.
+HomeChoice choose_exe_dir(const std::optional<std::filesystem::path>& home_override,
+    const std::filesystem::path& program_dir, const std::filesystem::path& user_data_dir);
+
+// Copies the shipped language files that the user's LANGUAGE folder lacks; never overwrites.
+void seed_language_files(const std::filesystem::path& shipped_dir, const std::filesystem::path& language_dir);
+
+// True when a file can be created in dir (checked by creating and removing one).
+bool folder_is_writable(const std::filesystem::path& dir);
+
+} // namespace trelmar

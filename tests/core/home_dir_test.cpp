@@ -1,0 +1,61 @@
+#include "core/app/home_dir.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace trelmar {
+namespace {
+
+using testing::TempHome;
+namespace fs = std::filesystem;
+
+TEST(HomeDir, OverrideThenWritableProgramFolderThenPerUser)
+{
+    TempHome t;
+    fs::create_directories(t / "prog");
+    const auto user = t / "user/Trelmar";
+
+    auto c = choose_exe_dir(t / "elsewhere", t / "prog", user);
+    EXPECT_EQ(c.exe_dir, t / "elsewhere");
+    EXPECT_TRUE(fs::is_directory(t / "elsewhere"));
+
+    c = choose_exe_dir(std::nullopt, t / "prog", user);
+    EXPECT_EQ(c.exe_dir, t / "prog");
+    EXPECT_FALSE(c.per_user);
+
+    // A program folder that does not exist cannot hold projects either.
+    c = choose_exe_dir(std::nullopt, t / "missing", user);
+    EXPECT_EQ(c.exe_dir, user);
+    EXPECT_TRUE(c.per_user);
+    EXPECT_TRUE(fs::is_directory(user));
+}
+
+TEST(HomeDir, ReadOnlyProgramFolderMovesToPerUser)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes through permission bits; covered by the missing-folder case";
+    TempHome t;
+    fs::create_directories(t / "prog");
+    fs::permissions(t / "prog", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto c = choose_exe_dir(std::nullopt, t / "prog", t / "user");
+    EXPECT_TRUE(c.per_user);
+}
+
+TEST(HomeDir, SeedingCopiesMissingLanguageFilesOnly)
+{
+    TempHome t;
+    t.write("shipped/English.lng", "STR0 = Begin");
+    t.write("shipped/Deutsch.lng", "STR0 = Anfang");
+    t.write("user/LANGUAGE/English.lng", "STR0 = Mine");
+    seed_language_files(t / "shipped", t / "user/LANGUAGE");
+    EXPECT_EQ(t.read("user/LANGUAGE/English.lng"), "STR0 = Mine");
+    EXPECT_EQ(t.read("user/LANGUAGE/Deutsch.lng"), "STR0 = Anfang");
+    // Nothing shipped: nothing happens.
+    seed_language_files(t / "none", t / "user2/LANGUAGE");
+    EXPECT_FALSE(fs::exists(t / "user2"));
+}
+
+} // namespace
+} // namespace trelmar
