@@ -2,12 +2,300 @@
 
 #include "core/lang/lang_table.h"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace trelmar {
 
-// Placeholder until the .lng reader lands: the built-in texts stand.
-bool Load_Lang_File(LangTable&, const std::filesystem::path&)
+namespace {
+
+enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+constexpr std::string_view kPilcrow = "\xC2\xB6";
+
+// Windows-1252, 0x80 to 0x9F; 0 marks the five bytes the code page leaves undefined.
+constexpr std::array<char32_t, 32> kCp1252High = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,
+    0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
+    0x0153, 0, 0x017E, 0x0178};
+
+void append_utf8(std::string& out, char32_t c)
 {
-    return false;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool decode_ansi(const std::vector<std::uint16_t>& units, std::string& out)
+{
+    for (const auto u : units) {
+        if (u >= 0x80 && u < 0xA0) {
+            const char32_t c = kCp1252High[u - 0x80];
+            if (c == 0)
+                return false;
+            append_utf8(out, c);
+        } else {
+            append_utf8(out, u);
+        }
+    }
+    return true;
+}
+
+// Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool decode_utf8(const std::vector<std::uint16_t>& units, std::string& out)
+{
+    const std::size_t n = units.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto b = units[i];
+        int extra;
+        char32_t c;
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= n)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cont = units[i + k];
+            if ((cont & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (cont & 0x3F);
+        }
+        if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF))
+            || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        append_utf8(out, c);
+        i += 1 + extra;
+    }
+    return true;
+}
+
+bool decode_utf16(const std::vector<std::uint16_t>& units, std::string& out)
+{
+    const std::size_t n = units.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 >= n || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+                return false;
+            append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return false;
+        } else {
+            append_utf8(out, u);
+        }
+    }
+    return true;
+}
+
+// Blanks and control characters, as the format's trimming understands them.
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
+        s.remove_suffix(1);
+    return s;
+}
+
+bool parse_index(std::string_view field, int& index)
+{
+    if (!field.empty() && field.front() == '+')
+        field.remove_prefix(1);
+    if (field.empty() || field.front() == '+')
+        return false;
+    const auto* last = field.data() + field.size();
+    const auto res = std::from_chars(field.data(), last, index);
+    return res.ec == std::errc() && res.ptr == last;
+}
+
+// Splits the units into lines at CR, LF or CR LF and hands each well-encoded line on.
+class LineReader
+{
+public:
+    LineReader(LangTable& table, Encoding encoding)
+        : m_table(table)
+        , m_encoding(encoding)
+    {
+    }
+
+    void feed(const unsigned char* data, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (m_encoding == Encoding::Ansi || m_encoding == Encoding::Utf8) {
+                unit(data[i]);
+            } else if (m_half < 0) {
+                m_half = data[i];
+            } else {
+                const auto lo = static_cast<std::uint16_t>(m_encoding == Encoding::Utf16LE ? m_half : data[i]);
+                const auto hi = static_cast<std::uint16_t>(m_encoding == Encoding::Utf16LE ? data[i] : m_half);
+                m_half = -1;
+                unit(static_cast<std::uint16_t>(hi << 8 | lo));
+            }
+        }
+    }
+
+    void finish()
+    {
+        // A lone last byte of a UTF-16 file spoils only the line it ends.
+        if (m_half >= 0)
+            m_skip = true;
+        if (!m_line.empty() || m_skip)
+            end_line();
+    }
+
+private:
+    void unit(std::uint16_t u)
+    {
+        if (u == '\n' && m_after_cr) {
+            m_after_cr = false;
+            return;
+        }
+        m_after_cr = u == '\r';
+        if (u == '\n' || u == '\r') {
+            end_line();
+            return;
+        }
+        if (m_line.size() >= Lang_Line_Limit)
+            m_skip = true;
+        else
+            m_line.push_back(u);
+    }
+
+    void end_line()
+    {
+        if (!m_skip) {
+            std::string text;
+            bool ok = false;
+            switch (m_encoding) {
+            case Encoding::Ansi: ok = decode_ansi(m_line, text); break;
+            case Encoding::Utf8: ok = decode_utf8(m_line, text); break;
+            case Encoding::Utf16LE:
+            case Encoding::Utf16BE: ok = decode_utf16(m_line, text); break;
+            }
+            if (ok)
+                Load_Lang_Line(m_table, text);
+        }
+        m_line.clear();
+        m_skip = false;
+    }
+
+    LangTable& m_table;
+    Encoding m_encoding;
+    std::vector<std::uint16_t> m_line;
+    bool m_skip = false;
+    bool m_after_cr = false;
+    int m_half = -1;
+};
+
+} // namespace
+
+void Load_Lang_Line(LangTable& table, std::string_view line)
+{
+    line = trim(line);
+    if (!line.starts_with("STR"))
+        return;
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return;
+
+    // The character just before "=" is a separator and is dropped whatever it is, so an index
+    // written against the "=" loses its last digit.
+    std::size_t sep = eq - 1;
+    while (sep > 0 && (static_cast<unsigned char>(line[sep]) & 0xC0) == 0x80)
+        --sep;
+    // A character outside the basic plane is two units in the format's own terms; dropping one
+    // leaves half a character in the field, which is never a number.
+    if (eq - sep == 4 || sep <= 3)
+        return;
+
+    int index = 0;
+    if (!parse_index(trim(line.substr(3, sep - 3)), index))
+        return;
+    if (index < 0 || index >= table.Lang_Table_Size())
+        return;
+
+    auto text = trim(line.substr(eq + 1));
+    if (text.empty())
+        return;
+    if (const auto remark = text.find("/#/"); remark != std::string_view::npos) {
+        text = trim(text.substr(0, remark));
+        if (text.empty())
+            return;
+    }
+    // Pilcrows guard blanks that trimming would otherwise take away.
+    if (text.starts_with(kPilcrow))
+        text.remove_prefix(kPilcrow.size());
+    if (const auto end = text.find(kPilcrow); end != std::string_view::npos)
+        text = text.substr(0, end);
+    table.set(index, std::string(text));
+}
+
+bool Load_Lang_File(LangTable& table, const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+
+    std::vector<unsigned char> chunk(64 * 1024);
+    auto read_chunk = [&]() -> std::size_t {
+        in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+        return static_cast<std::size_t>(in.gcount());
+    };
+
+    std::size_t n = read_chunk();
+    if (in.bad())
+        return false;
+    Encoding encoding = Encoding::Ansi;
+    std::size_t bom = 0;
+    if (n >= 3 && chunk[0] == 0xEF && chunk[1] == 0xBB && chunk[2] == 0xBF) {
+        encoding = Encoding::Utf8;
+        bom = 3;
+    } else if (n >= 2 && chunk[0] == 0xFF && chunk[1] == 0xFE) {
+        encoding = Encoding::Utf16LE;
+        bom = 2;
+    } else if (n >= 2 && chunk[0] == 0xFE && chunk[1] == 0xFF) {
+        encoding = Encoding::Utf16BE;
+        bom = 2;
+    }
+
+    LineReader reader(table, encoding);
+    reader.feed(chunk.data() + bom, n - bom);
+    while (n == chunk.size()) {
+        n = read_chunk();
+        reader.feed(chunk.data(), n);
+    }
+    reader.finish();
+    return !in.bad();
 }
 
 } // namespace trelmar

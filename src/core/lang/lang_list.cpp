@@ -1,0 +1,89 @@
+#include "core/lang/lang_list.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace trelmar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ascii_upper(std::string s)
+{
+    for (auto& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool has_lng_extension(const std::string& name)
+{
+    if (name.size() <= 4)
+        return false;
+    const auto ext = name.substr(name.size() - 4);
+#ifdef _WIN32
+    return ascii_upper(ext) == ".LNG";
+#else
+    // Load_Language opens "<name>.lng": on a case-sensitive file system any other spelling
+    // would be offered and then silently fall back to English.
+    return ext == ".lng";
+#endif
+}
+
+} // namespace
+
+std::vector<std::string> Create_Lang_List(const fs::path& language_dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(language_dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        auto name = it->path().filename().string();
+        if (!has_lng_extension(name))
+            continue;
+        // Links stand where the other system has reparse points, which it leaves out too.
+        std::error_code sec;
+        if (!fs::is_regular_file(it->symlink_status(sec)) || sec)
+            continue;
+        if (!std::ifstream(it->path(), std::ios::binary).is_open())
+            continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const auto ua = ascii_upper(a), ub = ascii_upper(b);
+        return ua != ub ? ua < ub : a < b;
+    });
+    return names;
+}
+
+std::string Lang_Name_Of(const std::string& file_name)
+{
+    return file_name.size() >= 4 ? file_name.substr(0, file_name.size() - 4) : std::string();
+}
+
+LangPage Lang_Page(int count, int num_page)
+{
+    LangPage p;
+    p.pages = (count + Lang_Slots_Per_Page - 1) / Lang_Slots_Per_Page;
+    p.prev_visible = num_page != 1;
+    p.next_visible = num_page != p.pages;
+    p.first = (num_page - 1) * Lang_Slots_Per_Page;
+    p.shown = std::clamp(count - p.first, 0, Lang_Slots_Per_Page);
+    return p;
+}
+
+int Lang_Slot_Entry(int show_page, int k)
+{
+    return (show_page - 1) * Lang_Slots_Per_Page + k - 1;
+}
+
+int Lang_Page_Step(int show_page, int pages, bool forward)
+{
+    if (forward)
+        return pages >= show_page + 1 ? show_page + 1 : show_page;
+    return show_page - 1 > 0 ? show_page - 1 : show_page;
+}
+
+} // namespace trelmar
