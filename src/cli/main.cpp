@@ -42,12 +42,14 @@ bool Env::require_project()
         }
         const std::string name = args[i + 1];
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        if (Search_Open_Conf(Load_Existing_Configuration(app.ws.Projects_Dir), name) < 0
-            || !is_safe_project_name(name)) {
+        const auto list = Load_Existing_Configuration(app.ws.Projects_Dir);
+        const int pos = Search_Open_Conf(list, name);
+        if (pos < 0 || !is_safe_project_name(name)) {
             fail_text(18);
             return false;
         }
-        app.ws.open_project(name);
+        // The folder's own spelling: the name matched ignoring case, the file system may not.
+        app.ws.open_project(list[static_cast<size_t>(pos)]);
         return true;
     }
     if (!app.ws.project_open()) {
