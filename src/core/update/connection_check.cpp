@@ -1,0 +1,105 @@
+#include "core/update/connection_check.h"
+
+#include "core/comm/pargen_reader.h"
+
+namespace trelmar {
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+} // namespace
+
+bool Valid_IP(const std::string& ip, std::array<std::string, 4>& octets)
+{
+    std::array<std::string, 4> parts;
+    std::string rest = trim(ip);
+    for (int i = 0; i < 3; ++i) {
+        const auto dot = rest.find('.');
+        if (dot == std::string::npos)
+            return false;
+        parts[i] = trim(rest.substr(0, dot));
+        rest = trim(rest.substr(dot + 1));
+    }
+    parts[3] = rest;
+    for (const auto& part : parts) {
+        const int value = StrToIntDef(part, 1000);
+        if (value < 0 || value > 255)
+            return false;
+    }
+    octets = parts;
+    return true;
+}
+
+std::string join_ip(const std::array<std::string, 4>& octets)
+{
+    return octets[0] + "." + octets[1] + "." + octets[2] + "." + octets[3];
+}
+
+bool split_ip(const std::string& ip, std::array<std::string, 4>& octets)
+{
+    std::array<std::string, 4> parts;
+    size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto dot = ip.find('.', start);
+        if (dot == std::string::npos)
+            return false;
+        parts[i] = ip.substr(start, dot - start);
+        start = dot + 1;
+    }
+    parts[3] = ip.substr(start);
+    octets = parts;
+    return true;
+}
+
+ConnectionCheck::ConnectionCheck(Pinger& pinger, const Clock& clock, CheckTiming timing)
+    : m_pinger(pinger)
+    , m_clock(clock)
+    , m_timing(timing)
+{
+}
+
+ConnectionCheck::Verdict ConnectionCheck::run(const std::string& address, const Pause& pause)
+{
+    m_sent = 0;
+    const auto start = m_clock.now();
+    int answered = 0;
+    Pinger::Reply last = Pinger::Reply::NoAnswer;
+    do {
+        last = m_pinger.echo(address, m_timing.reply_wait);
+        ++m_sent;
+        if (last == Pinger::Reply::Unresolvable || last == Pinger::Reply::SendFailed)
+            return Verdict::Error;
+        if (pause && !pause(m_timing.pause))
+            return Verdict::Cancelled;
+        if (last == Pinger::Reply::Answered)
+            ++answered;
+    } while (answered < m_timing.answers_needed && m_clock.now() - start <= m_timing.limit);
+    // A device that answered once and then fell silent is not one to update.
+    return last == Pinger::Reply::Answered ? Verdict::Found : Verdict::NotFound;
+}
+
+int verdict_text(ConnectionCheck::Verdict verdict)
+{
+    switch (verdict) {
+    case ConnectionCheck::Verdict::Found:
+        return 1712;
+    case ConnectionCheck::Verdict::NotFound:
+        return 1713;
+    case ConnectionCheck::Verdict::Error:
+        return 1714;
+    case ConnectionCheck::Verdict::Cancelled:
+        break;
+    }
+    return -1;
+}
+
+} // namespace trelmar

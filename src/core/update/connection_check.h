@@ -1,0 +1,59 @@
+// The Update Device window's address handling and its connection check by ICMP echo.
+#pragma once
+
+#include "core/ports/clock.h"
+#include "core/ports/pinger.h"
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace trelmar {
+
+// Splits a dotted address into its four trimmed parts; true only when all four are whole
+// numbers 0..255, and only then are the parts stored in octets.
+bool Valid_IP(const std::string& ip, std::array<std::string, 4>& octets);
+
+// The four box texts joined with ".", unchanged.
+std::string join_ip(const std::array<std::string, 4>& octets);
+
+// Splits at the first three dots (the fourth part keeps any further dot); false without three.
+bool split_ip(const std::string& ip, std::array<std::string, 4>& octets);
+
+struct CheckTiming
+{
+    std::chrono::milliseconds reply_wait{400};
+    std::chrono::milliseconds pause{10};
+    std::chrono::milliseconds limit{10000};
+    int answers_needed = 2;
+};
+
+class ConnectionCheck
+{
+public:
+    enum class Verdict { Found, NotFound, Error, Cancelled };
+
+    // Lets the caller keep its window alive between echoes; returns false to abandon the check.
+    using Pause = std::function<bool(std::chrono::milliseconds)>;
+
+    ConnectionCheck(Pinger& pinger, const Clock& clock, CheckTiming timing = CheckTiming{});
+
+    // Echoes until enough have been answered or the limit has passed (always at least one);
+    // the verdict follows the last echo. An address that cannot be resolved or an echo that
+    // cannot be sent ends the check at once with Error.
+    Verdict run(const std::string& address, const Pause& pause);
+
+    int echoes_sent() const { return m_sent; }
+
+private:
+    Pinger& m_pinger;
+    const Clock& m_clock;
+    CheckTiming m_timing;
+    int m_sent = 0;
+};
+
+// The language text that reports a verdict in LPing (none for a cancelled check).
+int verdict_text(ConnectionCheck::Verdict verdict);
+
+} // namespace trelmar
