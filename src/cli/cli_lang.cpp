@@ -1,10 +1,26 @@
 // lang show | list | use
 #include "cli/cli.h"
 
+#include "core/lang/lang_list.h"
+
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
 namespace trelmar::cli {
+
+namespace {
+
+// The names the Options window offers, in its order.
+std::vector<std::string> language_names(const AppContext& app)
+{
+    std::vector<std::string> names;
+    for (const auto& file : Create_Lang_List(app.ws.Language_Dir))
+        names.push_back(Lang_Name_Of(file));
+    return names;
+}
+
+} // namespace
 
 int cmd_lang(Env& env)
 {
@@ -17,6 +33,23 @@ int cmd_lang(Env& env)
         if (res.ec != std::errc() || res.ptr != last || index < 0 || index >= LangTable::Capacity)
             return env.fail("lang show: N must be a whole number from 0 to 2499");
         env.out << env.app.text(index) << '\n';
+        return env.save_settings() ? 0 : 1;
+    }
+    if (a.size() == 1 && a[0] == "list") {
+        for (const auto& name : language_names(env.app))
+            env.out << name << '\n';
+        return env.save_settings() ? 0 : 1;
+    }
+    if (a.size() == 2 && a[0] == "use") {
+        // An exact name first; else letter case aside, as the Open dialog matches projects.
+        const auto names = language_names(env.app);
+        const auto exact = std::find(names.begin(), names.end(), a[1]);
+        const int pos = exact != names.end() ? static_cast<int>(exact - names.begin()) : Search_Open_Conf(names, a[1]);
+        if (pos < 0)
+            return env.fail("lang use: no language \"" + a[1] + "\" in " + env.app.ws.Language_Dir.string()
+                + " (see: trelmar-cli lang list)");
+        env.app.settings.Lang_Name = names[static_cast<size_t>(pos)];
+        Load_Language(env.app.lang, env.app.ws.Language_Dir, env.app.settings.Lang_Name);
         return env.save_settings() ? 0 : 1;
     }
     return env.fail("usage: trelmar-cli lang show N | list | use NAME");
