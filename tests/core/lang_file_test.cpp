@@ -232,7 +232,7 @@ TEST(LoadLangFile, BadLinesAreSkippedAndTheRestApplied)
 TEST(LoadLangFile, EmptyOrMissingFilesChangeNothing)
 {
     TempHome home;
-    for (const std::string bytes : {std::string(), std::string("\xEF\xBB\xBF"), std::string("\xFF\xFE"),
+    for (const std::string& bytes : {std::string(), std::string("\xEF\xBB\xBF"), std::string("\xFF\xFE"),
              std::string("\xFE"), std::string("\n\r\n\r")}) {
         home.write("L.lng", bytes);
         LangTable t;
