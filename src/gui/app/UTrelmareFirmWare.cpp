@@ -1,6 +1,7 @@
 #include "gui/app/UTrelmareFirmWare.h"
 
 #include "core/app/product.h"
+#include "core/update/bank_image.h"
 #include "gui/app/UAbout.h"
 #include "gui/app/UNew_Project.h"
 #include "gui/app/UOpenConf.h"
@@ -172,6 +173,10 @@ void TFTrelmareFirmWare::create_windows()
     FParGen = new TFParGen(m_services, this);
     FSoftOptions = new TFSoftOptions(m_services, this);
     FBootTCP = new TFBootTCP(m_services, this);
+    FBootTCP->Start_Program = [this](const std::string& program, const std::string& parameter, bool hidden,
+                                  std::chrono::milliseconds limit) {
+        return Start_Program(program, parameter, hidden, limit);
+    };
 }
 
 void TFTrelmareFirmWare::Set_Lang()
@@ -268,6 +273,12 @@ void TFTrelmareFirmWare::Open_Project()
 
 void TFTrelmareFirmWare::Update_Device()
 {
+    // Going on after a failed build or write would send the device an old or missing image.
+    std::string error;
+    if (!compile_bank_file(m_services.app.ws, &error)) {
+        m_services.prompt.error(error);
+        return;
+    }
     if (FBootTCP)
         FBootTCP->exec();
 }

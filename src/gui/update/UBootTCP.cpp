@@ -1,16 +1,257 @@
 #include "gui/update/UBootTCP.h"
 
+#include "core/update/connection_check.h"
+#include "core/update/job_file.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <future>
+
 namespace trelmar {
+
+namespace {
+
+// Sends each echo from a worker thread so the window keeps painting, and can be cancelled,
+// while a request waits for its reply.
+class EventPumpingPinger : public Pinger
+{
+public:
+    explicit EventPumpingPinger(Pinger& inner) : m_inner(inner) {}
+    Reply echo(const std::string& address, std::chrono::milliseconds timeout) override
+    {
+        auto reply = std::async(std::launch::async, [&] { return m_inner.echo(address, timeout); });
+        while (reply.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return reply.get();
+    }
+
+private:
+    Pinger& m_inner;
+};
+
+} // namespace
 
 TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     : TFForm(services, parent)
 {
     setObjectName(QStringLiteral("FBootTCP"));
+    L_SW_Desc = make_title_panel(69);
+    L_SW_Code->parentWidget()->setObjectName(QStringLiteral("P_Title"));
+
+    L_IP_Address = make_label("L_IP_Address", 16, 75);
+    static const char* box_names[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+    for (int i = 0; i < 4; ++i) {
+        E_IP[i] = new QLineEdit(QStringLiteral("0"), this);
+        E_IP[i]->setObjectName(QString::fromLatin1(box_names[i]));
+        E_IP[i]->setGeometry(35 + 56 * i, 97, 41, 21);
+        if (i < 3)
+            E_IP[i]->installEventFilter(this);
+    }
+    static const char* dot_names[] = {"Label2", "Label3", "Label4"};
+    for (int i = 0; i < 3; ++i) {
+        Dots[i] = make_label(dot_names[i], 83 + 56 * i, 105, true);
+        Dots[i]->setText(QStringLiteral("."));
+        Dots[i]->adjustSize();
+    }
+    L_Ping = make_label("L_Ping", 16, 136);
+    Btn_Ping = make_button("Btn_Ping", QRect(35, 155, 110, 28), ":/icons/info.svg");
+    LPing = make_label("LPing", 151, 163, true);
+
+    L_Options = make_label("L_Options", 16, 75, true);
+    auto check_box = [this](const char* name, int left, int top) {
+        auto* box = new QCheckBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->move(left, top);
+        box->setChecked(true);
+        return box;
+    };
+    CB_Firmware = check_box("CB_Firmware", 36, 96);
+    CB_Read_Firm = check_box("CB_Read_Firm", 56, 119);
+    CB_Conf = check_box("CB_Conf", 36, 142);
+    CB_Read_Conf = check_box("CB_Read_Conf", 56, 165);
+
+    P_Button = new QWidget(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
+    P_Button->setGeometry(0, 233 - 40, 350, 40);
+    Btn_Cancel = make_button("Btn_Cancel", QRect(16, 6, 110, 28), ":/icons/cancel.svg");
+    Btn_Next = make_button("Btn_Next", QRect(134, 6, 110, 28), ":/icons/ok.svg");
+    Btn_Update = make_button("Btn_Update", QRect(16, 6, 228, 28), ":/icons/update.svg");
+    for (auto* b : {Btn_Cancel, Btn_Next, Btn_Update})
+        b->setParent(P_Button);
+    for (auto* b : {Btn_Ping, Btn_Cancel, Btn_Next, Btn_Update})
+        b->setAutoDefault(false);
+
+    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+
+    set_client_size(350, 233);
+    show_address_page(true);
     Set_Lang();
 }
 
 void TFBootTCP::Set_Lang()
 {
+    setWindowTitle(qtext(1700));
+    L_SW_Desc->setText(qtext(1700));
+    L_Ping->setText(qtext(1702));
+    Btn_Ping->setText(qtext(1703));
+    Btn_Cancel->setText(qtext(1704));
+    Btn_Next->setText(qtext(1705));
+    L_Options->setText(qtext(1706));
+    CB_Firmware->setText(qtext(1707));
+    CB_Read_Firm->setText(qtext(1708));
+    CB_Conf->setText(qtext(1709));
+    CB_Read_Conf->setText(qtext(1710));
+    Btn_Update->setText(qtext(1711));
+    for (QWidget* w : std::initializer_list<QWidget*>{L_SW_Desc, L_Ping, L_Options, CB_Firmware, CB_Read_Firm,
+             CB_Conf, CB_Read_Conf})
+        w->adjustSize();
+}
+
+void TFBootTCP::show_address_page(bool address)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{L_IP_Address, E_IP[0], E_IP[1], E_IP[2], E_IP[3], Dots[0],
+             Dots[1], Dots[2], L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
+        w->setVisible(address);
+    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
+             Btn_Update})
+        w->setVisible(!address);
+}
+
+void TFBootTCP::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    TFForm::showEvent(event);
+}
+
+void TFBootTCP::FormShow()
+{
+    show_address_page(true);
+    LPing->clear();
+    std::array<std::string, 4> octets;
+    const auto& last = m_services.app.settings.Last_IP;
+    if (!last.empty() && Valid_IP(last, octets))
+        for (int i = 0; i < 4; ++i)
+            E_IP[i]->setText(qs(octets[i]));
+    L_IP_Address->setText(qtext(1701) + QStringLiteral(" ") + qs(product::Device_Code));
+    L_IP_Address->adjustSize();
+    Esegui_Ping = false;
+    centre_on_screen();
+}
+
+bool TFBootTCP::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+        for (int i = 0; i < 3; ++i) {
+            if (watched != E_IP[i])
+                continue;
+            QLineEdit* next = E_IP[i + 1];
+            if (next->isVisible() && next->isEnabled())
+                next->setFocus(Qt::TabFocusReason); // selects its text, so typing replaces it
+            return true;
+        }
+    }
+    return TFForm::eventFilter(watched, event);
+}
+
+std::array<std::string, 4> TFBootTCP::boxes() const
+{
+    std::array<std::string, 4> texts;
+    for (int i = 0; i < 4; ++i)
+        texts[i] = E_IP[i]->text().toStdString();
+    return texts;
+}
+
+void TFBootTCP::show_verdict(int text_index, bool found)
+{
+    LPing->setText(qtext(text_index));
+    QPalette pal = LPing->palette();
+    pal.setColor(QPalette::WindowText, found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    LPing->setPalette(pal);
+    LPing->adjustSize();
+}
+
+void TFBootTCP::LbButton1Click()
+{
+    if (m_checking)
+        return;
+    m_checking = true;
+    m_cancel_check = false;
+    Esegui_Ping = false;
+    LPing->clear();
+    Btn_Ping->setEnabled(false);
+    Btn_Next->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+
+    EventPumpingPinger pinger(m_services.pinger);
+    ConnectionCheck check(pinger, m_clock);
+    const auto verdict = check.run(join_ip(boxes()), [this](std::chrono::milliseconds pause) {
+        QEventLoop loop;
+        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+        loop.exec();
+        return !m_cancel_check;
+    });
+
+    QApplication::restoreOverrideCursor();
+    Btn_Ping->setEnabled(true);
+    Btn_Next->setEnabled(true);
+    m_checking = false;
+    if (verdict == ConnectionCheck::Verdict::Cancelled)
+        return;
+    Esegui_Ping = verdict == ConnectionCheck::Verdict::Found;
+    show_verdict(verdict_text(verdict), Esegui_Ping);
+}
+
+void TFBootTCP::reject()
+{
+    // The check notices at its next pause and returns; the window closes meanwhile.
+    m_cancel_check = true;
+    TFForm::reject();
+}
+
+void TFBootTCP::LbButton2Click()
+{
+    if (!Esegui_Ping) {
+        m_services.prompt.error(text(1715));
+        return;
+    }
+    show_address_page(false);
+    m_services.app.settings.Last_IP = join_ip(boxes());
+}
+
+void TFBootTCP::LbButton4Click()
+{
+    const Job_Options options{boxes(), CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
+        CB_Read_Conf->isChecked()};
+    const auto& ws = m_services.app.ws;
+    std::string error;
+    if (!Compile_XML_Parameter(ws, options, &error)) {
+        m_services.prompt.error(error);
+        return;
+    }
+    const std::string program = updater_path(ws).string();
+    const auto result = Start_Program
+        ? Start_Program(program, std::string(), false, updater_limit)
+        : m_services.launcher.run_and_wait(program, {}, false, updater_limit, {});
+    if (result.outcome != ProcessLauncher::Outcome::NotStarted)
+        return;
+    // Without this the user would wait for an update that never began.
+    std::error_code ec;
+    if (!std::filesystem::exists(program, ec))
+        m_services.prompt.error("The updater " + program + " was not found.");
+    else
+        m_services.prompt.error("The updater " + program + " could not be started: " + result.error);
 }
 
 } // namespace trelmar

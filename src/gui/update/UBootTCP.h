@@ -1,7 +1,21 @@
-// Update Device window.
+// Update Device window: checks the device's address by echo, then writes the job file and runs
+// the external updater.
 #pragma once
 
+#include "core/app/product.h"
+#include "core/ports/clock.h"
 #include "gui/common/tf_form.h"
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
 
 namespace trelmar {
 
@@ -11,6 +25,58 @@ class TFBootTCP : public TFForm
 public:
     TFBootTCP(Services& services, QWidget* parent);
     void Set_Lang() override;
+
+    void FormShow();
+    // Btn_Ping: the connection check.
+    void LbButton1Click();
+    // Btn_Next: on to the options page once the device has answered.
+    void LbButton2Click();
+    // Btn_Update: job file, then the updater.
+    void LbButton4Click();
+
+    // Runs a program and waits for it; the main window hands in its Start_Program. Without it
+    // the launcher is used directly.
+    using StartProgram = std::function<ProcessLauncher::Result(
+        const std::string& program, const std::string& parameter, bool hidden, std::chrono::milliseconds limit)>;
+    StartProgram Start_Program;
+    std::chrono::milliseconds updater_limit{product::Start_Program_Limit_Ms};
+
+    // True after a check that ended with an answered echo.
+    bool Esegui_Ping = false;
+    bool check_running() const { return m_checking; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void show_address_page(bool address);
+    std::array<std::string, 4> boxes() const;
+    void show_verdict(int text_index, bool found);
+
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* L_IP_Address = nullptr;
+    std::array<QLineEdit*, 4> E_IP{};
+    std::array<QLabel*, 3> Dots{};
+    QLabel* L_Ping = nullptr;
+    QPushButton* Btn_Ping = nullptr;
+    QLabel* LPing = nullptr;
+    QLabel* L_Options = nullptr;
+    QCheckBox* CB_Firmware = nullptr;
+    QCheckBox* CB_Read_Firm = nullptr;
+    QCheckBox* CB_Conf = nullptr;
+    QCheckBox* CB_Read_Conf = nullptr;
+    QWidget* P_Button = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_Next = nullptr;
+    QPushButton* Btn_Update = nullptr;
+
+    SteadyClock m_clock;
+    bool m_checking = false;
+    bool m_cancel_check = false;
 };
 
 } // namespace trelmar

@@ -1,0 +1,434 @@
+// Update Device window: address page, connection check, options page, Execute; and the main
+// window's Update Device step that builds the image first.
+#include "core/app/settings.h"
+#include "core/update/bank_image.h"
+#include "gui/app/UTrelmareFirmWare.h"
+#include "gui/update/UBootTCP.h"
+#include "platform/qt_process_launcher.h"
+#include "support/fake_ports.h"
+#include "support/fake_prompt.h"
+#include "support/temp_home.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace trelmar;
+using namespace trelmar::testing;
+using Reply = Pinger::Reply;
+
+namespace {
+
+struct Fixture
+{
+    TempHome home;
+    AppContext app;
+    FakePrompt prompt;
+    QtProcessLauncher launcher;
+    FakePinger pinger;
+    FakeHttp http;
+    Services services{app, prompt, launcher, pinger, http};
+    std::unique_ptr<TFTrelmareFirmWare> main;
+    TFBootTCP* w = nullptr;
+
+    explicit Fixture(const std::string& last_ip = "10.0.0.7")
+    {
+        home.write("Trelmar.xml", "<Conf_Settings><lastipadd><ipaddress>" + last_ip
+                + "</ipaddress></lastipadd></Conf_Settings>");
+        main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
+        main->create_windows();
+        w = main->FBootTCP;
+        w->updater_limit = std::chrono::milliseconds(10000);
+    }
+    ~Fixture()
+    {
+        if (w)
+            w->hide();
+    }
+
+    void open_project() { QCOMPARE(Create_New_Project(app.ws, "Plant"), 0); }
+
+    // A stand-in updater that notes each start, with its argument count, beside itself.
+    void install_updater(const std::string& body = "")
+    {
+        const auto path = home / "Ethernet_Update";
+        home.write("Ethernet_Update", "#!/bin/sh\necho \"started $#\" >> \"$(dirname \"$0\")/updater.log\"\n" + body);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+
+    template <class T> T* get(const char* name) const
+    {
+        auto* c = w->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    QLineEdit* box(int i) const { return get<QLineEdit>(("E_IP" + std::to_string(i)).c_str()); }
+    QStringList boxes() const { return {box(1)->text(), box(2)->text(), box(3)->text(), box(4)->text()}; }
+    void set_boxes(const QStringList& texts) const
+    {
+        for (int i = 0; i < 4; ++i)
+            box(i + 1)->setText(texts[i]);
+    }
+    bool on_address_page() const { return box(1)->isVisible() && !get<QPushButton>("Btn_Update")->isVisible(); }
+    QString lping() const { return get<QLabel>("LPing")->text(); }
+    QColor lping_colour() const { return get<QLabel>("LPing")->palette().color(QPalette::WindowText); }
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> out;
+        for (const auto& s : prompt.shown)
+            if (s.kind == 'e')
+                out.push_back(s.text);
+        return out;
+    }
+};
+
+} // namespace
+
+class TestBootTCP : public QObject
+{
+    Q_OBJECT
+private slots:
+    void createdWithTextsSizeAndAllOptionsTicked();
+    void openingFillsTheBoxesFromLastIP_data();
+    void openingFillsTheBoxesFromLastIP();
+    void dotMovesToTheNextBox();
+    void checkVerdicts_data();
+    void checkVerdicts();
+    void checkCanBeCancelledAndKeepsTheWindowAlive();
+    void nextNeedsASuccessfulCheck();
+    void nextStoresTheAddressAndReopeningNeedsANewCheck();
+    void checkBoxesKeepTheirStateBetweenOpenings();
+    void executeWritesTheJobAndRunsTheUpdater();
+    void executeWithNothingTickedStillRunsTheUpdater();
+    void executeReportsAMissingUpdater();
+    void executeStopsWhenTheJobCannotBeWritten();
+    void executeStopsWaitingAtTheLimit();
+    void updateDeviceBuildsTheImageThenOpensTheWindow();
+    void updateDeviceStopsWhenTheImageCannotBeWritten();
+    void updateDeviceStopsOnAMalformedDocument();
+};
+
+void TestBootTCP::createdWithTextsSizeAndAllOptionsTicked()
+{
+    Fixture f;
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("Update Firmware from Etherner (UDP)"));
+    QCOMPARE(f.get<QLabel>("L_SW_Desc")->text(), QStringLiteral("Update Firmware from Etherner (UDP)"));
+    QCOMPARE(f.get<QLabel>("L_SW_Code")->text(), QStringLiteral("PX4821"));
+    QCOMPARE(f.get<QLabel>("L_Ping")->text(), QStringLiteral("Check the Connection the device"));
+    QCOMPARE(f.get<QPushButton>("Btn_Ping")->text(), QStringLiteral("Ping"));
+    QCOMPARE(f.get<QPushButton>("Btn_Cancel")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(f.get<QPushButton>("Btn_Next")->text(), QStringLiteral("Next"));
+    QCOMPARE(f.get<QLabel>("L_Options")->text(), QStringLiteral("Update Device Options"));
+    QCOMPARE(f.get<QPushButton>("Btn_Update")->text(), QStringLiteral("Execute update firmware"));
+    const std::pair<const char*, const char*> boxes[] = {{"CB_Firmware", "Firmware"},
+        {"CB_Read_Firm", "Read Firmware when finish"}, {"CB_Conf", "Configuration"},
+        {"CB_Read_Conf", "Read Configuration when finish"}};
+    for (const auto& [name, caption] : boxes) {
+        QCOMPARE(f.get<QCheckBox>(name)->text(), QString::fromLatin1(caption));
+        QVERIFY2(f.get<QCheckBox>(name)->isChecked(), name);
+    }
+    QCOMPARE(f.w->size(), QSize(350, 233));
+    QCOMPARE(f.box(3)->geometry(), QRect(147, 97, 41, 21));
+    QCOMPARE(f.get<QPushButton>("Btn_Next")->geometry(), QRect(134, 6, 110, 28));
+    QCOMPARE(f.get<QPushButton>("Btn_Update")->geometry(), QRect(16, 6, 228, 28));
+}
+
+void TestBootTCP::openingFillsTheBoxesFromLastIP_data()
+{
+    QTest::addColumn<QString>("last_ip");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("plain") << "10.0.0.7" << QStringList{"10", "0", "0", "7"};
+    QTest::newRow("blanks around parts") << " 10 . 0 . 0 . 7 " << QStringList{"10", "0", "0", "7"};
+    QTest::newRow("three parts") << "10.0.0" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("octet too big") << "10.0.0.256" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("empty") << "" << QStringList{"1", "2", "3", "4"};
+}
+
+void TestBootTCP::openingFillsTheBoxesFromLastIP()
+{
+    QFETCH(QString, last_ip);
+    QFETCH(QStringList, boxes);
+    Fixture f;
+    f.set_boxes({"1", "2", "3", "4"});
+    f.app.settings.Last_IP = last_ip.toStdString();
+    f.w->show();
+    QCOMPARE(f.boxes(), boxes);
+    QVERIFY(f.on_address_page());
+    QCOMPARE(f.get<QLabel>("L_IP_Address")->text(), QStringLiteral("Insert the IP Address of  GX4821"));
+    QCOMPARE(f.lping(), QString());
+}
+
+void TestBootTCP::dotMovesToTheNextBox()
+{
+    Fixture f;
+    f.w->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.w));
+    f.box(1)->clear();
+    f.box(1)->setFocus();
+    for (char c : std::string("192.168.0.5"))
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QCOMPARE(f.boxes(), (QStringList{"192", "168", "0", "5"}));
+    QCOMPARE(QApplication::focusWidget(), f.box(4));
+    QTest::keyClick(f.box(4), '.');
+    QCOMPARE(f.box(4)->text(), QStringLiteral("5."));
+}
+
+void TestBootTCP::checkVerdicts_data()
+{
+    QTest::addColumn<QList<int>>("replies");
+    QTest::addColumn<int>("fallback");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("echoes");
+    QTest::newRow("answers") << QList<int>{} << int(Reply::Answered) << "Device Found!" << true << 2;
+    QTest::newRow("answers after a silence")
+        << QList<int>{int(Reply::NoAnswer)} << int(Reply::Answered) << "Device Found!" << true << 3;
+    QTest::newRow("cannot resolve") << QList<int>{} << int(Reply::Unresolvable) << "Error!!! Check the Ip Address"
+                                    << false << 1;
+    QTest::newRow("cannot send") << QList<int>{int(Reply::Answered)} << int(Reply::SendFailed)
+                                 << "Error!!! Check the Ip Address" << false << 2;
+}
+
+void TestBootTCP::checkVerdicts()
+{
+    QFETCH(QList<int>, replies);
+    QFETCH(int, fallback);
+    QFETCH(QString, text);
+    QFETCH(bool, found);
+    QFETCH(int, echoes);
+    Fixture f;
+    for (int r : replies)
+        f.pinger.replies.push_back(Reply(r));
+    f.pinger.fallback = Reply(fallback);
+    f.w->show();
+    f.set_boxes({"010", "0", "0", "7"});
+    QTest::mouseClick(f.get<QPushButton>("Btn_Ping"), Qt::LeftButton);
+    QCOMPARE(f.lping(), text);
+    QCOMPARE(f.lping_colour(), found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    QCOMPARE(f.w->Esegui_Ping, found);
+    QCOMPARE(int(f.pinger.addresses.size()), echoes);
+    QCOMPARE(f.pinger.addresses.front(), std::string("010.0.0.7"));
+    QVERIFY(f.get<QPushButton>("Btn_Ping")->isEnabled());
+    QVERIFY(f.get<QPushButton>("Btn_Next")->isEnabled());
+}
+
+void TestBootTCP::checkCanBeCancelledAndKeepsTheWindowAlive()
+{
+    Fixture f;
+    f.pinger.fallback = Reply::NoAnswer; // a silent device: the check would run for 10 s
+    f.w->show();
+    bool ping_enabled = true, next_enabled = true, running = false;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QTimer::singleShot(300, [&] {
+        running = f.w->check_running();
+        ping_enabled = f.get<QPushButton>("Btn_Ping")->isEnabled();
+        next_enabled = f.get<QPushButton>("Btn_Next")->isEnabled();
+        QTest::mouseClick(f.get<QPushButton>("Btn_Cancel"), Qt::LeftButton);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    f.w->LbButton1Click();
+    QVERIFY(timer.elapsed() < 3000);
+    QVERIFY(running);
+    QVERIFY(!ping_enabled);
+    QVERIFY(!next_enabled);
+    QVERIFY(ticks >= 5); // events kept flowing during the check
+    QVERIFY(!f.w->isVisible());
+    QCOMPARE(f.w->result(), int(QDialog::Rejected));
+    QVERIFY(!f.w->Esegui_Ping);
+    QCOMPARE(f.lping(), QString());
+    QVERIFY(f.get<QPushButton>("Btn_Ping")->isEnabled());
+}
+
+void TestBootTCP::nextNeedsASuccessfulCheck()
+{
+    Fixture f;
+    f.w->show();
+    QTest::mouseClick(f.get<QPushButton>("Btn_Next"), Qt::LeftButton);
+    QCOMPARE(f.errors(), std::vector<std::string>{"Device not found in network"});
+    QVERIFY(f.on_address_page());
+
+    f.pinger.fallback = Reply::Unresolvable;
+    f.w->LbButton1Click();
+    f.w->LbButton2Click();
+    QCOMPARE(f.errors().size(), size_t(2));
+    QVERIFY(f.on_address_page());
+    QCOMPARE(f.app.settings.Last_IP, std::string("10.0.0.7"));
+}
+
+void TestBootTCP::nextStoresTheAddressAndReopeningNeedsANewCheck()
+{
+    Fixture f;
+    f.pinger.fallback = Reply::Answered;
+    f.w->show();
+    f.w->LbButton1Click();
+    // Edited after the check: the boxes as they are now are what counts.
+    f.set_boxes({"192", "168", "000", "9"});
+    QTest::mouseClick(f.get<QPushButton>("Btn_Next"), Qt::LeftButton);
+    QVERIFY(f.errors().empty());
+    QVERIFY(!f.on_address_page());
+    QVERIFY(f.get<QCheckBox>("CB_Read_Conf")->isVisible());
+    QVERIFY(!f.get<QPushButton>("Btn_Cancel")->isVisible());
+    QCOMPARE(f.app.settings.Last_IP, std::string("192.168.000.9"));
+
+    f.w->hide();
+    f.w->show();
+    QVERIFY(f.on_address_page());
+    QCOMPARE(f.boxes(), (QStringList{"192", "168", "000", "9"}));
+    QVERIFY(!f.w->Esegui_Ping);
+    f.w->LbButton2Click();
+    QCOMPARE(f.errors(), std::vector<std::string>{"Device not found in network"});
+}
+
+void TestBootTCP::checkBoxesKeepTheirStateBetweenOpenings()
+{
+    Fixture f;
+    f.w->show();
+    f.get<QCheckBox>("CB_Read_Firm")->setChecked(false);
+    f.get<QCheckBox>("CB_Conf")->setChecked(false);
+    f.w->hide();
+    f.w->show();
+    QVERIFY(f.get<QCheckBox>("CB_Firmware")->isChecked());
+    QVERIFY(!f.get<QCheckBox>("CB_Read_Firm")->isChecked());
+    QVERIFY(!f.get<QCheckBox>("CB_Conf")->isChecked());
+    QVERIFY(f.get<QCheckBox>("CB_Read_Conf")->isChecked());
+}
+
+void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()
+{
+    Fixture f;
+    f.open_project();
+    f.install_updater();
+    f.w->show();
+    f.set_boxes({"10", "0", "0", "7"});
+    f.get<QCheckBox>("CB_Firmware")->setChecked(false);
+    QTest::mouseClick(f.get<QPushButton>("Btn_Update"), Qt::LeftButton);
+    QVERIFY(f.errors().empty());
+    QCOMPARE(f.home.read("updater.log"), std::string("started 0\n"));
+    const std::string job = f.home.read("Ethernet_Update.xml");
+    QVERIFY(job.find("<IP_Address_Dev>10.0.0.7</IP_Address_Dev>") != std::string::npos);
+    QVERIFY(job.find("bank.bin") != std::string::npos);
+    QVERIFY(job.find("Sim4821.sim") == std::string::npos);
+
+    // Execute may run again.
+    f.w->LbButton4Click();
+    QCOMPARE(f.home.read("updater.log"), std::string("started 0\nstarted 0\n"));
+}
+
+void TestBootTCP::executeWithNothingTickedStillRunsTheUpdater()
+{
+    Fixture f;
+    f.open_project();
+    f.install_updater();
+    for (auto name : {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf"})
+        f.get<QCheckBox>(name)->setChecked(false);
+    f.w->LbButton4Click();
+    QVERIFY(f.errors().empty());
+    QCOMPARE(f.home.read("updater.log"), std::string("started 0\n"));
+    QVERIFY(f.home.read("Ethernet_Update.xml").find("<Operations />") != std::string::npos);
+}
+
+void TestBootTCP::executeReportsAMissingUpdater()
+{
+    Fixture f;
+    f.open_project();
+    f.w->LbButton4Click();
+    QCOMPARE(f.errors().size(), size_t(1));
+    QVERIFY(f.errors()[0].find((f.home / "Ethernet_Update").string()) != std::string::npos);
+    QVERIFY(f.errors()[0].find("not found") != std::string::npos);
+    QVERIFY(std::filesystem::exists(f.home / "Ethernet_Update.xml"));
+}
+
+void TestBootTCP::executeStopsWhenTheJobCannotBeWritten()
+{
+    Fixture f;
+    f.open_project();
+    f.install_updater();
+    std::filesystem::create_directory(f.home / "Ethernet_Update.xml");
+    f.w->LbButton4Click();
+    QCOMPARE(f.errors().size(), size_t(1));
+    QVERIFY(f.errors()[0].find("Ethernet_Update.xml") != std::string::npos);
+    QVERIFY(!std::filesystem::exists(f.home / "updater.log"));
+}
+
+void TestBootTCP::executeStopsWaitingAtTheLimit()
+{
+    Fixture f;
+    f.open_project();
+    f.install_updater("echo $$ > \"$(dirname \"$0\")/updater.pid\"\nexec sleep 30\n");
+    f.w->updater_limit = std::chrono::milliseconds(300);
+    QElapsedTimer timer;
+    timer.start();
+    f.w->LbButton4Click();
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(f.errors().empty());
+    QTRY_VERIFY(!f.home.read("updater.pid").empty());
+    const int pid = std::stoi(f.home.read("updater.pid"));
+    // Left running by the window; the test ends it.
+    QCOMPARE(::kill(pid, 0), 0);
+    ::kill(pid, SIGTERM);
+}
+
+void TestBootTCP::updateDeviceBuildsTheImageThenOpensTheWindow()
+{
+    Fixture f;
+    f.open_project();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = f.w->isVisible();
+        f.w->reject();
+    });
+    f.main->Update_Device();
+    QVERIFY(shown);
+    QVERIFY(f.errors().empty());
+    const std::string image = f.home.read("PROJECTS/Plant/bin/bank.bin");
+    QCOMPARE(image.size(), Bank_Size);
+    QCOMPARE(static_cast<unsigned char>(image[2044]), static_cast<unsigned char>(0x53)); // defaults: 595
+}
+
+void TestBootTCP::updateDeviceStopsWhenTheImageCannotBeWritten()
+{
+    Fixture f;
+    f.open_project();
+    std::filesystem::remove_all(f.home / "PROJECTS/Plant/bin");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = f.w->isVisible();
+        f.w->reject();
+    });
+    f.main->Update_Device();
+    QCoreApplication::processEvents();
+    QVERIFY(!shown);
+    QCOMPARE(f.errors().size(), size_t(1));
+    QVERIFY(f.errors()[0].find("bank.bin") != std::string::npos);
+}
+
+void TestBootTCP::updateDeviceStopsOnAMalformedDocument()
+{
+    Fixture f;
+    f.open_project();
+    f.home.write("PROJECTS/Plant/ParGen.xml", "<Par_Gen><EtherNetIP_IP1>10</Par_Gen>");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = f.w->isVisible();
+        f.w->reject();
+    });
+    f.main->Update_Device();
+    QCoreApplication::processEvents();
+    QVERIFY(!shown);
+    QCOMPARE(f.errors().size(), size_t(1));
+    QVERIFY(f.errors()[0].find("ParGen.xml: line 1") != std::string::npos);
+    QVERIFY(!std::filesystem::exists(f.home / "PROJECTS/Plant/bin/bank.bin"));
+}
+
+QTEST_MAIN(TestBootTCP)
+#include "tst_boottcp.moc"
