@@ -8,6 +8,16 @@
 #include <QPushButton>
 #include <QScreen>
 
+// The icons live in this static library; the linker keeps them only when asked for.
+static void init_trelmar_resources()
+{
+    static const bool once = [] {
+        Q_INIT_RESOURCE(trelmar);
+        return true;
+    }();
+    (void)once;
+}
+
 namespace trelmar {
 
 QString qs(const std::string& s)
@@ -20,6 +30,7 @@ TFForm::TFForm(Services& services, QWidget* parent)
               | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
+    init_trelmar_resources();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(248, 247, 237));
