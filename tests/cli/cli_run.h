@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace trelmar::testing {
 
@@ -32,7 +33,7 @@ inline std::string shell_quote(const std::string& s)
 }
 
 // Runs TRELMAR_CLI --home home args...; standard input is empty.
-inline CliResult run_cli(const std::filesystem::path& home, std::initializer_list<std::string> args)
+inline CliResult run_cli(const std::filesystem::path& home, const std::vector<std::string>& args)
 {
     std::random_device rd;
     const auto err_file = std::filesystem::temp_directory_path() / ("trelmar-cli-err-" + std::to_string(rd()));
@@ -55,6 +56,11 @@ inline CliResult run_cli(const std::filesystem::path& home, std::initializer_lis
     std::error_code ec;
     std::filesystem::remove(err_file, ec);
     return r;
+}
+
+inline CliResult run_cli(const std::filesystem::path& home, std::initializer_list<std::string> args)
+{
+    return run_cli(home, std::vector<std::string>(args));
 }
 
 } // namespace trelmar::testing
