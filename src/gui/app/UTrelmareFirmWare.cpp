@@ -2,18 +2,22 @@
 
 #include "core/app/product.h"
 #include "core/update/bank_image.h"
+#include "core/webcheck/version_check.h"
 #include "gui/app/UAbout.h"
 #include "gui/app/UNew_Project.h"
 #include "gui/app/UOpenConf.h"
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/update/UBootTCP.h"
+#include "gui/webcheck/options_update_check.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -88,6 +92,7 @@ TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(60 * 1000);
     connect(Timer_Update, &QTimer::timeout, this, &TFTrelmareFirmWare::Timer_UpdateTimer);
     arm_update_timer();
 
@@ -172,6 +177,7 @@ void TFTrelmareFirmWare::create_windows()
     FAbout = new TFAbout(m_services, this);
     FParGen = new TFParGen(m_services, this);
     FSoftOptions = new TFSoftOptions(m_services, this);
+    new OptionsUpdateCheck(*FSoftOptions, m_services);
     FBootTCP = new TFBootTCP(m_services, this);
     FBootTCP->Start_Program = [this](const std::string& program, const std::string& parameter, bool hidden,
                                   std::chrono::milliseconds limit) {
@@ -323,8 +329,9 @@ ProcessLauncher::Result TFTrelmareFirmWare::Start_Program(const std::string& Nom
 void TFTrelmareFirmWare::arm_update_timer()
 {
     if (m_services.app.settings.update_timer_enabled()) {
-        if (!Timer_Update->isActive())
-            Timer_Update->start(60 * 1000);
+        // A running check re-arms the timer itself when its answer comes.
+        if (!Timer_Update->isActive() && !m_update_check_running)
+            Timer_Update->start();
     } else {
         Timer_Update->stop();
     }
@@ -332,7 +339,23 @@ void TFTrelmareFirmWare::arm_update_timer()
 
 void TFTrelmareFirmWare::Timer_UpdateTimer()
 {
-    // The version check arrives with the update notice.
+    Timer_Update->stop();
+    m_update_check_running = true;
+    // The answer comes later, bounded by the check's time-out; the window stays usable meanwhile.
+    Check_Version_Async(m_services.http, [self = QPointer<TFTrelmareFirmWare>(this)](bool newer) {
+        if (!self)
+            return;
+        self->m_update_check_running = false;
+        self->show_update_notice(newer);
+        self->Timer_Update->setInterval(2 * 60 * 60 * 1000);
+        // The switches may have been turned off while the check ran.
+        self->arm_update_timer();
+    });
+}
+
+void TFTrelmareFirmWare::LL_UpdateLinkClick()
+{
+    QDesktopServices::openUrl(QUrl(qs(download_page_url())));
 }
 
 void TFTrelmareFirmWare::show_update_notice(bool visible)
@@ -360,6 +383,10 @@ bool TFTrelmareFirmWare::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == L_Vantrel) {
             open_home_page();
+            return true;
+        }
+        if (watched == LL_Update) {
+            LL_UpdateLinkClick();
             return true;
         }
     }

@@ -47,6 +47,7 @@ public:
     void arm_update_timer();
     void Timer_UpdateTimer();
     void show_update_notice(bool visible);
+    void LL_UpdateLinkClick();
 
     TFNew_Project* FNew_Project = nullptr;
     TFOpenConf* FOpenConf = nullptr;
@@ -77,6 +78,7 @@ private:
     std::map<std::string, QLabel*> m_steps;
     std::map<std::string, QPushButton*> m_buttons;
     bool m_settings_saved = false;
+    bool m_update_check_running = false;
 };
 
 } // namespace trelmar

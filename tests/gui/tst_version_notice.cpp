@@ -1,0 +1,243 @@
+// The new-version notice: the main window's timed check and the Options window's check on demand.
+#include "core/app/settings.h"
+#include "core/webcheck/version_check.h"
+#include "gui/app/UTrelmareFirmWare.h"
+#include "gui/lang/USoftOptions.h"
+#include "support/fake_ports.h"
+#include "support/fake_prompt.h"
+#include "support/temp_home.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <deque>
+
+using namespace trelmar;
+using namespace trelmar::testing;
+
+namespace {
+
+// Holds each request until the test answers it, as a slow server would.
+class HeldHttp : public HttpClient
+{
+public:
+    Response get(const std::string&, const Headers&, std::chrono::milliseconds, std::size_t) override
+    {
+        ++blocking_calls;
+        return {};
+    }
+    void get_async(const std::string& url, const Headers& headers, std::chrono::milliseconds timeout,
+        std::size_t max_body, Done done) override
+    {
+        urls.push_back(url);
+        last_headers = headers;
+        last_timeout = timeout;
+        last_max_body = max_body;
+        pending.push_back(std::move(done));
+    }
+    void answer(bool ok, const std::string& body)
+    {
+        QVERIFY(!pending.empty());
+        auto done = std::move(pending.front());
+        pending.pop_front();
+        done(Response{ok, ok ? 200 : 500, body, ok ? std::string() : std::string("HTTP status 500")});
+    }
+
+    int blocking_calls = 0;
+    std::deque<Done> pending;
+    std::vector<std::string> urls;
+    Headers last_headers;
+    std::chrono::milliseconds last_timeout{0};
+    std::size_t last_max_body = 0;
+};
+
+// Takes the place of the browser for the download page's scheme while it lives.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(scheme(), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(scheme()); }
+    static QString scheme() { return QUrl(QString::fromStdString(download_page_url())).scheme(); }
+    QStringList opened;
+
+public slots:
+    void open(const QUrl& url) { opened.push_back(url.toString()); }
+};
+
+struct Fixture
+{
+    TempHome home;
+    AppContext app;
+    FakePrompt prompt;
+    FakeLauncher launcher;
+    FakePinger pinger;
+    HeldHttp http;
+    Services services{app, prompt, launcher, pinger, http};
+    std::unique_ptr<TFTrelmareFirmWare> main;
+
+    Fixture()
+    {
+        Settings s;
+        s.Enable_Internet = true;
+        s.Enable_Update = true;
+        home.write("Trelmar.xml", settings_to_xml(s));
+        main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
+        main->create_windows();
+    }
+    QLabel* notice() const { return main->findChild<QLabel*>(QStringLiteral("LL_Update")); }
+    QTimer* timer() const { return main->Timer_Update; }
+};
+
+const QString kDownload = QString::fromStdString(download_page_url());
+
+} // namespace
+
+class TestVersionNotice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void timerCheckWaitsForNothingAndDrivesTheNotice();
+    void switchesTurnedOffDuringACheckStopTheTimer();
+    void answerAfterTheWindowIsGoneIsIgnored();
+    void noticeClickOpensTheDownloadPage();
+    void optionsCheckShowsTheAnswer();
+    void optionsAnswerAfterClosingIsDropped();
+};
+
+void TestVersionNotice::timerCheckWaitsForNothingAndDrivesTheNotice()
+{
+    Fixture f;
+    QVERIFY(f.timer()->isActive());
+    QCOMPARE(f.timer()->interval(), 60000);
+
+    f.main->Timer_UpdateTimer();
+    // The request is out, the window is not waiting for it, and the timer rests meanwhile.
+    QCOMPARE(f.http.pending.size(), size_t(1));
+    QCOMPARE(f.http.blocking_calls, 0);
+    QVERIFY(!f.timer()->isActive());
+    QVERIFY(f.notice()->isHidden());
+    QCOMPARE(f.http.urls.back(), version_request_url(version_endpoint()));
+    QCOMPARE(f.http.last_headers, version_request_headers());
+    QCOMPARE(f.http.last_timeout, Version_Check_Timeout);
+    QCOMPARE(f.http.last_max_body, Version_Answer_Max);
+
+    const struct
+    {
+        bool ok;
+        const char* body;
+        bool shown;
+    } answers[] = {
+        {true, "VER. 1.204", true},
+        {false, "VER. 9.999", false}, // an error status hides a notice shown earlier
+        {true, "VER. 1.300\r\n", true},
+        {true, "VER. 1.203", false},
+        {true, "ver. 0.000", false},
+    };
+    bool first = true;
+    for (const auto& a : answers) {
+        if (!first)
+            f.main->Timer_UpdateTimer();
+        first = false;
+        f.http.answer(a.ok, a.body);
+        QCOMPARE(f.notice()->isHidden(), !a.shown);
+        QVERIFY(f.timer()->isActive());
+        QCOMPARE(f.timer()->interval(), 7200000);
+    }
+    QCOMPARE(f.notice()->text(), QStringLiteral("New Version Available. Click Here for more Details"));
+    QCOMPARE(f.http.blocking_calls, 0);
+}
+
+void TestVersionNotice::switchesTurnedOffDuringACheckStopTheTimer()
+{
+    Fixture f;
+    f.main->Timer_UpdateTimer();
+    // Options ends with OK while the check runs: the switches decide, not the running check.
+    f.main->arm_update_timer();
+    QVERIFY(!f.timer()->isActive());
+    f.app.settings.Enable_Update = false;
+    f.main->arm_update_timer();
+    f.http.answer(true, "VER. 1.204");
+    QVERIFY(!f.notice()->isHidden());
+    QVERIFY(!f.timer()->isActive());
+
+    // Switched on again later: the interval stays at two hours.
+    f.app.settings.Enable_Update = true;
+    f.main->arm_update_timer();
+    QVERIFY(f.timer()->isActive());
+    QCOMPARE(f.timer()->interval(), 7200000);
+}
+
+void TestVersionNotice::answerAfterTheWindowIsGoneIsIgnored()
+{
+    Fixture f;
+    f.main->Timer_UpdateTimer();
+    f.main.reset();
+    f.http.answer(true, "VER. 1.204");
+}
+
+void TestVersionNotice::noticeClickOpensTheDownloadPage()
+{
+    Fixture f;
+    UrlCatcher catcher;
+    f.main->show();
+    f.main->Timer_UpdateTimer();
+    f.http.answer(true, "VER. 1.204");
+    QTest::mouseClick(f.notice(), Qt::LeftButton);
+    QCOMPARE(catcher.opened, QStringList{kDownload});
+}
+
+void TestVersionNotice::optionsCheckShowsTheAnswer()
+{
+    Fixture f;
+    UrlCatcher catcher;
+    auto* options = f.main->FSoftOptions;
+    options->show();
+    auto* button = options->findChild<QPushButton*>(QStringLiteral("Btn_Check_Update"));
+    auto* label = options->findChild<QLabel*>(QStringLiteral("LL_Check_Update"));
+    QVERIFY(button && label);
+    QVERIFY(button->isEnabled());
+    QVERIFY(label->isHidden());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(f.http.pending.size(), size_t(1));
+    QCOMPARE(f.http.urls.back(), version_request_url(version_endpoint()));
+    QVERIFY(label->isHidden());
+    f.http.answer(true, "VER. 1.204");
+    QVERIFY(!label->isHidden());
+    QVERIFY(label->text().contains(QStringLiteral("href=\"%1\"").arg(kDownload)));
+    QVERIFY(label->text().contains(QStringLiteral("New Version Available. Click Here for more Details")));
+    emit label->linkActivated(kDownload);
+    QCOMPARE(catcher.opened, QStringList{kDownload});
+
+    // Two clicks, then the answers: only the latest click's answer is shown.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    f.http.answer(true, "VER. 1.204");
+    f.http.answer(false, "");
+    QCOMPARE(label->text(), QStringLiteral("No Update Available"));
+    QVERIFY(!label->isHidden());
+    QCOMPARE(f.http.blocking_calls, 0);
+    options->reject();
+}
+
+void TestVersionNotice::optionsAnswerAfterClosingIsDropped()
+{
+    Fixture f;
+    auto* options = f.main->FSoftOptions;
+    options->show();
+    auto* label = options->findChild<QLabel*>(QStringLiteral("LL_Check_Update"));
+    QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("Btn_Check_Update")), Qt::LeftButton);
+    options->reject();
+    options->show();
+    f.http.answer(true, "VER. 1.204");
+    QVERIFY(label->isHidden());
+    options->reject();
+}
+
+QTEST_MAIN(TestVersionNotice)
+#include "tst_version_notice.moc"
