@@ -1,5 +1,7 @@
 #include "core/app/workspace.h"
 
+#include "core/app/text_util.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,14 +12,6 @@ namespace trelmar {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ascii_upper(std::string s)
-{
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 bool is_reserved_device_name(const std::string& name)
 {
@@ -176,10 +170,7 @@ std::vector<std::string> Load_Existing_Configuration(const fs::path& projects_di
             continue;
         names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const auto ua = ascii_upper(a), ub = ascii_upper(b);
-        return ua != ub ? ua < ub : a < b;
-    });
+    std::sort(names.begin(), names.end(), less_ignoring_case);
     return names;
 }
 

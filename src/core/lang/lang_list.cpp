@@ -1,5 +1,7 @@
 #include "core/lang/lang_list.h"
 
+#include "core/app/text_util.h"
+
 #include <algorithm>
 #include <fstream>
 #include <system_error>
@@ -9,14 +11,6 @@ namespace trelmar {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ascii_upper(std::string s)
-{
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 bool has_lng_extension(const std::string& name)
 {
@@ -43,7 +37,7 @@ std::vector<std::string> Create_Lang_List(const fs::path& language_dir)
         auto name = it->path().filename().string();
         if (!has_lng_extension(name))
             continue;
-        // Links stand where the other system has reparse points, which it leaves out too.
+        // Links are left out, as reparse points are on Windows.
         std::error_code sec;
         if (!fs::is_regular_file(it->symlink_status(sec)) || sec)
             continue;
@@ -51,10 +45,7 @@ std::vector<std::string> Create_Lang_List(const fs::path& language_dir)
             continue;
         names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const auto ua = ascii_upper(a), ub = ascii_upper(b);
-        return ua != ub ? ua < ub : a < b;
-    });
+    std::sort(names.begin(), names.end(), less_ignoring_case);
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "core/webcheck/version_check.h"
 
 #include "core/app/product.h"
+#include "core/app/text_util.h"
 
 #include <vector>
 
@@ -20,16 +21,6 @@ std::string_view trim(std::string_view s)
     while (!s.empty() && is_blank(static_cast<unsigned char>(s.back())))
         s.remove_suffix(1);
     return s;
-}
-
-std::string ascii_upper(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return r;
 }
 
 // Splits s into characters: a UTF-8 sequence counts as one, so "whatever it is" in the
