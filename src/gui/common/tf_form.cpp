@@ -2,8 +2,12 @@
 
 #include "core/app/product.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +23,73 @@ static void init_trelmar_resources()
 }
 
 namespace trelmar {
+
+namespace {
+
+// Decodes the picture the first time it is drawn: every window is created at start-up, but
+// only the main window's icons are needed for its first paint.
+class DeferredIconEngine : public QIconEngine
+{
+public:
+    explicit DeferredIconEngine(const QString& path)
+        : m_path(path)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("trelmar_deferred"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (m_icon.isNull())
+            m_icon = QIcon(m_path);
+        return m_icon;
+    }
+
+    QString m_path;
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon resource_icon(const QString& path)
+{
+    // One engine per picture, shared by every button that shows it; emptied with the application,
+    // as pictures must not outlive it.
+    static QHash<QString, QIcon> cache;
+    static const bool cleanup_registered = [] {
+        qAddPostRoutine([] { cache.clear(); });
+        return true;
+    }();
+    (void)cleanup_registered;
+    if (const auto it = cache.constFind(path); it != cache.constEnd())
+        return *it;
+    const QIcon icon = QFile::exists(path) ? QIcon(new DeferredIconEngine(path)) : QIcon();
+    cache.insert(path, icon);
+    return icon;
+}
 
 QString qs(const std::string& s)
 {
@@ -84,7 +155,7 @@ QPushButton* TFForm::make_button(const char* name, const QRect& geometry, const 
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     if (icon)
-        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIcon(resource_icon(QString::fromLatin1(icon)));
     return button;
 }
 

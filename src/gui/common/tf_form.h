@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class QIcon;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -13,6 +14,9 @@ class QToolButton;
 namespace trelmar {
 
 QString qs(const std::string& s);
+
+// An icon from the resources, decoded only when first drawn; null when the file is missing.
+QIcon resource_icon(const QString& path);
 
 class TFForm : public QDialog
 {
