@@ -43,6 +43,20 @@ TEST(HomeDir, ReadOnlyProgramFolderMovesToPerUser)
     EXPECT_TRUE(c.per_user);
 }
 
+TEST(HomeDir, InstalledCopyIsPerUserEvenWhenItsBinFolderIsWritable)
+{
+    // root, or a user who installed into a prefix of their own: bin is writable all the same.
+    TempHome t;
+    t.write("prefix/share/trelmar/LANGUAGE/English.lng", "STR0 = Begin");
+    fs::create_directories(t / "prefix/bin");
+    EXPECT_EQ(shipped_language_dir(t / "prefix/bin"), t / "prefix/share/trelmar/LANGUAGE");
+    const auto c = choose_exe_dir(std::nullopt, t / "prefix/bin", t / "user");
+    EXPECT_EQ(c.exe_dir, t / "user");
+    EXPECT_TRUE(c.per_user);
+    // --home still wins over an installed copy.
+    EXPECT_EQ(choose_exe_dir(t / "mine", t / "prefix/bin", t / "user").exe_dir, t / "mine");
+}
+
 TEST(HomeDir, SeedingCopiesMissingLanguageFilesOnly)
 {
     TempHome t;

@@ -24,6 +24,11 @@ bool folder_is_writable(const fs::path& dir)
     return true;
 }
 
+fs::path shipped_language_dir(const fs::path& program_dir)
+{
+    return (program_dir / ".." / "share" / "trelmar" / "LANGUAGE").lexically_normal();
+}
+
 HomeChoice choose_exe_dir(const std::optional<fs::path>& home_override, const fs::path& program_dir,
     const fs::path& user_data_dir)
 {
@@ -32,7 +37,11 @@ HomeChoice choose_exe_dir(const std::optional<fs::path>& home_override, const fs
         fs::create_directories(*home_override, ec);
         return {*home_override, false};
     }
-    if (folder_is_writable(program_dir))
+    // An installed copy's bin folder may be writable (root, a user's own prefix); projects
+    // must still not land among the system's programs.
+    std::error_code ec_installed;
+    const bool installed = fs::is_directory(shipped_language_dir(program_dir), ec_installed);
+    if (!installed && folder_is_writable(program_dir))
         return {program_dir, false};
     std::error_code ec;
     fs::create_directories(user_data_dir, ec);

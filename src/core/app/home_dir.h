@@ -12,7 +12,11 @@ struct HomeChoice
     bool per_user = false;
 };
 
-// --home wins; else the program's folder when it is writable; else user_data_dir.
+// Where an installed copy keeps its shipped language files: share/trelmar/LANGUAGE beside bin.
+std::filesystem::path shipped_language_dir(const std::filesystem::path& program_dir);
+
+// --home wins; else the program's folder when it is writable and not an installed copy's bin
+// folder; else user_data_dir.
 HomeChoice choose_exe_dir(const std::optional<std::filesystem::path>& home_override,
     const std::filesystem::path& program_dir, const std::filesystem::path& user_data_dir);
 
