@@ -10,6 +10,7 @@
 #include "support/temp_home.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,9 @@ private slots:
     void nextNeedsASuccessfulCheck();
     void nextStoresTheAddressAndReopeningNeedsANewCheck();
     void checkBoxesKeepTheirStateBetweenOpenings();
+    void missingFilesAreNamedWithTheirFolder_data();
+    void missingFilesAreNamedWithTheirFolder();
+    void missingFirmwareNoticeFollowsTheFirmwareBox();
     void executeWritesTheJobAndRunsTheUpdater();
     void executeWithNothingTickedStillRunsTheUpdater();
     void executeReportsAMissingUpdater();
@@ -301,6 +305,88 @@ void TestBootTCP::checkBoxesKeepTheirStateBetweenOpenings()
     QVERIFY(!f.get<QCheckBox>("CB_Read_Firm")->isChecked());
     QVERIFY(!f.get<QCheckBox>("CB_Conf")->isChecked());
     QVERIFY(f.get<QCheckBox>("CB_Read_Conf")->isChecked());
+}
+
+void TestBootTCP::missingFilesAreNamedWithTheirFolder_data()
+{
+    QTest::addColumn<bool>("firmware_present");
+    QTest::addColumn<bool>("updater_present");
+    QTest::addColumn<bool>("firmware_ticked");
+    QTest::addColumn<QStringList>("named"); // file, folder (relative to the program folder) pairs
+    QTest::newRow("both present") << true << true << true << QStringList{};
+    QTest::newRow("firmware missing") << false << true << true << QStringList{"Sim4821.sim", "MASTER"};
+    QTest::newRow("firmware missing, not to be written") << false << true << false << QStringList{};
+    QTest::newRow("updater missing") << true << false << true << QStringList{"Ethernet_Update", ""};
+    QTest::newRow("both missing") << false << false << true
+                                  << QStringList{"Sim4821.sim", "MASTER", "Ethernet_Update", ""};
+}
+
+void TestBootTCP::missingFilesAreNamedWithTheirFolder()
+{
+    QFETCH(bool, firmware_present);
+    QFETCH(bool, updater_present);
+    QFETCH(bool, firmware_ticked);
+    QFETCH(QStringList, named);
+    Fixture f;
+    f.open_project();
+    if (firmware_present)
+        f.home.write("MASTER/Sim4821.sim", "firmware");
+    if (updater_present)
+        f.install_updater();
+    f.get<QCheckBox>("CB_Firmware")->setChecked(firmware_ticked);
+    f.w->show();
+
+    auto* notice = f.get<QLabel>("L_Missing_Files");
+    // A notice in the window, not a box to dismiss on every opening.
+    QVERIFY(f.prompt.shown.empty());
+    QCOMPARE(notice->isVisible(), !named.isEmpty());
+    const QString text = notice->text().remove(QChar(0x200B));
+    const QStringList lines = named.isEmpty() ? QStringList{} : text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), named.size() / 2);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString folder = QString::fromStdString((f.home / named[2 * i + 1].toStdString()).string());
+        QVERIFY2(lines[i].contains(named[2 * i] + QStringLiteral(" not found")), qPrintable(lines[i]));
+        QVERIFY2(lines[i].endsWith(QStringLiteral("expected in ") + QDir::cleanPath(folder)), qPrintable(lines[i]));
+    }
+    // The window grows by the notice: nothing of the page or the buttons is covered.
+    auto* buttons = f.get<QWidget>("P_Button");
+    if (named.isEmpty()) {
+        QCOMPARE(f.w->size(), QSize(350, 233));
+    } else {
+        QVERIFY(notice->geometry().bottom() < buttons->y());
+        QVERIFY(notice->y() > f.get<QLabel>("LPing")->y());
+        QCOMPARE(buttons->geometry().bottom(), f.w->height() - 1);
+        QVERIFY(f.w->height() > 233);
+    }
+}
+
+void TestBootTCP::missingFirmwareNoticeFollowsTheFirmwareBox()
+{
+    Fixture f;
+    f.open_project();
+    f.install_updater();
+    f.pinger.fallback = Reply::Answered;
+    f.w->show();
+    auto* notice = f.get<QLabel>("L_Missing_Files");
+    QVERIFY(notice->isVisible());
+    f.w->LbButton1Click();
+    f.w->LbButton2Click();
+    // Still there on the options page, where Execute is.
+    QVERIFY(f.get<QPushButton>("Btn_Update")->isVisible());
+    QVERIFY(notice->isVisible());
+    QTest::mouseClick(f.get<QCheckBox>("CB_Firmware"), Qt::LeftButton, {}, QPoint(5, 8));
+    QVERIFY(!f.get<QCheckBox>("CB_Firmware")->isChecked());
+    QVERIFY(!notice->isVisible());
+    QCOMPARE(f.w->size(), QSize(350, 233));
+    f.get<QCheckBox>("CB_Firmware")->setChecked(true);
+    QVERIFY(notice->isVisible());
+
+    // Put in place while the window was closed: the next opening no longer warns.
+    f.w->hide();
+    f.home.write("MASTER/Sim4821.sim", "firmware");
+    f.w->show();
+    QVERIFY(!notice->isVisible());
+    QCOMPARE(f.w->size(), QSize(350, 233));
 }
 
 void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()

@@ -2,6 +2,7 @@
 
 #include "core/update/connection_check.h"
 #include "core/update/job_file.h"
+#include "core/update/update_files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,22 @@
 namespace trelmar {
 
 namespace {
+
+constexpr int kClientHeight = 233;
+constexpr int kButtonPanelHeight = 40;
+
+// The language table has no slot for these: the files are not this system's own.
+QString missing_file_text(const MissingFile& f)
+{
+    // Zero-width spaces after the separators let a long folder wrap inside the window.
+    QString folder = QString::fromStdString(std::filesystem::path(f.folder).make_preferred().string());
+    folder.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    folder.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    const bool firmware = f.name == product::Firmware_File;
+    return (firmware ? QStringLiteral("Firmware file %1 not found; it is expected in %2")
+                     : QStringLiteral("Updater %1 not found; it is expected in %2"))
+        .arg(QString::fromStdString(f.name), folder);
+}
 
 // Sends each echo from a worker thread so the window keeps painting, and can be cancelled,
 // while a request waits for its reply.
@@ -78,9 +95,15 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     CB_Conf = check_box("CB_Conf", 36, 142);
     CB_Read_Conf = check_box("CB_Read_Conf", 56, 165);
 
+    L_Missing_Files = make_label("L_Missing_Files", 16, kClientHeight - kButtonPanelHeight);
+    L_Missing_Files->setWordWrap(true);
+    L_Missing_Files->setStyleSheet(QStringLiteral(
+        "color: rgb(160, 0, 0); background: rgb(255, 244, 214); border: 1px solid rgb(230, 200, 140); padding: 3px;"));
+    L_Missing_Files->hide();
+
     P_Button = new QWidget(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
-    P_Button->setGeometry(0, 233 - 40, 350, 40);
+    P_Button->setGeometry(0, kClientHeight - kButtonPanelHeight, 350, kButtonPanelHeight);
     Btn_Cancel = make_button("Btn_Cancel", QRect(16, 6, 110, 28), ":/icons/cancel.svg");
     Btn_Next = make_button("Btn_Next", QRect(134, 6, 110, 28), ":/icons/ok.svg");
     Btn_Update = make_button("Btn_Update", QRect(16, 6, 228, 28), ":/icons/update.svg");
@@ -93,8 +116,9 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+    connect(CB_Firmware, &QCheckBox::toggled, this, &TFBootTCP::show_missing_files);
 
-    set_client_size(350, 233);
+    set_client_size(350, kClientHeight);
     show_address_page(true);
     Set_Lang();
 }
@@ -147,7 +171,26 @@ void TFBootTCP::FormShow()
     L_IP_Address->setText(qtext(1701) + QStringLiteral(" ") + qs(product::Device_Code));
     L_IP_Address->adjustSize();
     Esegui_Ping = false;
+    show_missing_files();
     centre_on_screen();
+}
+
+void TFBootTCP::show_missing_files()
+{
+    QStringList lines;
+    for (const auto& f : missing_update_files(m_services.app.ws, CB_Firmware->isChecked()))
+        lines << missing_file_text(f);
+    // The window grows by the notice, so the pages keep their places.
+    int notice_height = 0;
+    if (!lines.isEmpty()) {
+        L_Missing_Files->setText(lines.join(QLatin1Char('\n')));
+        L_Missing_Files->setFixedWidth(350 - 2 * 16);
+        notice_height = L_Missing_Files->heightForWidth(L_Missing_Files->width()) + 6;
+        L_Missing_Files->setFixedHeight(notice_height - 6);
+    }
+    L_Missing_Files->setVisible(!lines.isEmpty());
+    P_Button->move(0, kClientHeight - kButtonPanelHeight + notice_height);
+    set_client_size(350, kClientHeight + notice_height);
 }
 
 bool TFBootTCP::eventFilter(QObject* watched, QEvent* event)
@@ -228,6 +271,7 @@ void TFBootTCP::LbButton2Click()
     }
     show_address_page(false);
     m_services.app.settings.Last_IP = join_ip(boxes());
+    show_missing_files();
 }
 
 void TFBootTCP::LbButton4Click()

@@ -56,6 +56,8 @@ private:
     void show_address_page(bool address);
     std::array<std::string, 4> boxes() const;
     void show_verdict(int text_index, bool found);
+    // Says which file of the update is missing and where it belongs, before Execute is tried.
+    void show_missing_files();
 
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_IP_Address = nullptr;
@@ -69,6 +71,7 @@ private:
     QCheckBox* CB_Read_Firm = nullptr;
     QCheckBox* CB_Conf = nullptr;
     QCheckBox* CB_Read_Conf = nullptr;
+    QLabel* L_Missing_Files = nullptr;
     QWidget* P_Button = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_Next = nullptr;
