@@ -21,6 +21,12 @@ std::string temp_name_for(const std::filesystem::path& target)
     return "." + target.filename().string() + ".tmp" + std::to_string(rng() % 1000000);
 }
 
+Before_Rename_Hook& before_rename_hook()
+{
+    static Before_Rename_Hook hook;
+    return hook;
+}
+
 void set_error(std::string* error, const std::filesystem::path& target, const std::string& what)
 {
     if (error)
@@ -28,6 +34,11 @@ void set_error(std::string* error, const std::filesystem::path& target, const st
 }
 
 } // namespace
+
+void set_before_rename_hook(Before_Rename_Hook hook)
+{
+    before_rename_hook() = std::move(hook);
+}
 
 bool write_file_atomic(const std::filesystem::path& target, std::string_view data, std::string* error)
 {
@@ -64,6 +75,13 @@ bool write_file_atomic(const std::filesystem::path& target, std::string_view dat
         std::filesystem::remove(temp, ec);
         set_error(error, target, saved_errno ? std::strerror(saved_errno) : "write failed");
         return false;
+    }
+    if (const auto& hook = before_rename_hook()) {
+        if (auto failure = hook(temp, target); !failure.empty()) {
+            std::filesystem::remove(temp, ec);
+            set_error(error, target, failure);
+            return false;
+        }
     }
     std::filesystem::rename(temp, target, ec);
     if (ec) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,11 @@ namespace trelmar {
 // Writes to a temporary file beside the target, flushes it to disk, then renames it over the
 // target. On failure the old file is untouched and error says what went wrong.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view data, std::string* error = nullptr);
+
+// Test seam: called once the temporary file is complete, just before the rename. A non-empty
+// answer stands for a rename that failed with that reason; a hook may also end the process
+// there, as a crash would. Empty by default.
+using Before_Rename_Hook = std::function<std::string(const std::filesystem::path& temp, const std::filesystem::path& target)>;
+void set_before_rename_hook(Before_Rename_Hook hook);
 
 } // namespace trelmar
