@@ -47,8 +47,12 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
     auto* ok = make_button("LbButton1", QRect(32, 115, 81, 22));
     ok->setText(QStringLiteral("OK"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ok->setDefault(true);
+    ok->setFocus();
     for (auto* l : findChildren<QLabel*>())
         l->adjustSize();
+    make_keyboard_link(Label4);
+    setTabOrder(ok, Label4);
     Image2->setGeometry(32, 24, 81, 81);
     set_client_size(406, 148);
 }
@@ -68,7 +72,8 @@ void TFAbout::showEvent(QShowEvent* event)
 
 bool TFAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == Label4 || watched == Image2) && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == Label4 && is_activation(event))
+        || (watched == Image2 && event->type() == QEvent::MouseButtonRelease)) {
         open_home_page();
         return true;
     }

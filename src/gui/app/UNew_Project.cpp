@@ -19,8 +19,8 @@ TFNew_Project::TFNew_Project(Services& services, QWidget* parent)
     E_New_Proj->installEventFilter(this);
     Btn_OK = make_button("Btn_OK", QRect(85, 162 - 40 + 6, 110, 28), ":/icons/ok.png");
     Btn_Cancel = make_button("Btn_Cancel", QRect(203, 162 - 40 + 6, 110, 28), ":/icons/cancel.png");
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    // Enter presses the focused button, else OK; the name box runs OK itself.
+    Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     set_client_size(331, 162);

@@ -17,6 +17,9 @@ TFOpenConf::TFOpenConf(Services& services, QWidget* parent)
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     Btn_OK = make_button("Btn_OK", QRect(123, 0, 110, 28), ":/icons/ok.png");
     Btn_Cancel = make_button("Btn_Cancel", QRect(241, 0, 110, 28), ":/icons/cancel.png");
+    Btn_OK->setDefault(true);
+    setTabOrder(ListBox1, Btn_OK);
+    setTabOrder(Btn_OK, Btn_Cancel);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QListWidget::itemActivated, this, &QDialog::accept);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -52,6 +55,7 @@ void TFOpenConf::resizeEvent(QResizeEvent* event)
 void TFOpenConf::showEvent(QShowEvent* event)
 {
     FormShow();
+    ListBox1->setFocus();
     centre_on_screen();
     TFForm::showEvent(event);
 }

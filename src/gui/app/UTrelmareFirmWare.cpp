@@ -16,6 +16,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -161,6 +162,15 @@ void TFTrelmareFirmWare::layout_product()
     L_Vantrel->setCursor(Qt::PointingHandCursor);
     L_Vantrel->adjustSize();
     L_Vantrel->installEventFilter(this);
+
+    make_keyboard_link(LL_Update);
+    make_keyboard_link(L_Vantrel);
+    // Reading order: the title row, the steps top to bottom, the maker's address last.
+    QWidget* order[] = {LL_Update, m_buttons["Btn_Info"], m_buttons["Btn_Opz"], m_buttons["Btn_Close"],
+        m_buttons["Btn_New"], m_buttons["Btn_Open"], m_buttons["Btn_Prm_Gen"], m_buttons["Btn_CreateBin"], L_Vantrel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    m_buttons["Btn_New"]->setFocus();
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
@@ -378,9 +388,19 @@ void TFTrelmareFirmWare::reject()
     close();
 }
 
+void TFTrelmareFirmWare::keyPressEvent(QKeyEvent* event)
+{
+    // The main window is no dialog: Escape must not end the program.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    TFForm::keyPressEvent(event);
+}
+
 bool TFTrelmareFirmWare::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (is_activation(event)) {
         if (watched == L_Vantrel) {
             open_home_page();
             return true;

@@ -30,6 +30,9 @@ constexpr const char* kOpenOnDefaults =
     "The communication settings could not be read. Open the window with the default values?\n"
     "Pressing OK will then replace the damaged file.";
 
+// Where a collapsed box's control keeps its focus policy until the box opens again.
+constexpr const char* kFocusKept = "trelmar_focus_kept";
+
 const std::vector<std::string> kCanBauds = {"10K", "20K", "50K", "125K", "250K", "500K", "800K", "1000K"};
 const std::vector<std::string> kCanBaudsWith62 = {"10K", "20K", "50K", "62.5K", "125K", "250K", "500K", "800K", "1000K"};
 const std::vector<std::string> kDeviceNetBauds = {"125K", "250K", "500K"};
@@ -160,10 +163,20 @@ TFParGen::TFParGen(Services& services, QWidget* parent)
 
     Btn_OK = make_button("Btn_OK", QRect(71, 0, 112, 28), ":/icons/ok.png");
     Btn_Cancel = make_button("Btn_Cancel", QRect(192, 0, 112, 28), ":/icons/cancel.png");
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    // Enter anywhere but on Cancel or a box button is OK.
+    Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+
+    // Reading order, box by box; the gateway switch stands above its octets.
+    std::vector<QWidget*> order{m_boxes[0].collapse, m_boxes[0].expand};
+    order.insert(order.end(), m_octets.begin(), m_octets.begin() + 8);
+    order.push_back(CB_EN_GAT);
+    order.insert(order.end(), m_octets.begin() + 8, m_octets.end());
+    order.insert(order.end(), {E_PORT, m_boxes[1].collapse, m_boxes[1].expand, CB_Serial_Serial, CB_Serial_Baud,
+                                  CB_Serial_Parity, CB_Serial_DataBits, Btn_OK, Btn_Cancel});
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     Move_GroupBoxs();
     Set_Lang();
@@ -463,8 +476,18 @@ void TFParGen::Btn_GB_Collapse(QObject* sender)
     b->box->resize(b->box->width(), kCollapsedHeight);
     for (QWidget* w : b->first_row)
         w->hide();
-    b->collapse->hide();
+    // What the narrow strip cuts off must not take the focus either.
+    for (QWidget* w : b->box->findChildren<QWidget*>()) {
+        if (w == b->collapse || w == b->expand || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        w->setProperty(kFocusKept, int(w->focusPolicy()));
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+    const bool had_focus = b->collapse->hasFocus();
     b->expand->show();
+    if (had_focus)
+        b->expand->setFocus();
+    b->collapse->hide();
     *b->expanded = false;
     Move_GroupBoxs();
 }
@@ -477,7 +500,17 @@ void TFParGen::Btn_GB_Expande(QObject* sender)
     b->box->resize(b->box->width(), b->height);
     for (QWidget* w : b->first_row)
         w->show();
+    for (QWidget* w : b->box->findChildren<QWidget*>()) {
+        const QVariant kept = w->property(kFocusKept);
+        if (kept.isValid()) {
+            w->setFocusPolicy(Qt::FocusPolicy(kept.toInt()));
+            w->setProperty(kFocusKept, QVariant());
+        }
+    }
+    const bool had_focus = b->expand->hasFocus();
     b->collapse->show();
+    if (had_focus)
+        b->collapse->setFocus();
     b->expand->hide();
     *b->expanded = true;
     Move_GroupBoxs();
@@ -544,6 +577,10 @@ void TFParGen::keyPressEvent(QKeyEvent* e)
 
 void TFParGen::showEvent(QShowEvent* e)
 {
+    if (E_IP[0]->focusPolicy() != Qt::NoFocus)
+        E_IP[0]->setFocus();
+    else
+        m_boxes[0].expand->setFocus();
     centre_on_screen();
     TFForm::showEvent(e);
 }

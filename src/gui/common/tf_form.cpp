@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -109,6 +110,9 @@ TFForm::TFForm(Services& services, QWidget* parent)
     QFont f(QStringLiteral("Verdana"));
     f.setPointSize(8);
     setFont(f);
+    // Flat buttons and the tab bar show no focus in the default style; keyboard users need it.
+    setStyleSheet(QStringLiteral("QPushButton:flat:focus { border: 1px dotted palette(highlight); }"
+                                 " QTabBar:focus { border: 1px dotted palette(highlight); }"));
 }
 
 QLabel* TFForm::make_title_panel(int height)
@@ -170,6 +174,28 @@ void TFForm::centre_on_screen()
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+void TFForm::make_keyboard_link(QLabel* label)
+{
+    label->setFocusPolicy(Qt::TabFocus);
+    // The transparent border keeps the text in place when the focus frame appears.
+    const QString own = label->styleSheet();
+    label->setStyleSheet(QStringLiteral("QLabel { %1 border: 1px solid transparent; }"
+                                        " QLabel:focus { border: 1px dotted palette(highlight); }")
+                             .arg(own));
+    label->adjustSize();
+}
+
+bool TFForm::is_activation(const QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
 }
 
 } // namespace trelmar

@@ -34,6 +34,11 @@ protected:
     QPushButton* make_button(const char* name, const QRect& geometry, const char* icon = nullptr);
     void set_client_size(int width, int height);
     void centre_on_screen();
+    // A clickable label that Tab also reaches, with a visible focus frame; its owner acts on
+    // is_activation() events.
+    static void make_keyboard_link(QLabel* label);
+    // A click, or Enter or Space on a keyboard link.
+    static bool is_activation(const QEvent* event);
     const std::string& text(int index) const { return m_services.text(index); }
     QString qtext(int index) const { return qs(text(index)); }
 

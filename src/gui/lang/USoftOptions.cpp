@@ -45,7 +45,6 @@ QPushButton* page_button(QWidget* page, const char* name, const QRect& geometry)
     button->setGeometry(geometry);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -112,6 +111,8 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
             slot->setCursor(Qt::PointingHandCursor);
             slot->installEventFilter(this);
         }
+        // One keyboard stop per language: its name.
+        make_keyboard_link(L_L[k]);
     }
     Btn_Prev = page_button(TS_Language, "Btn_Prev", QRect(12, 204, 110, 28));
     Btn_Prev->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
@@ -126,7 +127,7 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
     Btn_Check_Update = page_button(TS_Con_Options, "Btn_Check_Update", QRect(36, 78, 204, 28));
     LL_Check_Update = page_label(TS_Con_Options, "LL_Check_Update", 40, 120);
     LL_Check_Update->setTextFormat(Qt::RichText);
-    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
     connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
 
@@ -146,6 +147,13 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
     Btn_OK->setIcon(QIcon(QStringLiteral(":/icons/ok.png")));
     Btn_Cancel = page_button(bottom, "Btn_Cancel", QRect(134, 6, 110, 28));
     Btn_Cancel->setIcon(QIcon(QStringLiteral(":/icons/cancel.png")));
+    // A button with the focus takes Enter; elsewhere Enter is OK.
+    Btn_OK->setDefault(true);
+    QWidget* order[] = {PC_Options, L_L[0], L_L[1], L_L[2], L_L[3], L_L[4], L_L[5], Btn_Prev, Btn_Next, CB_En_Con,
+        CB_Update, Btn_Check_Update, LL_Check_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size,
+        Btn_Advance_Functions, Btn_OK, Btn_Cancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -193,6 +201,7 @@ void TFSoftOptions::FormShow()
     Create_Lang_List();
     LL_Check_Update->hide();
     PC_Options->setCurrentWidget(TS_Language);
+    PC_Options->setFocus();
     CB_En_Con->setChecked(s.Enable_Internet);
     CB_Update->setChecked(s.Enable_Update);
     CB_Soft_Set_Jump_Table->setChecked(s.Enable_Jump_Field_Tables);
@@ -242,7 +251,7 @@ void TFSoftOptions::Btn_NextClick(QObject* sender)
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (is_activation(event)) {
         for (int k = 0; k < Lang_Slots_Per_Page; ++k) {
             if (watched == I_L[k] || watched == L_L[k]) {
                 LangClick(watched);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -109,8 +110,10 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     Btn_Update = make_button("Btn_Update", QRect(16, 6, 228, 28), ":/icons/update.svg");
     for (auto* b : {Btn_Cancel, Btn_Next, Btn_Update})
         b->setParent(P_Button);
-    for (auto* b : {Btn_Ping, Btn_Cancel, Btn_Next, Btn_Update})
-        b->setAutoDefault(false);
+    QWidget* order[] = {E_IP[0], E_IP[1], E_IP[2], E_IP[3], Btn_Ping, CB_Firmware, CB_Read_Firm, CB_Conf,
+        CB_Read_Conf, Btn_Cancel, Btn_Next, Btn_Update};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
@@ -150,6 +153,16 @@ void TFBootTCP::show_address_page(bool address)
     for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
              Btn_Update})
         w->setVisible(!address);
+    // Enter goes forward: the check until the device has answered, then Next; Execute on the
+    // options page.
+    update_default_button();
+    (address ? static_cast<QWidget*>(E_IP[0]) : CB_Firmware)->setFocus();
+}
+
+void TFBootTCP::update_default_button()
+{
+    QPushButton* forward = !Btn_Update->isHidden() ? Btn_Update : Esegui_Ping ? Btn_Next : Btn_Ping;
+    forward->setDefault(true);
 }
 
 void TFBootTCP::showEvent(QShowEvent* event)
@@ -171,6 +184,7 @@ void TFBootTCP::FormShow()
     L_IP_Address->setText(qtext(1701) + QStringLiteral(" ") + qs(product::Device_Code));
     L_IP_Address->adjustSize();
     Esegui_Ping = false;
+    update_default_button();
     show_missing_files();
     centre_on_screen();
 }
@@ -233,6 +247,7 @@ void TFBootTCP::LbButton1Click()
     m_cancel_check = false;
     Esegui_Ping = false;
     LPing->clear();
+    QPointer<QWidget> focused = focusWidget();
     Btn_Ping->setEnabled(false);
     Btn_Next->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -254,6 +269,15 @@ void TFBootTCP::LbButton1Click()
         return;
     Esegui_Ping = verdict == ConnectionCheck::Verdict::Found;
     show_verdict(verdict_text(verdict), Esegui_Ping);
+    update_default_button();
+    // Disabling the buttons pushed the focus on, possibly to Cancel, where the next Enter would
+    // close the window: it goes where the user goes next.
+    if (Esegui_Ping)
+        Btn_Next->setFocus();
+    else if (focused && focused->isEnabled() && focused->isVisible())
+        focused->setFocus();
+    else
+        Btn_Ping->setFocus();
 }
 
 void TFBootTCP::reject()

@@ -56,6 +56,7 @@ private:
     void show_address_page(bool address);
     std::array<std::string, 4> boxes() const;
     void show_verdict(int text_index, bool found);
+    void update_default_button();
     // Says which file of the update is missing and where it belongs, before Execute is tried.
     void show_missing_files();
 
