@@ -1,5 +1,6 @@
 // The configurator: creates every window once, main window first, and runs the event loop.
 #include "gui/app/UTrelmareFirmWare.h"
+#include "gui/app/screenshot_tour.h"
 #include "gui/common/qt_prompt.h"
 #include "platform/app_home.h"
 #include "platform/icmp_pinger.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
     since_main.start();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trelmar"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Trelmar"));
+    // No display name: the platform would append it to every window title.
 
     const QStringList args = QCoreApplication::arguments();
     std::optional<std::filesystem::path> home_override;
@@ -74,5 +75,9 @@ int main(int argc, char** argv)
     if (startup_probe)
         main_window.installEventFilter(&probe);
     main_window.show();
+    // The user's guide pictures: scripts/screenshots runs this under a virtual display.
+    const auto shots_at = args.indexOf(QStringLiteral("--screenshots"));
+    if (shots_at > 0 && shots_at + 1 < args.size())
+        trelmar::run_screenshot_tour(main_window, args[shots_at + 1]);
     return QApplication::exec();
 }

@@ -137,6 +137,8 @@ void TestBootTCP::createdWithTextsSizeAndAllOptionsTicked()
         QCOMPARE(f.get<QCheckBox>(name)->text(), QString::fromLatin1(caption));
         QVERIFY2(f.get<QCheckBox>(name)->isChecked(), name);
     }
+    for (auto name : {"Btn_Ping", "Btn_Cancel", "Btn_Next", "Btn_Update"})
+        QVERIFY2(!f.get<QPushButton>(name)->icon().isNull(), name);
     QCOMPARE(f.w->size(), QSize(350, 233));
     QCOMPARE(f.box(3)->geometry(), QRect(147, 97, 41, 21));
     QCOMPARE(f.get<QPushButton>("Btn_Next")->geometry(), QRect(134, 6, 110, 28));

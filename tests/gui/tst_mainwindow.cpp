@@ -95,6 +95,8 @@ void TestMainWindow::layoutShowsTheProductsStepsOnly()
     QCOMPARE(f.main->findChild<QWidget*>("Shape1")->geometry(), QRect(10, 251, 674, 1));
     QVERIFY(!f.main->findChild<QLabel*>("L_Step_4")->isVisible());
     QCOMPARE(f.main->findChild<QLabel*>("L_Vantrel")->y(), f.main->findChild<QLabel*>("L_Step_3")->y());
+    // The maker's address is a build setting of any length: it must not run off the window.
+    QVERIFY(f.main->findChild<QLabel*>("L_Vantrel")->geometry().right() < f.main->width());
     f.main->hide();
 }
 

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace trelmar {
 
 namespace {
@@ -165,6 +167,8 @@ void TFTrelmareFirmWare::layout_product()
 
     make_keyboard_link(LL_Update);
     make_keyboard_link(L_Vantrel);
+    // A longer address than the place was drawn for ends at the window's edge, not beyond it.
+    L_Vantrel->move(std::min(L_Vantrel->x(), 694 - 10 - L_Vantrel->width()), L_Vantrel->y());
     // Reading order: the title row, the steps top to bottom, the maker's address last.
     QWidget* order[] = {LL_Update, m_buttons["Btn_Info"], m_buttons["Btn_Opz"], m_buttons["Btn_Close"],
         m_buttons["Btn_New"], m_buttons["Btn_Open"], m_buttons["Btn_Prm_Gen"], m_buttons["Btn_CreateBin"], L_Vantrel};

@@ -80,7 +80,7 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
         Dots[i]->adjustSize();
     }
     L_Ping = make_label("L_Ping", 16, 136);
-    Btn_Ping = make_button("Btn_Ping", QRect(35, 155, 110, 28), ":/icons/info.svg");
+    Btn_Ping = make_button("Btn_Ping", QRect(35, 155, 110, 28), ":/icons/info.png");
     LPing = make_label("LPing", 151, 163, true);
 
     L_Options = make_label("L_Options", 16, 75, true);
@@ -105,9 +105,9 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     P_Button = new QWidget(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
     P_Button->setGeometry(0, kClientHeight - kButtonPanelHeight, 350, kButtonPanelHeight);
-    Btn_Cancel = make_button("Btn_Cancel", QRect(16, 6, 110, 28), ":/icons/cancel.svg");
-    Btn_Next = make_button("Btn_Next", QRect(134, 6, 110, 28), ":/icons/ok.svg");
-    Btn_Update = make_button("Btn_Update", QRect(16, 6, 228, 28), ":/icons/update.svg");
+    Btn_Cancel = make_button("Btn_Cancel", QRect(16, 6, 110, 28), ":/icons/cancel.png");
+    Btn_Next = make_button("Btn_Next", QRect(134, 6, 110, 28), ":/icons/ok.png");
+    Btn_Update = make_button("Btn_Update", QRect(16, 6, 228, 28), ":/icons/update.png");
     for (auto* b : {Btn_Cancel, Btn_Next, Btn_Update})
         b->setParent(P_Button);
     QWidget* order[] = {E_IP[0], E_IP[1], E_IP[2], E_IP[3], Btn_Ping, CB_Firmware, CB_Read_Firm, CB_Conf,

@@ -1,0 +1,155 @@
+#include "gui/app/screenshot_tour.h"
+
+#include "gui/app/UTrelmareFirmWare.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <functional>
+
+namespace trelmar {
+
+namespace {
+
+// Time for a window manager to frame a window and for the first paint to reach the display.
+constexpr int kSettleMs = 700;
+constexpr int kPollMs = 50;
+constexpr int kGiveUpMs = 15000;
+constexpr int kFrameTries = 40;
+
+struct Shot
+{
+    const char* button; // nullptr: the main window itself
+    const char* file;
+};
+
+constexpr Shot kShots[] = {
+    {nullptr, "main-window.png"},
+    {"Btn_Prm_Gen", "set-communication.png"},
+    {"Btn_CreateBin", "update-device.png"},
+    {"Btn_Opz", "options.png"},
+};
+
+class ScreenshotTour : public QObject
+{
+public:
+    ScreenshotTour(TFTrelmareFirmWare& main, const QString& dir)
+        : QObject(&main)
+        , m_main(main)
+        , m_dir(dir)
+    {
+        QDir().mkpath(dir);
+        QTimer::singleShot(kSettleMs, this, [this] { next(); });
+    }
+
+private:
+    void next()
+    {
+        if (m_step >= std::size(kShots)) {
+            QCoreApplication::exit(m_failed ? 1 : 0);
+            return;
+        }
+        const Shot& shot = kShots[m_step];
+        if (!shot.button) {
+            save(&m_main, shot.file, [this] {
+                ++m_step;
+                next();
+            });
+            return;
+        }
+        auto* button = m_main.findChild<QPushButton*>(QString::fromLatin1(shot.button));
+        if (!button) {
+            fail(shot.file, "its button is missing");
+            return;
+        }
+        // The dialog runs its own modal loop; the wait for it goes on from inside that loop.
+        m_waited = 0;
+        QTimer::singleShot(kPollMs, this, [this] { wait_for_dialog(); });
+        QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+    }
+
+    void wait_for_dialog()
+    {
+        QWidget* dialog = QApplication::activeModalWidget();
+        const bool ready = dialog && dialog != &m_main && dialog->isVisible() && dialog->windowHandle()
+            && dialog->windowHandle()->isExposed();
+        if (!ready) {
+            m_waited += kPollMs;
+            if (m_waited > kGiveUpMs) {
+                fail(kShots[m_step].file, "its window did not open");
+                return;
+            }
+            QTimer::singleShot(kPollMs, this, [this] { wait_for_dialog(); });
+            return;
+        }
+        QTimer::singleShot(kSettleMs, this, [this, dialog] {
+            save(dialog, kShots[m_step].file, [this, dialog] {
+                if (auto* d = qobject_cast<QDialog*>(dialog))
+                    d->reject();
+                ++m_step;
+                QTimer::singleShot(kSettleMs, this, [this] { next(); });
+            });
+        });
+    }
+
+    // From the display, with the frame a window manager draws. The window manager may still be
+    // moving the window: the frame is used only once its inside matches the window's own pixels.
+    void save(QWidget* window, const char* file, std::function<void()> then, int tries = 0)
+    {
+        QScreen* screen = window->screen();
+        if (!screen || !window->windowHandle()) {
+            fail(file, "the window is not on a screen");
+            return;
+        }
+        const QPixmap inside = screen->grabWindow(window->winId());
+        const QMargins margins = window->windowHandle()->frameMargins();
+        const QRect frame = window->geometry().marginsAdded(margins);
+        const QPixmap framed = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const bool frame_matches = !framed.isNull()
+            && framed.copy(QRect(QPoint(margins.left(), margins.top()), inside.size()))
+                       .toImage()
+                       .convertToFormat(QImage::Format_RGB32)
+                == inside.toImage().convertToFormat(QImage::Format_RGB32);
+        if (!frame_matches && tries < kFrameTries) {
+            QTimer::singleShot(kPollMs * 3, this, [=, this] { save(window, file, then, tries + 1); });
+            return;
+        }
+        const QPixmap& picture = frame_matches ? framed : inside;
+        const QString path = QDir(m_dir).filePath(QString::fromLatin1(file));
+        if (picture.isNull() || !picture.save(path, "PNG")) {
+            fail(file, "the picture could not be taken or saved");
+            return;
+        }
+        std::printf("%s%s\n", qPrintable(QDir::toNativeSeparators(path)), frame_matches ? "" : " (without frame)");
+        std::fflush(stdout);
+        then();
+    }
+
+    void fail(const char* file, const char* why)
+    {
+        std::fprintf(stderr, "%s: %s\n", file, why);
+        m_failed = true;
+        QCoreApplication::exit(1);
+    }
+
+    TFTrelmareFirmWare& m_main;
+    QString m_dir;
+    size_t m_step = 0;
+    int m_waited = 0;
+    bool m_failed = false;
+};
+
+} // namespace
+
+void run_screenshot_tour(TFTrelmareFirmWare& main, const QString& dir)
+{
+    new ScreenshotTour(main, dir);
+}
+
+} // namespace trelmar
