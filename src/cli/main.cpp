@@ -69,12 +69,19 @@ void usage(std::ostream& out)
            "  project new NAME | list | open NAME | show\n"
            "  lang show N | list | use NAME\n"
            "  settings show\n"
-           "  comm show [--project NAME] | set [--project NAME] KEY=VALUE...\n"
+           "  comm show [--project NAME]\n"
+           "  comm set [--project NAME] KEY=VALUE...\n"
            "  image build [--project NAME]\n"
-           "  job write --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config]\n"
+           "  job write --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]\n"
            "  ping ADDRESS\n"
-           "  update --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config]\n"
-           "  version check [--url URL]\n";
+           "  update --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]\n"
+           "         [--limit SECONDS]\n"
+           "  version check [--url URL]\n"
+           "  --help\n"
+           "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
+           "--project NAME: acts on that project instead of the open one.\n"
+           "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
+           "update also 3 when the updater ended with an error, 4 when it was still running at the limit.\n";
 }
 
 } // namespace
