@@ -53,6 +53,9 @@ TEST(HomeDir, InstalledCopyIsPerUserEvenWhenItsBinFolderIsWritable)
     const auto c = choose_exe_dir(std::nullopt, t / "prefix/bin", t / "user");
     EXPECT_EQ(c.exe_dir, t / "user");
     EXPECT_TRUE(c.per_user);
+    EXPECT_EQ(language_source_dir(t / "prefix/bin"), t / "prefix/share/trelmar/LANGUAGE");
+    // A portable copy that cannot be written to brings its own languages to the user's folder.
+    EXPECT_EQ(language_source_dir(t / "portable"), t / "portable/LANGUAGE");
     // --home still wins over an installed copy.
     EXPECT_EQ(choose_exe_dir(t / "mine", t / "prefix/bin", t / "user").exe_dir, t / "mine");
 }

@@ -29,6 +29,13 @@ fs::path shipped_language_dir(const fs::path& program_dir)
     return (program_dir / ".." / "share" / "trelmar" / "LANGUAGE").lexically_normal();
 }
 
+fs::path language_source_dir(const fs::path& program_dir)
+{
+    std::error_code ec;
+    const auto shipped = shipped_language_dir(program_dir);
+    return fs::is_directory(shipped, ec) ? shipped : program_dir / "LANGUAGE";
+}
+
 HomeChoice choose_exe_dir(const std::optional<fs::path>& home_override, const fs::path& program_dir,
     const fs::path& user_data_dir)
 {

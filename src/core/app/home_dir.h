@@ -15,6 +15,10 @@ struct HomeChoice
 // Where an installed copy keeps its shipped language files: share/trelmar/LANGUAGE beside bin.
 std::filesystem::path shipped_language_dir(const std::filesystem::path& program_dir);
 
+// Where a per-user folder takes its first language files from: an installed copy's shipped
+// ones, else the LANGUAGE folder beside the program (a portable copy on a read-only medium).
+std::filesystem::path language_source_dir(const std::filesystem::path& program_dir);
+
 // --home wins; else the program's folder when it is writable and not an installed copy's bin
 // folder; else user_data_dir.
 HomeChoice choose_exe_dir(const std::optional<std::filesystem::path>& home_override,
