@@ -33,22 +33,32 @@ std::vector<std::string> split(const std::string& s, char sep)
     return parts;
 }
 
-// Runs the example script against home; returns its exit status and standard output.
-std::pair<int, std::string> run_example(const TempHome& home, const std::filesystem::path& csv)
+struct ExampleRun
 {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the example script against home, as a user would from a shell.
+ExampleRun run_example(const TempHome& home, const std::filesystem::path& csv)
+{
+    const auto err_file = home / "example-stderr.txt";
     const std::string cmd = "TRELMAR_CLI=" + shell_quote(TRELMAR_CLI) + " bash "
         + shell_quote((kExamples / "commission.sh").string()) + " " + shell_quote(csv.string()) + " --home "
-        + shell_quote(home.path().string()) + " </dev/null 2>&1";
-    std::string out;
+        + shell_quote(home.path().string()) + " </dev/null 2>" + shell_quote(err_file.string());
+    ExampleRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
-        return {-1, {}};
+        return r;
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
+        r.out.append(buf, n);
     const int raw = pclose(p);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = read_text(err_file);
+    return r;
 }
 
 std::map<std::string, std::string> comm_of(const TempHome& home, const std::string& project)
@@ -65,12 +75,12 @@ std::map<std::string, std::string> comm_of(const TempHome& home, const std::stri
 TEST(BulkExample, TenProjectsFromTheCsvWithTheirCommunicationAndImages)
 {
     TempHome home;
-    const auto [status, out] = run_example(home, kExamples / "plants.csv");
-    ASSERT_EQ(status, 0) << out;
+    const auto run = run_example(home, kExamples / "plants.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
     const auto rows = split(read_text(kExamples / "plants.csv"), '\n');
     ASSERT_EQ(rows.size(), 11u); // header and ten plants
-    const auto printed = split(out, '\n');
-    ASSERT_EQ(printed.size(), 10u) << out;
+    const auto printed = split(run.out, '\n');
+    ASSERT_EQ(printed.size(), 10u) << run.out;
     for (size_t i = 1; i < rows.size(); ++i) {
         const auto c = split(rows[i], ',');
         ASSERT_EQ(c.size(), 7u) << rows[i];
@@ -95,7 +105,7 @@ TEST(BulkExample, TenProjectsFromTheCsvWithTheirCommunicationAndImages)
 
     // Run again (say, after correcting a line): the projects are taken as they are.
     const auto again = run_example(home, kExamples / "plants.csv");
-    EXPECT_EQ(again.first, 0) << again.second;
+    EXPECT_EQ(again.status, 0) << again.err;
 }
 
 TEST(BulkExample, StopsAtTheFirstBadLineAndNamesIt)
@@ -105,10 +115,11 @@ TEST(BulkExample, StopsAtTheFirstBadLineAndNamesIt)
                              "Good,192.168.1.3,255.255.255.0,192.168.1.1,0,0,0\r\n"
                              "Bad,192.168.1.300,255.255.255.0,192.168.1.1,0,0,0\r\n"
                              "Never,192.168.1.4,255.255.255.0,192.168.1.1,0,0,0\r\n");
-    const auto [status, out] = run_example(home, home / "plants.csv");
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find("IP Address 4 must be between 0 and 255"), std::string::npos) << out;
-    EXPECT_NE(out.find("line 3 (Bad): stopped here"), std::string::npos) << out;
+    const auto run = run_example(home, home / "plants.csv");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("IP Address 4 must be between 0 and 255"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 3 (Bad): stopped here"), std::string::npos) << run.err;
+    EXPECT_EQ(split(run.out, '\n').size(), 1u) << run.out; // the good line's image only
     EXPECT_TRUE(std::filesystem::exists(home / "PROJECTS/Good/bin/bank.bin"));
     EXPECT_FALSE(std::filesystem::exists(home / "PROJECTS/Never"));
 }
