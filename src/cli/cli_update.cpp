@@ -10,6 +10,7 @@
 #include "core/update/bank_image.h"
 #include "core/update/connection_check.h"
 #include "core/update/job_file.h"
+#include "core/update/update_files.h"
 #include "platform/icmp_pinger.h"
 #include "platform/qt_process_launcher.h"
 
@@ -156,6 +157,9 @@ int cmd_update(Env& env)
     std::string error;
     if (!compile_bank_file(app.ws, &error))
         return env.fail(error);
+    // Said before the connection check, so a script's log shows it even when the device is not found.
+    for (const auto& missing : missing_update_files(app.ws, options.firmware))
+        env.err << "warning: " << missing.name << " is missing; expected in " << missing.folder.string() << '\n';
 
     const std::string address = join_ip(options.ip);
     const auto verdict = run_check(address, env.err);

@@ -179,6 +179,24 @@ TEST_F(UpdateCli, UpdateRunsTheWholeStep)
     EXPECT_EQ(read_settings(home / "Trelmar.xml").Last_IP, "127.0.0.1");
 }
 
+TEST_F(UpdateCli, UpdateWarnsOfAMissingFirmwareFile)
+{
+    if (!can_ping())
+        GTEST_SKIP() << "this user may open no ICMP socket";
+    install_updater();
+    auto r = run_cli(home.path(), {"update", "--ip", "127.0.0.1", "--firmware"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: Sim4821.sim is missing; expected in " + (home / "MASTER").string()),
+        std::string::npos)
+        << r.err;
+    // Not asked for, or present: nothing to say.
+    r = run_cli(home.path(), {"update", "--ip", "127.0.0.1", "--config"});
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+    home.write("MASTER/Sim4821.sim", "firmware");
+    r = run_cli(home.path(), {"update", "--ip", "127.0.0.1", "--firmware"});
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+}
+
 TEST_F(UpdateCli, UpdateRefusesAnAddressThatIsNotFound)
 {
     install_updater();
