@@ -41,7 +41,7 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
     Label12 = make_label("Label12", 240, 93);
     Label4 = make_label("Label4", 297, 131);
     Label4->setText(qs(product::Maker_Web_Address));
-    Label4->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    set_link_look(Label4);
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
     auto* ok = make_button("LbButton1", QRect(32, 115, 81, 22));

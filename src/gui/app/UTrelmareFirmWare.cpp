@@ -4,6 +4,7 @@
 #include "core/update/bank_image.h"
 #include "core/webcheck/version_check.h"
 #include "gui/app/UAbout.h"
+#include "gui/common/trelmar_style.h"
 #include "gui/app/UNew_Project.h"
 #include "gui/app/UOpenConf.h"
 #include "gui/comm/UParGen.h"
@@ -112,7 +113,7 @@ void TFTrelmareFirmWare::layout_product()
 
     LL_Update = make_label("LL_Update", 208, 19);
     LL_Update->setGeometry(208, 19, 294, 17);
-    LL_Update->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    set_link_look(LL_Update);
     LL_Update->setCursor(Qt::PointingHandCursor);
     LL_Update->installEventFilter(this);
     LL_Update->hide();
@@ -127,18 +128,20 @@ void TFTrelmareFirmWare::layout_product()
     Shape2 = new QFrame(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setGeometry(80, 70, 348, 36);
-    Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; background: transparent; }"));
+    Shape2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape2->setLineWidth(1);
+    set_text_colour(Shape2, QColor(192, 192, 192));
     L_Begin = make_label("L_Begin", 16, 84, true);
     L_Name_Conf = make_label("L_Name_Conf", 87, 75);
     L_Name_Conf_L2 = make_label("L_Name_Conf_L2", 87, 88);
     for (auto* l : {L_Begin, L_Name_Conf, L_Name_Conf_L2})
-        l->setStyleSheet(QStringLiteral("color: grey;"));
+        set_text_colour(l, Qt::gray);
 
     const char* step_names[] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4", "L_Step_5", "L_Step_6",
         "L_Step_7", "L_Step_8", "L_Step_9"};
     for (int i = 0; i < 9; ++i) {
         auto* step = make_label(step_names[i], 16, 128 + 44 * i, true);
-        step->setStyleSheet(QStringLiteral("color: grey;"));
+        set_text_colour(step, Qt::gray);
         step->setVisible(i < 3);
         m_steps[step_names[i]] = step;
     }
@@ -147,7 +150,7 @@ void TFTrelmareFirmWare::layout_product()
     for (const auto& b : kStepButtons) {
         auto* button = make_button(b.name, QRect(80, hidden_top, 170, 36), b.icon);
         button->setIconSize(QSize(24, 24));
-        button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+        set_left_aligned(button);
         button->setVisible(b.shown);
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         m_buttons[b.name] = button;
@@ -160,7 +163,7 @@ void TFTrelmareFirmWare::layout_product()
     const int create_top = m_buttons["Btn_CreateBin"]->y();
     L_Vantrel = make_label("L_Vantrel", 565, m_steps["L_Step_3"]->y(), true);
     L_Vantrel->setText(qs(product::Maker_Web_Address));
-    L_Vantrel->setStyleSheet(QStringLiteral("color: grey;"));
+    set_text_colour(L_Vantrel, Qt::gray);
     L_Vantrel->setCursor(Qt::PointingHandCursor);
     L_Vantrel->adjustSize();
     L_Vantrel->installEventFilter(this);
@@ -180,7 +183,11 @@ void TFTrelmareFirmWare::layout_product()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::HLine);
     Shape1->setGeometry(10, create_top + 51, 674, 1);
-    Shape1->setStyleSheet(QStringLiteral("background: silver;"));
+    Shape1->setFrameStyle(QFrame::NoFrame);
+    Shape1->setAutoFillBackground(true);
+    QPalette line = Shape1->palette();
+    line.setColor(QPalette::Window, QColor(192, 192, 192));
+    Shape1->setPalette(line);
     set_client_size(694, create_top + 152);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/common/tf_form.h"
 
 #include "core/app/product.h"
+#include "gui/common/trelmar_style.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,9 +111,7 @@ TFForm::TFForm(Services& services, QWidget* parent)
     QFont f(QStringLiteral("Verdana"));
     f.setPointSize(8);
     setFont(f);
-    // Flat buttons and the tab bar show no focus in the default style; keyboard users need it.
-    setStyleSheet(QStringLiteral("QPushButton:flat:focus { border: 1px dotted palette(highlight); }"
-                                 " QTabBar:focus { border: 1px dotted palette(highlight); }"));
+    install_trelmar_style();
 }
 
 QLabel* TFForm::make_title_panel(int height)
@@ -125,7 +124,7 @@ QLabel* TFForm::make_title_panel(int height)
     QFont big = font();
     big.setPixelSize(32);
     L_SW_Code->setFont(big);
-    L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+    set_text_colour(L_SW_Code, Qt::gray);
     L_SW_Code->move(16, 8);
     L_SW_Code->adjustSize();
     auto* desc = new QLabel(panel);
@@ -133,7 +132,7 @@ QLabel* TFForm::make_title_panel(int height)
     QFont bold = font();
     bold.setBold(true);
     desc->setFont(bold);
-    desc->setStyleSheet(QStringLiteral("color: grey;"));
+    set_text_colour(desc, Qt::gray);
     desc->move(16, 42);
     return desc;
 }
@@ -179,12 +178,18 @@ void TFForm::centre_on_screen()
 void TFForm::make_keyboard_link(QLabel* label)
 {
     label->setFocusPolicy(Qt::TabFocus);
-    // The transparent border keeps the text in place when the focus frame appears.
-    const QString own = label->styleSheet();
-    label->setStyleSheet(QStringLiteral("QLabel { %1 border: 1px solid transparent; }"
-                                        " QLabel:focus { border: 1px dotted palette(highlight); }")
-                             .arg(own));
+    // The margin keeps the text clear of the focus frame.
+    label->setContentsMargins(1, 1, 1, 1);
+    set_focus_framed(label);
     label->adjustSize();
+}
+
+void TFForm::set_link_look(QLabel* label)
+{
+    set_text_colour(label, Qt::blue);
+    QFont f = label->font();
+    f.setUnderline(true);
+    label->setFont(f);
 }
 
 bool TFForm::is_activation(const QEvent* event)

@@ -37,6 +37,8 @@ protected:
     // A clickable label that Tab also reaches, with a visible focus frame; its owner acts on
     // is_activation() events.
     static void make_keyboard_link(QLabel* label);
+    // Blue and underlined, as links are shown.
+    static void set_link_look(QLabel* label);
     // A click, or Enter or Space on a keyboard link.
     static bool is_activation(const QEvent* event);
     const std::string& text(int index) const { return m_services.text(index); }

@@ -98,8 +98,14 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
 
     L_Missing_Files = make_label("L_Missing_Files", 16, kClientHeight - kButtonPanelHeight);
     L_Missing_Files->setWordWrap(true);
-    L_Missing_Files->setStyleSheet(QStringLiteral(
-        "color: rgb(160, 0, 0); background: rgb(255, 244, 214); border: 1px solid rgb(230, 200, 140); padding: 3px;"));
+    // A shaded notice, drawn through the palette: a style sheet here would slow every window's start.
+    QPalette notice = L_Missing_Files->palette();
+    notice.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    notice.setColor(QPalette::Window, QColor(255, 244, 214));
+    L_Missing_Files->setPalette(notice);
+    L_Missing_Files->setAutoFillBackground(true);
+    L_Missing_Files->setFrameStyle(QFrame::Box | QFrame::Plain);
+    L_Missing_Files->setMargin(3);
     L_Missing_Files->hide();
 
     P_Button = new QWidget(this);
