@@ -135,13 +135,13 @@ void TFTrelmareFirmWare::layout_product()
     L_Name_Conf = make_label("L_Name_Conf", 87, 75);
     L_Name_Conf_L2 = make_label("L_Name_Conf_L2", 87, 88);
     for (auto* l : {L_Begin, L_Name_Conf, L_Name_Conf_L2})
-        set_text_colour(l, Qt::gray);
+        set_text_colour(l, QColor(128, 128, 128));
 
     const char* step_names[] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4", "L_Step_5", "L_Step_6",
         "L_Step_7", "L_Step_8", "L_Step_9"};
     for (int i = 0; i < 9; ++i) {
         auto* step = make_label(step_names[i], 16, 128 + 44 * i, true);
-        set_text_colour(step, Qt::gray);
+        set_text_colour(step, QColor(128, 128, 128));
         step->setVisible(i < 3);
         m_steps[step_names[i]] = step;
     }
@@ -163,7 +163,7 @@ void TFTrelmareFirmWare::layout_product()
     const int create_top = m_buttons["Btn_CreateBin"]->y();
     L_Vantrel = make_label("L_Vantrel", 565, m_steps["L_Step_3"]->y(), true);
     L_Vantrel->setText(qs(product::Maker_Web_Address));
-    set_text_colour(L_Vantrel, Qt::gray);
+    set_text_colour(L_Vantrel, QColor(128, 128, 128));
     L_Vantrel->setCursor(Qt::PointingHandCursor);
     L_Vantrel->adjustSize();
     L_Vantrel->installEventFilter(this);

@@ -124,7 +124,7 @@ QLabel* TFForm::make_title_panel(int height)
     QFont big = font();
     big.setPixelSize(32);
     L_SW_Code->setFont(big);
-    set_text_colour(L_SW_Code, Qt::gray);
+    set_text_colour(L_SW_Code, QColor(128, 128, 128));
     L_SW_Code->move(16, 8);
     L_SW_Code->adjustSize();
     auto* desc = new QLabel(panel);
@@ -132,7 +132,7 @@ QLabel* TFForm::make_title_panel(int height)
     QFont bold = font();
     bold.setBold(true);
     desc->setFont(bold);
-    set_text_colour(desc, Qt::gray);
+    set_text_colour(desc, QColor(128, 128, 128));
     desc->move(16, 42);
     return desc;
 }
