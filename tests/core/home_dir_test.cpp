@@ -1,4 +1,5 @@
 #include "core/app/home_dir.h"
+#include "fault_fs.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,14 @@ TEST(HomeDir, OverrideThenWritableProgramFolderThenPerUser)
 
 TEST(HomeDir, ReadOnlyProgramFolderMovesToPerUser)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes through permission bits; covered by the missing-folder case";
     TempHome t;
     fs::create_directories(t / "prog");
-    fs::permissions(t / "prog", fs::perms::owner_read | fs::perms::owner_exec);
+    testing::ReadOnlyFolder read_only(t / "prog");
+    if (!read_only.ready())
+        GTEST_SKIP() << read_only.why_not();
     const auto c = choose_exe_dir(std::nullopt, t / "prog", t / "user");
     EXPECT_TRUE(c.per_user);
+    EXPECT_EQ(c.exe_dir, t / "user");
 }
 
 TEST(HomeDir, InstalledCopyIsPerUserEvenWhenItsBinFolderIsWritable)
