@@ -6,6 +6,7 @@
 #include "gui/update/UBootTCP.h"
 #include "platform/qt_process_launcher.h"
 #include "support/fake_ports.h"
+#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
 #include "support/temp_home.h"
 
@@ -25,15 +26,8 @@ using Reply = Pinger::Reply;
 
 namespace {
 
-struct Fixture
+struct Fixture : GuiPorts<QtProcessLauncher>
 {
-    TempHome home;
-    AppContext app;
-    FakePrompt prompt;
-    QtProcessLauncher launcher;
-    FakePinger pinger;
-    FakeHttp http;
-    Services services{app, prompt, launcher, pinger, http};
     std::unique_ptr<TFTrelmareFirmWare> main;
     TFBootTCP* w = nullptr;
 

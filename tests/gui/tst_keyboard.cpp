@@ -10,6 +10,7 @@
 #include "gui/lang/USoftOptions.h"
 #include "gui/update/UBootTCP.h"
 #include "support/fake_ports.h"
+#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
@@ -38,15 +39,8 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-struct Fixture
+struct Fixture : GuiPorts<FakeLauncher>
 {
-    TempHome home;
-    AppContext app;
-    FakePrompt prompt;
-    FakeLauncher launcher;
-    FakePinger pinger;
-    FakeHttp http;
-    Services services{app, prompt, launcher, pinger, http};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     Fixture()

@@ -5,6 +5,7 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "platform/qt_process_launcher.h"
 #include "support/fake_ports.h"
+#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
@@ -21,15 +22,8 @@ using namespace trelmar::testing;
 
 namespace {
 
-struct Fixture
+struct Fixture : GuiPorts<QtProcessLauncher>
 {
-    TempHome home;
-    AppContext app;
-    FakePrompt prompt;
-    QtProcessLauncher launcher;
-    FakePinger pinger;
-    FakeHttp http;
-    Services services{app, prompt, launcher, pinger, http};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     void start()

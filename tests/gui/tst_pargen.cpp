@@ -3,6 +3,7 @@
 #include "core/comm/pargen_document.h"
 #include "gui/comm/UParGen.h"
 #include "support/fake_ports.h"
+#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
@@ -21,15 +22,8 @@ using namespace trelmar::testing;
 
 namespace {
 
-struct Fixture
+struct Fixture : GuiPorts<FakeLauncher>
 {
-    TempHome home;
-    AppContext app;
-    FakePrompt prompt;
-    FakeLauncher launcher;
-    FakePinger pinger;
-    FakeHttp http;
-    Services services{app, prompt, launcher, pinger, http};
     std::unique_ptr<TFParGen> w;
 
     Fixture()
