@@ -1,43 +1,9 @@
 // The floor for start-up timing: one empty window, exits after its first paint, prints the ms from main.
+#include "gui/common/first_paint_probe.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QTimer>
 #include <QWidget>
-
-#include <cstdio>
-
-namespace {
-
-// Same probe as trelmar --startup-probe, so the two differ only in what they create.
-class FirstPaintProbe : public QObject
-{
-public:
-    explicit FirstPaintProbe(const QElapsedTimer& since)
-        : m_since(since)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [this] {
-                std::printf("%lld\n", static_cast<long long>(m_since.elapsed()));
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const QElapsedTimer& m_since;
-    bool m_seen = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,7 +13,7 @@ int main(int argc, char** argv)
     QWidget window;
     // The main window's size, so both paint the same area.
     window.resize(694, 352);
-    FirstPaintProbe probe(since_main);
+    trelmar::FirstPaintProbe probe(since_main);
     window.installEventFilter(&probe);
     window.show();
     return QApplication::exec();

@@ -1,6 +1,7 @@
 // The configurator: creates every window once, main window first, and runs the event loop.
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/app/screenshot_tour.h"
+#include "gui/common/first_paint_probe.h"
 #include "gui/common/qt_prompt.h"
 #include "platform/app_home.h"
 #include "platform/icmp_pinger.h"
@@ -9,42 +10,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QTimer>
-
-#include <cstdio>
-
-namespace {
-
-// Ends the process right after the main window's first paint and prints how long start-up took.
-class FirstPaintProbe : public QObject
-{
-public:
-    explicit FirstPaintProbe(const QElapsedTimer& since)
-        : m_since(since)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [this] {
-                std::printf("%lld\n", static_cast<long long>(m_since.elapsed()));
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const QElapsedTimer& m_since;
-    bool m_seen = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -71,7 +36,7 @@ int main(int argc, char** argv)
 
     trelmar::TFTrelmareFirmWare main_window(services, home);
     main_window.create_windows();
-    FirstPaintProbe probe(since_main);
+    trelmar::FirstPaintProbe probe(since_main);
     if (startup_probe)
         main_window.installEventFilter(&probe);
     main_window.show();
