@@ -127,9 +127,11 @@ TEST(BulkExample, StopsAtTheFirstBadLineAndNamesIt)
 TEST(BulkExample, TheReadmeShowsTheScriptThatIsTested)
 {
     const std::string readme = read_text(std::filesystem::path(TRELMAR_SOURCE_DIR) / "README.md");
-    for (const auto& line : split(read_text(kExamples / "commission.sh"), '\n'))
-        if (!line.empty() && line[0] != '#')
+    for (const auto& line : split(read_text(kExamples / "commission.sh"), '\n')) {
+        if (!line.empty() && line[0] != '#') {
             EXPECT_NE(readme.find(line), std::string::npos) << "README lacks: " << line;
+        }
+    }
 }
 
 } // namespace

@@ -151,12 +151,15 @@ TEST_F(BankImageTest, DocumentValuesLandAtTheirOffsets)
         const Bank bank = build(c.document);
         for (const auto& [offset, bytes] : c.expected)
             EXPECT_EQ(at(bank, offset, bytes.size()), bytes) << "offset " << offset;
-        if (c.checksum)
+        if (c.checksum) {
             EXPECT_EQ(bank.checksum(), *c.checksum);
+        }
         EXPECT_EQ(bank.checksum(), bank_byte_sum(bank.Bank_Image));
-        for (size_t i = 0; i < Bank_Size; ++i)
-            if (!fed.count(i))
+        for (size_t i = 0; i < Bank_Size; ++i) {
+            if (!fed.count(i)) {
                 ASSERT_EQ(bank.Bank_Image[i], defaults.Bank_Image[i]) << "offset " << i;
+            }
+        }
     }
 }
 

@@ -209,8 +209,9 @@ TEST(IcmpPinger, OnlyARealReplyToOurRequestCounts)
                 const auto start = std::chrono::steady_clock::now();
                 EXPECT_EQ(pinger.echo("127.0.0.1", 200ms), c.expected);
                 const auto took = std::chrono::steady_clock::now() - start;
-                if (c.expected == Reply::NoAnswer)
+                if (c.expected == Reply::NoAnswer) {
                     EXPECT_GE(took, 190ms);
+                }
                 EXPECT_EQ(device.requests, 1);
                 // The request carries the address text, padded with zeros to 1024 bytes.
                 std::vector<unsigned char> data(1024, 0);
