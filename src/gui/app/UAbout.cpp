@@ -24,7 +24,6 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
     Image2 = make_label("Image2", 32, 24);
     Image2->setGeometry(32, 24, 81, 81);
     Image2->setScaledContents(true);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
     auto* label1 = make_label("Label1", 128, 24, true);
@@ -59,6 +58,9 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
 
 void TFAbout::showEvent(QShowEvent* event)
 {
+    // Decoded when the box first opens, not at start-up.
+    if (Image2->pixmap().isNull())
+        Image2->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
     Label2->setText(qs(product::SW_Desc));
     Label9->setText(qs(product::SW_Code));
     Label10->setText(qs(product::SW_Version));

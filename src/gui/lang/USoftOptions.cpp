@@ -115,9 +115,7 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
         make_keyboard_link(L_L[k]);
     }
     Btn_Prev = page_button(TS_Language, "Btn_Prev", QRect(12, 204, 110, 28));
-    Btn_Prev->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     Btn_Next = page_button(TS_Language, "Btn_Next", QRect(379, 205, 110, 28));
-    Btn_Next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
@@ -144,9 +142,9 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
     bottom->setObjectName(QStringLiteral("Panel_Bottom"));
     bottom->setGeometry(0, 373 - 40, 509, 40);
     Btn_OK = page_button(bottom, "Btn_OK", QRect(16, 6, 110, 28));
-    Btn_OK->setIcon(QIcon(QStringLiteral(":/icons/ok.png")));
+    Btn_OK->setIcon(resource_icon(QStringLiteral(":/icons/ok.png")));
     Btn_Cancel = page_button(bottom, "Btn_Cancel", QRect(134, 6, 110, 28));
-    Btn_Cancel->setIcon(QIcon(QStringLiteral(":/icons/cancel.png")));
+    Btn_Cancel->setIcon(resource_icon(QStringLiteral(":/icons/cancel.png")));
     // A button with the focus takes Enter; elsewhere Enter is OK.
     Btn_OK->setDefault(true);
     QWidget* order[] = {PC_Options, L_L[0], L_L[1], L_L[2], L_L[3], L_L[4], L_L[5], Btn_Prev, Btn_Next, CB_En_Con,
@@ -189,6 +187,11 @@ void TFSoftOptions::Set_Lang()
 
 void TFSoftOptions::showEvent(QShowEvent* event)
 {
+    // The style's arrows are decoded on first opening, not at start-up.
+    if (Btn_Prev->icon().isNull()) {
+        Btn_Prev->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+        Btn_Next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    }
     FormShow();
     centre_on_screen();
     TFForm::showEvent(event);
