@@ -95,18 +95,6 @@ std::vector<unsigned char> echo_data(const std::string& address, std::size_t siz
 
 #ifndef _WIN32
 
-std::uint16_t internet_checksum(const unsigned char* data, size_t size)
-{
-    std::uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < size; i += 2)
-        sum += static_cast<std::uint32_t>(data[i]) << 8 | data[i + 1];
-    if (size % 2)
-        sum += static_cast<std::uint32_t>(data[size - 1]) << 8;
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    return static_cast<std::uint16_t>(~sum);
-}
-
 class SocketFd
 {
 public:
@@ -278,5 +266,17 @@ Pinger::Reply IcmpPinger::echo(const std::string& address, std::chrono::millisec
 }
 
 #endif
+
+std::uint16_t internet_checksum(const unsigned char* data, std::size_t size)
+{
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        sum += static_cast<std::uint32_t>(data[i]) << 8 | data[i + 1];
+    if (size % 2)
+        sum += static_cast<std::uint32_t>(data[size - 1]) << 8;
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<std::uint16_t>(~sum);
+}
 
 } // namespace trelmar

@@ -4,9 +4,13 @@
 #include "core/ports/pinger.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace trelmar {
+
+// The ones'-complement sum that ICMP headers carry, in network byte order.
+std::uint16_t internet_checksum(const unsigned char* data, std::size_t size);
 
 class IcmpPinger : public Pinger
 {

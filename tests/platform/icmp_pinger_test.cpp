@@ -70,18 +70,6 @@ bool in_private_network(const std::function<void()>& body)
     return entered;
 }
 
-std::uint16_t checksum(const unsigned char* data, size_t size)
-{
-    std::uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < size; i += 2)
-        sum += static_cast<std::uint32_t>(data[i]) << 8 | data[i + 1];
-    if (size % 2)
-        sum += static_cast<std::uint32_t>(data[size - 1]) << 8;
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    return static_cast<std::uint16_t>(~sum);
-}
-
 // A device on the loopback that answers echo requests, rightly or with one thing wrong.
 class Responder
 {
@@ -138,7 +126,7 @@ private:
             if (m_fault == Fault::WrongSequence)
                 icmp[7] ^= 0x01;
             icmp[2] = icmp[3] = 0;
-            const auto sum = checksum(icmp.data(), icmp.size());
+            const auto sum = internet_checksum(icmp.data(), icmp.size());
             icmp[2] = static_cast<unsigned char>(sum >> 8);
             icmp[3] = static_cast<unsigned char>(sum);
             ::sendto(m_out, icmp.data(), icmp.size(), 0, reinterpret_cast<sockaddr*>(&from), sizeof from);
