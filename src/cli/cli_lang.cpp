@@ -33,12 +33,12 @@ int cmd_lang(Env& env)
         if (res.ec != std::errc() || res.ptr != last || index < 0 || index >= LangTable::Capacity)
             return env.fail("lang show: N must be a whole number from 0 to 2499");
         env.out << env.app.text(index) << '\n';
-        return env.save_settings() ? 0 : 1;
+        return 0;
     }
     if (a.size() == 1 && a[0] == "list") {
         for (const auto& name : language_names(env.app))
             env.out << name << '\n';
-        return env.save_settings() ? 0 : 1;
+        return 0;
     }
     if (a.size() == 2 && a[0] == "use") {
         // An exact name first; else letter case aside, as the Open dialog matches projects.
@@ -50,7 +50,7 @@ int cmd_lang(Env& env)
                 + " (see: trelmar-cli lang list)");
         env.app.settings.Lang_Name = names[static_cast<size_t>(pos)];
         Load_Language(env.app.lang, env.app.ws.Language_Dir, env.app.settings.Lang_Name);
-        return env.save_settings() ? 0 : 1;
+        return 0;
     }
     return env.fail("usage: trelmar-cli lang show N | list | use NAME");
 }

@@ -12,7 +12,7 @@ int cmd_project(Env& env)
     if (sub == "new" && a.size() == 2) {
         if (const int text = Create_New_Project(env.app.ws, a[1]))
             return env.fail_text(text);
-        return env.save_settings() ? 0 : 1;
+        return 0;
     }
     if (sub == "list" && a.size() == 1) {
         for (const auto& name : Load_Existing_Configuration(env.app.ws.Projects_Dir))
@@ -25,7 +25,7 @@ int cmd_project(Env& env)
         if (pos < 0 || !is_safe_project_name(a[1]))
             return env.fail("no project named " + a[1] + " in " + env.app.ws.Projects_Dir.string());
         env.app.ws.open_project(list[static_cast<size_t>(pos)]);
-        return env.save_settings() ? 0 : 1;
+        return 0;
     }
     if (sub == "show" && a.size() == 1) {
         if (!env.app.ws.project_open())
@@ -48,7 +48,7 @@ int cmd_settings(Env& env)
             << "Enable_Update=" << (s.Enable_Update ? 1 : 0) << '\n'
             << "Enable_Jump_Field_Tables=" << (s.Enable_Jump_Field_Tables ? 1 : 0) << '\n'
             << "Double_Click_Auto_Size=" << (s.Double_Click_Auto_Size ? 1 : 0) << '\n';
-    return env.save_settings() ? 0 : 1;
+    return 0;
 }
 
 } // namespace trelmar::cli

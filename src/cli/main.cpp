@@ -127,5 +127,9 @@ int main(int argc, char** argv)
     trelmar::AppContext app;
     app.start(home);
     trelmar::cli::Env env{app, std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr};
-    return it->second(env);
+    const int status = it->second(env);
+    // Like the configurator at its close, every command leaves the settings file written.
+    if (!env.save_settings() && status == 0)
+        return 1;
+    return status;
 }

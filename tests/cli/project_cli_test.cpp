@@ -73,6 +73,12 @@ TEST(ProjectCli, SettingsAndLanguageTable)
         EXPECT_EQ(run_cli(home.path(), {"lang", "show", bad}).status, 1) << bad;
 
     EXPECT_EQ(run_cli(home.path(), {"no-such-command"}).status, 2);
+
+    // Every command leaves the settings written, as the configurator does at its close,
+    // a refused one too.
+    std::filesystem::remove(home / "Trelmar.xml");
+    EXPECT_EQ(run_cli(home.path(), {"comm", "show"}).status, 1);
+    EXPECT_TRUE(std::filesystem::exists(home / "Trelmar.xml"));
 }
 
 } // namespace
