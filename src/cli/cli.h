@@ -4,6 +4,7 @@
 #include "core/app/app_context.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct Env
     std::vector<std::string> args; // after the group name
     std::ostream& out;
     std::ostream& err;
+    // Set by --project: the project the settings keep remembering, as --project opens
+    // another only for this command.
+    std::optional<std::string> remembered_project;
 
     // Prints language text index to standard error and returns exit status 1.
     int fail_text(int index);

@@ -25,7 +25,12 @@ int Env::fail(const std::string& message)
 bool Env::save_settings()
 {
     std::string error;
-    if (app.save_settings(&error))
+    const std::string open_name = app.ws.Proj_Name;
+    if (remembered_project)
+        app.ws.Proj_Name = *remembered_project;
+    const bool saved = app.save_settings(&error);
+    app.ws.Proj_Name = open_name;
+    if (saved)
         return true;
     err << error << '\n';
     return false;
@@ -48,6 +53,7 @@ bool Env::require_project()
             fail_text(18);
             return false;
         }
+        remembered_project = app.ws.Proj_Name;
         // The folder's own spelling: the name matched ignoring case, the file system may not.
         app.ws.open_project(list[static_cast<size_t>(pos)]);
         return true;

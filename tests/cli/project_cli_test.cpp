@@ -32,6 +32,11 @@ TEST(ProjectCli, NewListOpenShow)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(run_cli(home.path(), {"project", "show"}).out, "beta\n");
 
+    // --project acts on another project for one command; the remembered one stays.
+    r = run_cli(home.path(), {"comm", "show", "--project", "alpha"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run_cli(home.path(), {"project", "show"}).out, "beta\n");
+
     r = run_cli(home.path(), {"project", "open", "gamma"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("gamma"), std::string::npos);
