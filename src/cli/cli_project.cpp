@@ -20,11 +20,10 @@ int cmd_project(Env& env)
         return 0;
     }
     if (sub == "open" && a.size() == 2) {
-        const auto list = Load_Existing_Configuration(env.app.ws.Projects_Dir);
-        const int pos = Search_Open_Conf(list, a[1]);
-        if (pos < 0 || !is_safe_project_name(a[1]))
+        const auto folder = find_project(env.app.ws.Projects_Dir, a[1]);
+        if (!folder)
             return env.fail("no project named " + a[1] + " in " + env.app.ws.Projects_Dir.string());
-        env.app.ws.open_project(list[static_cast<size_t>(pos)]);
+        env.app.ws.open_project(*folder);
         return 0;
     }
     if (sub == "show" && a.size() == 1) {

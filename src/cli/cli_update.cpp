@@ -191,12 +191,8 @@ int cmd_update(Env& env)
         env.err << '\n';
 
     switch (result.outcome) {
-    case ProcessLauncher::Outcome::NotStarted: {
-        std::error_code ec;
-        if (!std::filesystem::exists(program, ec))
-            return env.fail("The updater " + program + " was not found.");
-        return env.fail("The updater " + program + " could not be started: " + result.error);
-    }
+    case ProcessLauncher::Outcome::NotStarted:
+        return env.fail(updater_not_started_message(program, result.error));
     case ProcessLauncher::Outcome::StillRunning:
         env.fail("The updater is still running after " + std::to_string(limit_seconds) + " s; no longer waiting.");
         return 4;

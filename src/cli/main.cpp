@@ -47,15 +47,13 @@ bool Env::require_project()
         }
         const std::string name = args[i + 1];
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        const auto list = Load_Existing_Configuration(app.ws.Projects_Dir);
-        const int pos = Search_Open_Conf(list, name);
-        if (pos < 0 || !is_safe_project_name(name)) {
+        const auto folder = find_project(app.ws.Projects_Dir, name);
+        if (!folder) {
             fail_text(18);
             return false;
         }
         remembered_project = app.ws.Proj_Name;
-        // The folder's own spelling: the name matched ignoring case, the file system may not.
-        app.ws.open_project(list[static_cast<size_t>(pos)]);
+        app.ws.open_project(*folder);
         return true;
     }
     if (!app.ws.project_open()) {
@@ -132,7 +130,7 @@ int main(int argc, char** argv)
 
     trelmar::AppContext app;
     app.start(home);
-    trelmar::cli::Env env{app, std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr};
+    trelmar::cli::Env env{app, std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr, {}};
     const int status = it->second(env);
     // Like the configurator at its close, every command leaves the settings file written.
     if (!env.save_settings() && status == 0)

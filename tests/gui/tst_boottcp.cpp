@@ -108,8 +108,8 @@ private slots:
     void executeStopsWhenTheJobCannotBeWritten();
     void executeStopsWaitingAtTheLimit();
     void updateDeviceBuildsTheImageThenOpensTheWindow();
-    void updateDeviceStopsWhenTheImageCannotBeWritten();
-    void updateDeviceStopsOnAMalformedDocument();
+    void updateDeviceStopsWithoutAnImage_data();
+    void updateDeviceStopsWithoutAnImage();
 };
 
 void TestBootTCP::createdWithTextsSizeAndAllOptionsTicked()
@@ -477,28 +477,27 @@ void TestBootTCP::updateDeviceBuildsTheImageThenOpensTheWindow()
     QCOMPARE(static_cast<unsigned char>(image[2044]), static_cast<unsigned char>(0x53)); // defaults: 595
 }
 
-void TestBootTCP::updateDeviceStopsWhenTheImageCannotBeWritten()
+void TestBootTCP::updateDeviceStopsWithoutAnImage_data()
 {
-    Fixture f;
-    f.open_project();
-    std::filesystem::remove_all(f.home / "PROJECTS/Plant/bin");
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        shown = f.w->isVisible();
-        f.w->reject();
-    });
-    f.main->Update_Device();
-    QCoreApplication::processEvents();
-    QVERIFY(!shown);
-    QCOMPARE(f.errors().size(), size_t(1));
-    QVERIFY(f.errors()[0].find("bank.bin") != std::string::npos);
+    QTest::addColumn<bool>("remove_bin");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("image cannot be written") << true << QString() << "bank.bin";
+    QTest::newRow("malformed document") << false << "<Par_Gen><EtherNetIP_IP1>10</Par_Gen>"
+                                        << "ParGen.xml: line 1";
 }
 
-void TestBootTCP::updateDeviceStopsOnAMalformedDocument()
+void TestBootTCP::updateDeviceStopsWithoutAnImage()
 {
+    QFETCH(bool, remove_bin);
+    QFETCH(QString, document);
+    QFETCH(QString, message);
     Fixture f;
     f.open_project();
-    f.home.write("PROJECTS/Plant/ParGen.xml", "<Par_Gen><EtherNetIP_IP1>10</Par_Gen>");
+    if (remove_bin)
+        std::filesystem::remove_all(f.home / "PROJECTS/Plant/bin");
+    if (!document.isEmpty())
+        f.home.write("PROJECTS/Plant/ParGen.xml", document.toStdString());
     bool shown = false;
     QTimer::singleShot(0, [&] {
         shown = f.w->isVisible();
@@ -508,7 +507,7 @@ void TestBootTCP::updateDeviceStopsOnAMalformedDocument()
     QCoreApplication::processEvents();
     QVERIFY(!shown);
     QCOMPARE(f.errors().size(), size_t(1));
-    QVERIFY(f.errors()[0].find("ParGen.xml: line 1") != std::string::npos);
+    QVERIFY(f.errors()[0].find(message.toStdString()) != std::string::npos);
     QVERIFY(!std::filesystem::exists(f.home / "PROJECTS/Plant/bin/bank.bin"));
 }
 

@@ -6,7 +6,7 @@ namespace trelmar {
 
 void AppContext::start(const std::filesystem::path& exe_dir)
 {
-    lang.Init_Lang_Table();
+    // Load_Language starts from the built-in texts itself.
     ws.set_exe_dir(exe_dir);
     ws.create_folders();
     settings = read_settings(settings_file());

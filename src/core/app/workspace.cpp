@@ -74,34 +74,25 @@ void Workspace::open_project(const std::string& name)
 void Workspace::Set_Files()
 {
     // Without a project the paths stay empty, so nothing can be written beside the program by mistake.
-    if (Proj_Path.empty()) {
-        const Workspace folders = *this;
-        *this = Workspace{};
-        Exe_Dir = folders.Exe_Dir;
-        Master_Dir = folders.Master_Dir;
-        Projects_Dir = folders.Projects_Dir;
-        Language_Dir = folders.Language_Dir;
-        Proj_Name = folders.Proj_Name;
-        return;
-    }
-    ParGen_File = Proj_Path / "ParGen.xml";
-    Rec_Frame_File = Proj_Path / "Receive_Frame.xml";
-    Rec_Info_File = Proj_Path / "Receive_Info.xml";
-    Send_Frame_File = Proj_Path / "Send_Frame.xml";
-    Send_Info_File = Proj_Path / "Send_Info.xml";
+    const auto doc = [this](const char* name) { return Proj_Path.empty() ? fs::path() : Proj_Path / name; };
+    ParGen_File = doc("ParGen.xml");
+    Rec_Frame_File = doc("Receive_Frame.xml");
+    Rec_Info_File = doc("Receive_Info.xml");
+    Send_Frame_File = doc("Send_Frame.xml");
+    Send_Info_File = doc("Send_Info.xml");
 
-    Set_Access_File = Proj_Path / "Set_Access.xml";
-    Rec_NMEA_File = Proj_Path / "Receive_NMEA.xml";
-    Trans_NMEA_File = Proj_Path / "Transmit_NMEA.xml";
-    SDO_Server_File = Proj_Path / "SDO_Server.xml";
-    SDO_Client_File = Proj_Path / "SDO_Client.xml";
-    PDO_File = Proj_Path / "PDO.xml";
-    Node_Guard_File = Proj_Path / "Node_Guard.xml";
-    ReStart_File = Proj_Path / "ReStart.xml";
-    MB_TCP_Master_File = Proj_Path / "MB_TCP_Master.xml";
-    DMX_File = Proj_Path / "DMX.xml";
-    Rec_J1939_File = Proj_Path / "Receive_J1939.xml";
-    Trans_J1939_File = Proj_Path / "Transmit_J1939.xml";
+    Set_Access_File = doc("Set_Access.xml");
+    Rec_NMEA_File = doc("Receive_NMEA.xml");
+    Trans_NMEA_File = doc("Transmit_NMEA.xml");
+    SDO_Server_File = doc("SDO_Server.xml");
+    SDO_Client_File = doc("SDO_Client.xml");
+    PDO_File = doc("PDO.xml");
+    Node_Guard_File = doc("Node_Guard.xml");
+    ReStart_File = doc("ReStart.xml");
+    MB_TCP_Master_File = doc("MB_TCP_Master.xml");
+    DMX_File = doc("DMX.xml");
+    Rec_J1939_File = doc("Receive_J1939.xml");
+    Trans_J1939_File = doc("Transmit_J1939.xml");
 }
 
 std::string Workspace::current_project_name() const
@@ -172,6 +163,17 @@ std::vector<std::string> Load_Existing_Configuration(const fs::path& projects_di
     }
     std::sort(names.begin(), names.end(), less_ignoring_case);
     return names;
+}
+
+std::optional<std::string> find_project(const fs::path& projects_dir, const std::string& name)
+{
+    if (!is_safe_project_name(name))
+        return std::nullopt;
+    const auto list = Load_Existing_Configuration(projects_dir);
+    const int pos = Search_Open_Conf(list, name);
+    if (pos < 0)
+        return std::nullopt;
+    return list[static_cast<size_t>(pos)];
 }
 
 int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name)

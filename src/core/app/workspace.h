@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,9 @@ std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path
 
 // Position of the first entry equal to name ignoring ASCII letter case, or -1.
 int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name);
+
+// The existing project folder that name means, under the folder's own spelling (names match
+// ignoring letter case, the file system may not); nullopt when there is none.
+std::optional<std::string> find_project(const std::filesystem::path& projects_dir, const std::string& name);
 
 } // namespace trelmar

@@ -33,4 +33,12 @@ std::vector<MissingFile> missing_update_files(const Workspace& ws, bool firmware
     return missing;
 }
 
+std::string updater_not_started_message(const std::filesystem::path& program, const std::string& error)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(program, ec))
+        return "The updater " + program.string() + " was not found.";
+    return "The updater " + program.string() + " could not be started: " + error;
+}
+
 } // namespace trelmar

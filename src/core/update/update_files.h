@@ -20,4 +20,7 @@ std::filesystem::path firmware_path(const Workspace& ws);
 // What Execute would lack: the firmware file only when it is to be written, the updater always.
 std::vector<MissingFile> missing_update_files(const Workspace& ws, bool firmware_wanted);
 
+// What to tell the user when the updater did not start: missing, or refused by the system.
+std::string updater_not_started_message(const std::filesystem::path& program, const std::string& error);
+
 } // namespace trelmar

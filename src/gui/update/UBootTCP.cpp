@@ -321,11 +321,7 @@ void TFBootTCP::LbButton4Click()
     if (result.outcome != ProcessLauncher::Outcome::NotStarted)
         return;
     // Without this the user would wait for an update that never began.
-    std::error_code ec;
-    if (!std::filesystem::exists(program, ec))
-        m_services.prompt.error("The updater " + program + " was not found.");
-    else
-        m_services.prompt.error("The updater " + program + " could not be started: " + result.error);
+    m_services.prompt.error(updater_not_started_message(program, result.error));
 }
 
 } // namespace trelmar
