@@ -11,10 +11,22 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <cstring>
+#include <iostream>
+
 int main(int argc, char** argv)
 {
     QElapsedTimer since_main;
     since_main.start();
+    // Answered before the application object exists, so it works without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << "usage: trelmar [--home DIR]\n"
+                         "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
+                         "--help: this text.\n";
+            return 0;
+        }
+    }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trelmar"));
     // No display name: the platform would append it to every window title.
