@@ -1,0 +1,123 @@
+#include "core/tables/modbus_row_check.h"
+
+#include "core/app/text_convert.h"
+#include "core/app/text_util.h"
+
+#include <algorithm>
+
+namespace trelmar {
+
+namespace {
+
+constexpr int kMaxTime = 100000000;
+
+bool in(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+bool octet(std::string_view part)
+{
+    return in(decimal_or(part, -1), 0, 255);
+}
+
+} // namespace
+
+const std::vector<std::string>& Modbus_Bit_Items()
+{
+    static const std::vector<std::string> items = {"0", "1", "2", "3", "4", "5", "6", "7"};
+    return items;
+}
+
+void Find_Modbus_Columns(const TableSpec& spec, ModbusRowRules& r)
+{
+    r.ip = spec.column_of("IP_Address");
+    r.port = spec.column_of("Port");
+    r.slave = spec.column_of("Slave_ID");
+    r.type = spec.column_of("Type");
+    r.address = spec.column_of("Address");
+    r.npoint = spec.column_of("NPoint");
+    r.poll = spec.column_of("PollTime");
+    r.max_error = spec.column_of("MaxError");
+    r.position = spec.column_of("Position");
+    r.bit = spec.column_of("Bit");
+}
+
+bool Check_IP_Address(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    // The first three parts end at the next dot; the fourth is all the rest, so a fifth part
+    // leaves a dot in it and fails.
+    for (int i = 0; i < 3; ++i) {
+        const auto dot = text.find('.');
+        if (dot == std::string_view::npos || !octet(text.substr(0, dot)))
+            return true;
+        text.remove_prefix(dot + 1);
+    }
+    return !octet(text);
+}
+
+std::optional<CheckFailure> Check_Modbus_Row(const RuleTable& table, int t, int row, const ModbusRowRules& rules,
+    int bound)
+{
+    const auto fail = [&](int message, std::optional<long long> shown = std::nullopt) {
+        return CheckFailure{t, row + 1, rules.prefix, message, shown};
+    };
+    const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
+
+    if (rules.ip >= 0 && Check_IP_Address(table.cell(row, rules.ip)))
+        return fail(rules.m_ip);
+    if (rules.port >= 0 && !in(number(rules.port), 0, 65535))
+        return fail(rules.m_port);
+    if (!in(number(rules.slave), rules.slave_min, rules.slave_max))
+        return fail(rules.m_slave);
+
+    // The list offers only its items; a document or an import may hold anything, and the
+    // message names the items, so only they pass, in any letter case and with blanks around.
+    const std::string type = ascii_upper(trim(table.cell(row, rules.type)));
+    const auto& items = table.spec().columns[static_cast<size_t>(rules.type)].items;
+    if (std::none_of(items.begin(), items.end(), [&](const std::string& item) { return ascii_upper(item) == type; }))
+        return fail(rules.m_type);
+    const bool bits = std::find(rules.bit_types.begin(), rules.bit_types.end(), type) != rules.bit_types.end();
+
+    if (!in(number(rules.address), 0, 65535))
+        return fail(rules.m_address);
+    const int npoint = number(rules.npoint);
+    const int npoint_max = bits ? rules.npoint_bit_max : rules.npoint_register_max;
+    if (!in(npoint, 1, npoint_max))
+        return fail(rules.m_npoint, npoint_max);
+    if (!in(number(rules.poll), rules.poll_min, kMaxTime))
+        return fail(rules.m_poll);
+    if (!in(number(rules.max_error), 0, kMaxTime))
+        return fail(rules.m_max_error);
+    const int position = number(rules.position);
+    if (position < 0 || position >= bound)
+        return fail(rules.m_position, static_cast<long long>(bound) - 1);
+
+    // The list offers 0 to 7 and the message says so; a start bit outside would shift the
+    // data into the next byte unseen.
+    const int start_bit = number(rules.bit);
+    if (bits && !in(start_bit, 0, 7))
+        return fail(rules.m_bit);
+    // Wide arithmetic: the bound comes from a document and may be near the int limit.
+    const long long last = bits ? position + (static_cast<long long>(npoint) + start_bit - 1) / 8
+                                : position + 2LL * npoint - 1;
+    if (last >= bound)
+        return fail(rules.m_bytes);
+    return std::nullopt;
+}
+
+void Walk_Modbus_Tables(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
+    const std::vector<ModbusRowRules>& rules, const Report_Failure& report)
+{
+    for (size_t t = 0; t < rules.size(); ++t) {
+        const auto& table = tables.at(t);
+        const int bound = bounds.at(t);
+        const auto row_check = [&](int row) { return Check_Modbus_Row(table, static_cast<int>(t), row, rules[t], bound); };
+        if (!Walk_Used_Rows(table, row_check, report))
+            return;
+    }
+}
+
+} // namespace trelmar
