@@ -70,7 +70,7 @@ ModbusRowRules read_rules()
     Find_Modbus_Columns(Document().tables[Read], r);
     r.slave_min = 0, r.slave_max = 255, r.poll_min = 1;
     r.npoint_register_max = 125, r.npoint_bit_max = 2000;
-    r.bit_types = {"COIL STATUS", "INPUT STATUS"};
+    r.bit_types = 2; // Coil Status, Input Status
     r.prefix = 1333;
     r.m_ip = 1334, r.m_port = 1335, r.m_slave = 1336, r.m_type = 1337, r.m_address = 1338, r.m_npoint = 1339;
     r.m_poll = 1340, r.m_max_error = 1341, r.m_position = 1342, r.m_bit = 1343, r.m_bytes = 1344;
@@ -83,7 +83,7 @@ ModbusRowRules write_rules()
     Find_Modbus_Columns(Document().tables[Write], r);
     r.slave_min = 0, r.slave_max = 255, r.poll_min = 0;
     r.npoint_register_max = 123, r.npoint_bit_max = 1968;
-    r.bit_types = {"COIL STATUS"};
+    r.bit_types = 1; // Coil Status
     r.prefix = 1333;
     r.m_ip = 1345, r.m_port = 1346, r.m_slave = 1347, r.m_type = 1348, r.m_address = 1349, r.m_npoint = 1350;
     r.m_poll = 1351, r.m_max_error = 1352, r.m_position = 1353, r.m_bit = 1354, r.m_bytes = 1355;

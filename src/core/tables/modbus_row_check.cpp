@@ -1,7 +1,6 @@
 #include "core/tables/modbus_row_check.h"
 
 #include "core/app/text_convert.h"
-#include "core/app/text_util.h"
 
 #include <algorithm>
 
@@ -14,6 +13,24 @@ constexpr int kMaxTime = 100000000;
 bool in(int v, int lo, int hi)
 {
     return v >= lo && v <= hi;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a == b)
+        return true;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
 bool octet(std::string_view part)
@@ -75,11 +92,12 @@ std::optional<CheckFailure> Check_Modbus_Row(const RuleTable& table, int t, int 
 
     // The list offers only its items; a document or an import may hold anything, and the
     // message names the items, so only they pass, in any letter case and with blanks around.
-    const std::string type = ascii_upper(trim(table.cell(row, rules.type)));
+    const std::string_view type = trim(table.cell(row, rules.type));
     const auto& items = table.spec().columns[static_cast<size_t>(rules.type)].items;
-    if (std::none_of(items.begin(), items.end(), [&](const std::string& item) { return ascii_upper(item) == type; }))
+    const auto item = std::find_if(items.begin(), items.end(), [type](const std::string& i) { return same_ignoring_case(type, i); });
+    if (item == items.end())
         return fail(rules.m_type);
-    const bool bits = std::find(rules.bit_types.begin(), rules.bit_types.end(), type) != rules.bit_types.end();
+    const bool bits = item - items.begin() < rules.bit_types;
 
     if (!in(number(rules.address), 0, 65535))
         return fail(rules.m_address);

@@ -31,7 +31,7 @@ struct ModbusRowRules
         bit = 0;
     int slave_min = 0, slave_max = 0, poll_min = 0;
     int npoint_register_max = 0, npoint_bit_max = 0;
-    std::vector<std::string> bit_types; // in capitals: the kinds that address bits
+    int bit_types = 0; // the Type list's first items address bits, the others registers
     // Texts, in the order the checks run.
     int prefix = 0, m_ip = -1, m_port = -1, m_slave = 0, m_type = 0, m_address = 0, m_npoint = 0, m_poll = 0,
         m_max_error = 0, m_position = 0, m_bit = 0, m_bytes = 0;

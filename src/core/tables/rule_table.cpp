@@ -6,10 +6,6 @@
 
 namespace trelmar {
 
-namespace {
-const std::string kEmpty;
-}
-
 RuleTable::RuleTable(const TableSpec& spec)
     : m_spec(&spec)
     , m_cells(static_cast<size_t>(spec.capacity * spec.column_count()))
@@ -17,14 +13,10 @@ RuleTable::RuleTable(const TableSpec& spec)
     clear();
 }
 
-bool RuleTable::in_range(int row, int column) const
+const std::string& RuleTable::empty_text()
 {
-    return row >= 0 && row < rows() && column >= 0 && column < columns();
-}
-
-const std::string& RuleTable::cell(int row, int column) const
-{
-    return in_range(row, column) ? m_cells[static_cast<size_t>(row * columns() + column)] : kEmpty;
+    static const std::string empty;
+    return empty;
 }
 
 void RuleTable::set_cell(int row, int column, std::string text)

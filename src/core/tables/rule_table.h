@@ -20,7 +20,10 @@ public:
     int columns() const { return m_spec->column_count(); }
 
     // Out-of-range reads give an empty text; out-of-range writes do nothing.
-    const std::string& cell(int row, int column) const;
+    const std::string& cell(int row, int column) const
+    {
+        return in_range(row, column) ? m_cells[static_cast<size_t>(row * columns() + column)] : empty_text();
+    }
     void set_cell(int row, int column, std::string text);
     std::vector<std::string> row_texts(int row) const;
 
@@ -42,7 +45,11 @@ public:
     friend bool operator==(const RuleTable& a, const RuleTable& b) { return a.m_cells == b.m_cells; }
 
 private:
-    bool in_range(int row, int column) const;
+    bool in_range(int row, int column) const
+    {
+        return row >= 0 && row < rows() && column >= 0 && column < columns();
+    }
+    static const std::string& empty_text();
     std::string& at(int row, int column) { return m_cells[static_cast<size_t>(row * columns() + column)]; }
     void blank_row(int row);
 

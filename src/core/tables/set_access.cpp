@@ -64,7 +64,7 @@ ModbusRowRules read_rules()
     Find_Modbus_Columns(Document().tables[Read], r);
     r.slave_min = 1, r.slave_max = 247, r.poll_min = 1;
     r.npoint_register_max = 125, r.npoint_bit_max = 2000;
-    r.bit_types = {"COIL STATUS", "INPUT STATUS"};
+    r.bit_types = 2; // Coil Status, Input Status
     r.prefix = 631;
     r.m_slave = 632, r.m_type = 633, r.m_address = 634, r.m_npoint = 635, r.m_poll = 636, r.m_max_error = 637;
     r.m_position = 638, r.m_bit = 639, r.m_bytes = 640;
@@ -77,7 +77,7 @@ ModbusRowRules write_rules()
     Find_Modbus_Columns(Document().tables[Write], r);
     r.slave_min = 1, r.slave_max = 247, r.poll_min = 0;
     r.npoint_register_max = 123, r.npoint_bit_max = 1968;
-    r.bit_types = {"COIL STATUS"};
+    r.bit_types = 1; // Coil Status
     r.prefix = 631;
     r.m_slave = 641, r.m_type = 642, r.m_address = 643, r.m_npoint = 644, r.m_poll = 645, r.m_max_error = 646;
     r.m_position = 647, r.m_bit = 648, r.m_bytes = 649;
