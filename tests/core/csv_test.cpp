@@ -60,6 +60,10 @@ TEST(Csv, FieldsAreQuotedWhereAReaderCouldMistakeThem)
     EXPECT_EQ(Csv_Line({"plain", "with,comma", "say \"hi\"", "two\nlines", " lead", "trail\t", "", "é"}),
         "plain,\"with,comma\",\"say \"\"hi\"\"\",\"two\nlines\",\" lead\",\"trail\t\",,é\r\n");
     EXPECT_EQ(Csv_Line({""}), "\"\"\r\n");
+    // A field beginning with the byte-order mark's character stays a field at the top of a file.
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(Csv_Line({bom + "x"}), "\"" + bom + "x\"\r\n");
+    EXPECT_EQ(Parse_Csv(bom + Csv_Line({bom + "x", "y"})).records.at(0).fields, (Fields{bom + "x", "y"}));
     EXPECT_EQ(Csv_Line({"a", ""}), "a,\r\n");
 }
 

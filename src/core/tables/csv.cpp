@@ -117,6 +117,9 @@ bool needs_quotes(const std::string& f)
     // Leading or trailing blanks: some readers trim unquoted fields.
     if (f.front() == ' ' || f.front() == '\t' || f.back() == ' ' || f.back() == '\t')
         return true;
+    // At the start of a file it would pass for the byte-order mark.
+    if (f.starts_with("\xEF\xBB\xBF"))
+        return true;
     return f.find_first_of(",\"\r\n") != std::string::npos;
 }
 
