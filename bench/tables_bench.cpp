@@ -29,16 +29,16 @@ struct BenchDir
 
 void set(RuleTable& t, int row, const char* attribute, std::string value)
 {
-    t.set_cell(row, t.spec().column_of(attribute), std::move(value));
+    t.set_cell(row, t.desc().column_of(attribute), std::move(value));
 }
 
 // Every row of both tables used and valid, so the check walks all 1024 rows to the end.
-std::vector<RuleTable> full_tables(const DocumentSpec& doc)
+std::vector<RuleTable> full_tables(const DocumentDesc& doc)
 {
     auto tables = Blank_Tables(doc);
     for (auto& t : tables) {
         for (int r = 0; r < t.rows(); ++r) {
-            const bool tcp = t.spec().column_of("IP_Address") >= 0;
+            const bool tcp = t.desc().column_of("IP_Address") >= 0;
             if (tcp) {
                 set(t, r, "IP_Address", "192.168.1." + std::to_string(r % 250 + 1));
                 set(t, r, "Port", "502");
@@ -52,7 +52,7 @@ std::vector<RuleTable> full_tables(const DocumentSpec& doc)
             set(t, r, "Position", std::to_string(r % 490));
             set(t, r, "Bit", std::to_string(r % 8));
             set(t, r, "Mnemonic", "Pump " + std::to_string(r) + ", \"outlet\" pressure");
-            if (t.spec().column_of("OnChange") >= 0)
+            if (t.desc().column_of("OnChange") >= 0)
                 set(t, r, "OnChange", "N");
         }
     }
@@ -61,7 +61,7 @@ std::vector<RuleTable> full_tables(const DocumentSpec& doc)
 
 const std::vector<int> kBounds = {496, 496};
 
-template <const DocumentSpec& (*Doc)(), std::optional<CheckFailure> (*Check)(const std::vector<RuleTable>&,
+template <const DocumentDesc& (*Doc)(), std::optional<CheckFailure> (*Check)(const std::vector<RuleTable>&,
                                             const std::vector<int>&)>
 void BM_Check(benchmark::State& state)
 {

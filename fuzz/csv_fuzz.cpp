@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Into one table of the serial Modbus document, chosen by the input.
-    const DocumentSpec& doc = *Find_Table_Kind("modbus")->document;
+    const DocumentDesc& doc = *Find_Table_Kind("modbus")->document;
     static const auto blank = Blank_Tables(doc);
     const int t = static_cast<int>(size % static_cast<size_t>(doc.table_count()));
     const auto imported = Import_Csv(doc, blank, t, text);

@@ -13,7 +13,7 @@ using namespace trelmar;
 // The table as a save keeps it: the used rows, nothing after them.
 RuleTable as_saved(const RuleTable& t)
 {
-    RuleTable kept(t.spec());
+    RuleTable kept(t.desc());
     for (int r = 0; r < t.used_rows(); ++r)
         for (int c = 0; c < t.columns(); ++c)
             kept.set_cell(r, c, t.cell(r, c));
@@ -22,7 +22,7 @@ RuleTable as_saved(const RuleTable& t)
 
 void one_kind(const TableKind& kind, const std::filesystem::path& file, const LangTable& lang)
 {
-    const DocumentSpec& doc = *kind.document;
+    const DocumentDesc& doc = *kind.document;
     const TableLoad loaded = Load_Table_Document(file, doc);
     fuzz::require(loaded.exists, "the input file is there");
     fuzz::require(static_cast<int>(loaded.tables.size()) == doc.table_count(), "one table per section");

@@ -67,7 +67,7 @@ TEST(Csv, FieldsAreQuotedWhereAReaderCouldMistakeThem)
     EXPECT_EQ(Csv_Line({"a", ""}), "a,\r\n");
 }
 
-const DocumentSpec& doc()
+const DocumentDesc& doc()
 {
     return set_access::Document();
 }

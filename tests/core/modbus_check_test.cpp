@@ -30,7 +30,7 @@ const Cells kSerial = {{"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Addres
 const Cells kTcp = with(kSerial, {{"IP_Address", "192.168.1.125"}, {"Port", "502"}, {"Swap_Word", "N"}});
 
 // A valid row of the table with overrides; the write-only attributes are left out of a read row.
-Cells row_of(const DocumentSpec& doc, int t, const Cells& base, const Cells& overrides)
+Cells row_of(const DocumentDesc& doc, int t, const Cells& base, const Cells& overrides)
 {
     Cells cells;
     for (const auto& cell : with(base, overrides))
@@ -48,7 +48,7 @@ struct Case {
     std::optional<long long> bound = std::nullopt;
 };
 
-void run_cases(const DocumentSpec& doc, Check_Walk walk, const Cells& base, int prefix, const std::vector<Case>& cases)
+void run_cases(const DocumentDesc& doc, Check_Walk walk, const Cells& base, int prefix, const std::vector<Case>& cases)
 {
     for (const auto& c : cases) {
         auto tables = Blank_Tables(doc);

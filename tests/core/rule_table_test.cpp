@@ -13,7 +13,7 @@ namespace {
 
 using testing::set_row;
 
-const TableSpec& read_spec()
+const TableDesc& read_desc()
 {
     return set_access::Document().tables[set_access::Read];
 }
@@ -21,7 +21,7 @@ const TableSpec& read_spec()
 // Every row r holds "r+1" in every cell, so a moved row is recognisable anywhere.
 RuleTable full_table()
 {
-    RuleTable t(read_spec());
+    RuleTable t(read_desc());
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < t.columns(); ++c)
             t.set_cell(r, c, std::to_string(r + 1));
@@ -45,7 +45,7 @@ TEST(RuleTable, InsertIntoAFullTablePushesTheLastRowOut)
 
 TEST(RuleTable, DeleteClosesTheGap)
 {
-    RuleTable t(read_spec());
+    RuleTable t(read_desc());
     for (int r = 0; r < 10; ++r)
         t.set_cell(r, 0, std::to_string(r + 1));
     ASSERT_TRUE(t.Delete_Row(0));
@@ -72,7 +72,7 @@ TEST(RuleTable, AtTheLastRowInsertAndDeleteOnlyBlankIt)
 
 TEST(RuleTable, TheTableEndsAtTheFirstKeyOfBlanksOnly)
 {
-    RuleTable t(read_spec());
+    RuleTable t(read_desc());
     EXPECT_EQ(t.used_rows(), 0);
     set_row(t, 0, {{"Slave_ID", "1"}});
     set_row(t, 1, {{"Slave_ID", " \t"}, {"Type", "Coil Status"}});
@@ -80,26 +80,26 @@ TEST(RuleTable, TheTableEndsAtTheFirstKeyOfBlanksOnly)
     EXPECT_EQ(t.used_rows(), 1);
 
     // Without trimming a blank key is a key.
-    TableSpec untrimmed = read_spec();
+    TableDesc untrimmed = read_desc();
     untrimmed.key_trimmed = false;
     RuleTable u(untrimmed);
     set_row(u, 0, {{"Slave_ID", " "}});
     EXPECT_EQ(u.used_rows(), 1);
 
     // No key: every row counts.
-    TableSpec keyless = read_spec();
+    TableDesc keyless = read_desc();
     keyless.key_column = -1;
     EXPECT_EQ(RuleTable(keyless).used_rows(), 512);
 }
 
 TEST(RuleTable, ClearedCellsTakeTheirColumnsBlankText)
 {
-    TableSpec spec;
-    spec.capacity = 3;
-    spec.key_column = -1;
-    spec.columns = {Text_Column(0, 10, "Default_Value"), Text_Column(0, 10, "Mnemonic")};
-    spec.columns[0].blank = "0";
-    RuleTable t(spec);
+    TableDesc desc;
+    desc.capacity = 3;
+    desc.key_column = -1;
+    desc.columns = {Text_Column(0, 10, "Default_Value"), Text_Column(0, 10, "Mnemonic")};
+    desc.columns[0].blank = "0";
+    RuleTable t(desc);
     EXPECT_EQ(t.row_texts(2), (std::vector<std::string>{"0", ""}));
     t.set_cell(0, 0, "7");
     t.Delete_Row(0);
@@ -108,7 +108,7 @@ TEST(RuleTable, ClearedCellsTakeTheirColumnsBlankText)
 
 TEST(PasteRow, OutcomesDecidedBeforeAnythingChanges)
 {
-    RuleTable t(read_spec());
+    RuleTable t(read_desc());
     set_row(t, 1, {{"Slave_ID", "2"}, {"Type", "Coil Status"}, {"Mnemonic", "pump"}});
     set_row(t, 2, {{"Swap", "Y"}});             // only a ticked box
     set_row(t, 3, {{"Mnemonic", "  note  "}}); // text outside the key counts too

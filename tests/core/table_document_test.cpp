@@ -12,7 +12,7 @@ namespace {
 using testing::set_row;
 using testing::TempHome;
 
-const DocumentSpec& modbus()
+const DocumentDesc& modbus()
 {
     return set_access::Document();
 }
@@ -33,22 +33,22 @@ std::string write_row(const std::string& slave)
         + R"(" Type="Holding Register" Address="1" NPoint="2" PollTime="0" OnChange="Y" MaxError="0" Position="4" Bit="0" Mnemonic=""/>)";
 }
 
-TableLoad load(const TempHome& home, const std::string& xml, const DocumentSpec& spec = modbus())
+TableLoad load(const TempHome& home, const std::string& xml, const DocumentDesc& desc = modbus())
 {
     home.write("doc.xml", xml);
-    return Load_Table_Document(home / "doc.xml", spec);
+    return Load_Table_Document(home / "doc.xml", desc);
 }
 
 // A document without sections, its rows named Row, with a version comment: the shape of the
 // family's simplest editors.
-const DocumentSpec& flat()
+const DocumentDesc& flat()
 {
-    static const DocumentSpec spec = [] {
-        DocumentSpec d;
+    static const DocumentDesc desc = [] {
+        DocumentDesc d;
         d.root = "DMX_Default_Values";
         d.comment = "SW_VERSION = 1.101";
         d.row_element = "Row";
-        TableSpec t;
+        TableDesc t;
         t.capacity = 4;
         t.key_column = -1;
         t.columns = {Optional(Text_Column(0, 10, "Default_Value"), "0"), Optional(Text_Column(0, 10, "Mnemonic"), ""),
@@ -59,7 +59,7 @@ const DocumentSpec& flat()
         d.tables = {t};
         return d;
     }();
-    return spec;
+    return desc;
 }
 
 TEST(LoadTableDocument, OptionalAttributesTakeTheirDefaultsAndValuesStayVerbatim)
@@ -71,8 +71,8 @@ TEST(LoadTableDocument, OptionalAttributesTakeTheirDefaultsAndValuesStayVerbatim
     const auto& read = l.tables[R];
     EXPECT_EQ(read.used_rows(), 2);
     EXPECT_EQ(read.cell(0, 0), " 7 ");
-    EXPECT_EQ(read.cell(0, read.spec().column_of("Swap")), "N");
-    EXPECT_EQ(read.cell(1, read.spec().column_of("Swap")), "Y");
+    EXPECT_EQ(read.cell(0, read.desc().column_of("Swap")), "N");
+    EXPECT_EQ(read.cell(1, read.desc().column_of("Swap")), "Y");
     const auto& write = l.tables[W];
     EXPECT_EQ(write.row_texts(0), (std::vector<std::string>{"9", "Holding Register", "1", "2", "0", "Y", "0", "4", "0",
                                       "N", "N", ""}));

@@ -62,7 +62,7 @@ TEST(TableKinds, ImportThenTheWholeCheck)
 {
     TempHome home;
     const TableKind& kind = *Find_Table_Kind("modbus-tcp");
-    const DocumentSpec& doc = *kind.document;
+    const DocumentDesc& doc = *kind.document;
     home.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
                              "<EtherNetIP_NB_Output>100</EtherNetIP_NB_Output></Par_Gen>");
     const auto bounds = Read_Bounds(doc, ParGenReader(home / "ParGen.xml"));

@@ -39,7 +39,7 @@ using Cells = std::vector<std::pair<std::string, std::string>>;
 inline void set_row(RuleTable& table, int row, const Cells& cells)
 {
     for (const auto& [attribute, value] : cells) {
-        const int c = table.spec().column_of(attribute);
+        const int c = table.desc().column_of(attribute);
         ASSERT_GE(c, 0) << attribute;
         table.set_cell(row, c, value);
     }

@@ -19,16 +19,16 @@ bool has_control(std::string_view text)
 }
 
 // Columns of the table in the header's order; problems for names that do not fit.
-std::vector<int> header_columns(const DocumentSpec& spec, int t, const CsvRecord& header,
+std::vector<int> header_columns(const DocumentDesc& desc, int t, const CsvRecord& header,
     std::vector<TextMessage>& problems)
 {
-    const TableSpec& ts = spec.tables[static_cast<size_t>(t)];
+    const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
     const std::string line = std::to_string(header.line);
     std::vector<int> columns;
     for (const auto& name : header.fields) {
         const int c = ts.column_of(name);
         if (c < 0)
-            problems.push_back({table_text::csv_unknown, {line, name, spec.label(t)}});
+            problems.push_back({table_text::csv_unknown, {line, name, desc.label(t)}});
         else if (std::find(columns.begin(), columns.end(), c) != columns.end())
             problems.push_back({table_text::csv_twice, {line, name}});
         columns.push_back(c);
@@ -46,7 +46,7 @@ std::vector<int> header_columns(const DocumentSpec& spec, int t, const CsvRecord
 std::string Export_Csv(const RuleTable& table)
 {
     std::vector<std::string> names;
-    for (const auto& col : table.spec().columns)
+    for (const auto& col : table.desc().columns)
         names.push_back(col.attribute);
     std::string out = Csv_Line(names);
     const int used = table.used_rows();
@@ -55,7 +55,7 @@ std::string Export_Csv(const RuleTable& table)
     return out;
 }
 
-CsvImport Import_Csv(const DocumentSpec& spec, std::vector<RuleTable> current, int t, std::string_view csv)
+CsvImport Import_Csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv)
 {
     CsvImport out;
     out.tables = std::move(current);
@@ -68,9 +68,9 @@ CsvImport Import_Csv(const DocumentSpec& spec, std::vector<RuleTable> current, i
         out.problems.push_back({table_text::csv_empty, {}});
         return out;
     }
-    const TableSpec& ts = spec.tables.at(static_cast<size_t>(t));
+    const TableDesc& ts = desc.tables.at(static_cast<size_t>(t));
     const auto& header = parsed.records.front();
-    const std::vector<int> columns = header_columns(spec, t, header, out.problems);
+    const std::vector<int> columns = header_columns(desc, t, header, out.problems);
     if (!out.problems.empty())
         return out;
 

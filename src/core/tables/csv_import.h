@@ -1,7 +1,7 @@
 // One table of a document to and from CSV, its attributes as the column names.
 #pragma once
 
-#include "core/tables/document_spec.h"
+#include "core/tables/document_desc.h"
 #include "core/tables/rule_table.h"
 #include "core/tables/table_message.h"
 
@@ -27,6 +27,6 @@ struct CsvImport
 // required column missing, a record of another width, more rows than the table holds, a value
 // the document cannot store, an empty key (it would end the table and lose the rows after it).
 // On refusal tables is current unchanged. The data check is the caller's next step.
-CsvImport Import_Csv(const DocumentSpec& spec, std::vector<RuleTable> current, int t, std::string_view csv);
+CsvImport Import_Csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv);
 
 } // namespace trelmar

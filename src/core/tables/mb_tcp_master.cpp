@@ -8,12 +8,12 @@ namespace {
 
 using namespace modbus_tint;
 
-DocumentSpec make_document()
+DocumentDesc make_document()
 {
-    DocumentSpec d;
+    DocumentDesc d;
     d.root = "EtherNetIP_to_Modbus_TCP_Master";
 
-    TableSpec read;
+    TableDesc read;
     read.section = "Modbus_Read";
     read.capacity = 512;
     read.key_column = 0;
@@ -36,7 +36,7 @@ DocumentSpec make_document()
         Text_Column(1319, 144, "Mnemonic", White),
     };
 
-    TableSpec write;
+    TableDesc write;
     write.section = "Modbus_Write";
     write.capacity = 512;
     write.key_column = 0;
@@ -92,9 +92,9 @@ ModbusRowRules write_rules()
 
 } // namespace
 
-const DocumentSpec& Document()
+const DocumentDesc& Document()
 {
-    static const DocumentSpec d = make_document();
+    static const DocumentDesc d = make_document();
     return d;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/tables/check_failure.h"
-#include "core/tables/document_spec.h"
+#include "core/tables/document_desc.h"
 
 #include <optional>
 #include <vector>
@@ -15,7 +15,7 @@ inline constexpr int Write = 1;
 // Root EtherNetIP_to_Modbus_TCP_Master, sections Modbus_Read and Modbus_Write of 512 rows each.
 // Crosswise bounds: the read table's positions below EtherNetIP_NB_Output, the write table's
 // below EtherNetIP_NB_Input, 500 each when missing.
-const DocumentSpec& Document();
+const DocumentDesc& Document();
 
 void Check_Walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const Report_Failure& report);
 

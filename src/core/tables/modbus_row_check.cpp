@@ -46,18 +46,18 @@ const std::vector<std::string>& Modbus_Bit_Items()
     return items;
 }
 
-void Find_Modbus_Columns(const TableSpec& spec, ModbusRowRules& r)
+void Find_Modbus_Columns(const TableDesc& desc, ModbusRowRules& r)
 {
-    r.ip = spec.column_of("IP_Address");
-    r.port = spec.column_of("Port");
-    r.slave = spec.column_of("Slave_ID");
-    r.type = spec.column_of("Type");
-    r.address = spec.column_of("Address");
-    r.npoint = spec.column_of("NPoint");
-    r.poll = spec.column_of("PollTime");
-    r.max_error = spec.column_of("MaxError");
-    r.position = spec.column_of("Position");
-    r.bit = spec.column_of("Bit");
+    r.ip = desc.column_of("IP_Address");
+    r.port = desc.column_of("Port");
+    r.slave = desc.column_of("Slave_ID");
+    r.type = desc.column_of("Type");
+    r.address = desc.column_of("Address");
+    r.npoint = desc.column_of("NPoint");
+    r.poll = desc.column_of("PollTime");
+    r.max_error = desc.column_of("MaxError");
+    r.position = desc.column_of("Position");
+    r.bit = desc.column_of("Bit");
 }
 
 bool Check_IP_Address(std::string_view text)
@@ -93,7 +93,7 @@ std::optional<CheckFailure> Check_Modbus_Row(const RuleTable& table, int t, int 
     // The list offers only its items; a document or an import may hold anything, and the
     // message names the items, so only they pass, in any letter case and with blanks around.
     const std::string_view type = trim(table.cell(row, rules.type));
-    const auto& items = table.spec().columns[static_cast<size_t>(rules.type)].items;
+    const auto& items = table.desc().columns[static_cast<size_t>(rules.type)].items;
     const auto item = std::find_if(items.begin(), items.end(), [type](const std::string& i) { return same_ignoring_case(type, i); });
     if (item == items.end())
         return fail(rules.m_type);

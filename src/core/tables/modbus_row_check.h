@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/tables/check_failure.h"
-#include "core/tables/column_spec.h"
+#include "core/tables/column_desc.h"
 #include "core/tables/rule_table.h"
 
 #include <optional>
@@ -38,7 +38,7 @@ struct ModbusRowRules
 };
 
 // The columns of rules, found by their attributes (IP_Address and Port only where present).
-void Find_Modbus_Columns(const TableSpec& spec, ModbusRowRules& rules);
+void Find_Modbus_Columns(const TableDesc& desc, ModbusRowRules& rules);
 
 // The first failing check of row (from 0) of table number t whose positions lie below bound.
 std::optional<CheckFailure> Check_Modbus_Row(const RuleTable& table, int t, int row, const ModbusRowRules& rules,

@@ -6,9 +6,9 @@
 
 namespace trelmar {
 
-RuleTable::RuleTable(const TableSpec& spec)
-    : m_spec(&spec)
-    , m_cells(static_cast<size_t>(spec.capacity * spec.column_count()))
+RuleTable::RuleTable(const TableDesc& desc)
+    : m_desc(&desc)
+    , m_cells(static_cast<size_t>(desc.capacity * desc.column_count()))
 {
     clear();
 }
@@ -36,7 +36,7 @@ std::vector<std::string> RuleTable::row_texts(int row) const
 void RuleTable::blank_row(int row)
 {
     for (int c = 0; c < columns(); ++c)
-        at(row, c) = m_spec->columns[static_cast<size_t>(c)].blank;
+        at(row, c) = m_desc->columns[static_cast<size_t>(c)].blank;
 }
 
 void RuleTable::clear()
@@ -47,12 +47,12 @@ void RuleTable::clear()
 
 int RuleTable::used_rows() const
 {
-    const int key = m_spec->key_column;
+    const int key = m_desc->key_column;
     if (key < 0)
         return rows();
     for (int r = 0; r < rows(); ++r) {
         const auto& text = cell(r, key);
-        if (m_spec->key_trimmed ? trim(text).empty() : text.empty())
+        if (m_desc->key_trimmed ? trim(text).empty() : text.empty())
             return r;
     }
     return rows();
@@ -81,7 +81,7 @@ bool RuleTable::Delete_Row(int row)
 bool RuleTable::row_holds_entries(int row) const
 {
     for (int c = 0; c < columns(); ++c)
-        if (m_spec->columns[static_cast<size_t>(c)].editor != Cell_Editor::check_box && !trim(cell(row, c)).empty())
+        if (m_desc->columns[static_cast<size_t>(c)].editor != Cell_Editor::check_box && !trim(cell(row, c)).empty())
             return true;
     return false;
 }

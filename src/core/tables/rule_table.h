@@ -1,7 +1,7 @@
 // The cells of one rule table: a fixed number of rows of texts, edited by whole rows.
 #pragma once
 
-#include "core/tables/table_spec.h"
+#include "core/tables/table_desc.h"
 
 #include <string>
 #include <vector>
@@ -12,12 +12,12 @@ namespace trelmar {
 class RuleTable
 {
 public:
-    // A cleared table: every cell holds its column's blank text. spec must outlive the table.
-    explicit RuleTable(const TableSpec& spec);
+    // A cleared table: every cell holds its column's blank text. desc must outlive the table.
+    explicit RuleTable(const TableDesc& desc);
 
-    const TableSpec& spec() const { return *m_spec; }
-    int rows() const { return m_spec->capacity; }
-    int columns() const { return m_spec->column_count(); }
+    const TableDesc& desc() const { return *m_desc; }
+    int rows() const { return m_desc->capacity; }
+    int columns() const { return m_desc->column_count(); }
 
     // Out-of-range reads give an empty text; out-of-range writes do nothing.
     const std::string& cell(int row, int column) const
@@ -53,7 +53,7 @@ private:
     std::string& at(int row, int column) { return m_cells[static_cast<size_t>(row * columns() + column)]; }
     void blank_row(int row);
 
-    const TableSpec* m_spec;
+    const TableDesc* m_desc;
     std::vector<std::string> m_cells; // row by row
 };
 

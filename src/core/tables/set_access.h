@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/tables/check_failure.h"
-#include "core/tables/document_spec.h"
+#include "core/tables/document_desc.h"
 
 #include <optional>
 #include <vector>
@@ -15,7 +15,7 @@ inline constexpr int Write = 1;
 // Root EtherNetIP_to_Modbus, sections Modbus_Read and Modbus_Write of 512 rows each. The read
 // table's positions lie in the input data (EtherNetIP_NB_Input), the write table's in the
 // output data (EtherNetIP_NB_Output), 500 each when missing.
-const DocumentSpec& Document();
+const DocumentDesc& Document();
 
 void Check_Walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const Report_Failure& report);
 

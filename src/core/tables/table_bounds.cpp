@@ -6,16 +6,16 @@
 
 namespace trelmar {
 
-std::vector<int> Read_Bounds(const DocumentSpec& spec, const ParGenReader& pargen)
+std::vector<int> Read_Bounds(const DocumentDesc& desc, const ParGenReader& pargen)
 {
     std::vector<int> bounds;
-    bounds.reserve(spec.tables.size());
-    for (const auto& ts : spec.tables)
+    bounds.reserve(desc.tables.size());
+    for (const auto& ts : desc.tables)
         bounds.push_back(ts.bound.key.empty() ? 0 : pargen.integer(ts.bound.key.c_str(), ts.bound.fallback));
     return bounds;
 }
 
-std::vector<std::string> List_Items(const ColumnSpec& column, int bound)
+std::vector<std::string> List_Items(const ColumnDesc& column, int bound)
 {
     if (!column.fill_from_bound)
         return column.items;

@@ -30,26 +30,26 @@ int count_elements(pugi::xml_node parent)
 
 // Fills table from the elements under parent; false when a required attribute is missing,
 // which ends the whole load.
-bool load_rows(pugi::xml_node parent, const DocumentSpec& spec, int t, RuleTable& table, TableLoad& out)
+bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable& table, TableLoad& out)
 {
-    const TableSpec& ts = spec.tables[static_cast<size_t>(t)];
+    const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
     int row = 0;
     for (auto el = parent.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element)
             continue;
         if (row == table.rows()) {
             out.issues.push_back({table_text::too_many_rows,
-                {spec.label(t), std::to_string(count_elements(parent)), std::to_string(table.rows())}});
+                {desc.label(t), std::to_string(count_elements(parent)), std::to_string(table.rows())}});
             return true;
         }
         for (int c = 0; c < table.columns(); ++c) {
-            const ColumnSpec& col = ts.columns[static_cast<size_t>(c)];
+            const ColumnDesc& col = ts.columns[static_cast<size_t>(c)];
             const auto attr = el.attribute(col.attribute.c_str());
             if (!attr && col.presence == Presence::required) {
                 // Rows read so far stay; this one is not half-filled.
                 for (int k = 0; k < c; ++k)
                     table.set_cell(row, k, ts.columns[static_cast<size_t>(k)].blank);
-                out.issues.push_back({table_text::load_stopped, {std::to_string(row + 1), spec.label(t), col.attribute}});
+                out.issues.push_back({table_text::load_stopped, {std::to_string(row + 1), desc.label(t), col.attribute}});
                 return false;
             }
             std::string value = attr ? attr.value() : col.load_default;
@@ -69,19 +69,19 @@ bool is_control(unsigned char c)
 
 } // namespace
 
-std::vector<RuleTable> Blank_Tables(const DocumentSpec& spec)
+std::vector<RuleTable> Blank_Tables(const DocumentDesc& desc)
 {
     std::vector<RuleTable> tables;
-    tables.reserve(spec.tables.size());
-    for (const auto& ts : spec.tables)
+    tables.reserve(desc.tables.size());
+    for (const auto& ts : desc.tables)
         tables.emplace_back(ts);
     return tables;
 }
 
-TableLoad Load_Table_Document(const std::filesystem::path& file, const DocumentSpec& spec)
+TableLoad Load_Table_Document(const std::filesystem::path& file, const DocumentDesc& desc)
 {
     TableLoad out;
-    out.tables = Blank_Tables(spec);
+    out.tables = Blank_Tables(desc);
     XmlLoad xml;
     load_xml_file(file, xml);
     out.exists = xml.exists;
@@ -98,28 +98,28 @@ TableLoad Load_Table_Document(const std::filesystem::path& file, const DocumentS
         out.issues.push_back({table_text::no_root, {}});
         return out;
     }
-    for (int t = 0; t < spec.table_count(); ++t) {
-        const auto& section = spec.tables[static_cast<size_t>(t)].section;
+    for (int t = 0; t < desc.table_count(); ++t) {
+        const auto& section = desc.tables[static_cast<size_t>(t)].section;
         const auto parent = section.empty() ? root : child_element(root, section);
-        if (parent && !load_rows(parent, spec, t, out.tables[static_cast<size_t>(t)], out))
+        if (parent && !load_rows(parent, desc, t, out.tables[static_cast<size_t>(t)], out))
             break;
     }
     return out;
 }
 
-std::string Table_Document_Xml(const DocumentSpec& spec, const std::vector<RuleTable>& tables)
+std::string Table_Document_Xml(const DocumentDesc& desc, const std::vector<RuleTable>& tables)
 {
     pugi::xml_document doc;
-    auto root = doc.append_child(spec.root.c_str());
-    if (!spec.comment.empty())
-        doc.append_child(pugi::node_comment).set_value(spec.comment.c_str());
-    for (int t = 0; t < spec.table_count() && t < static_cast<int>(tables.size()); ++t) {
-        const auto& ts = spec.tables[static_cast<size_t>(t)];
+    auto root = doc.append_child(desc.root.c_str());
+    if (!desc.comment.empty())
+        doc.append_child(pugi::node_comment).set_value(desc.comment.c_str());
+    for (int t = 0; t < desc.table_count() && t < static_cast<int>(tables.size()); ++t) {
+        const auto& ts = desc.tables[static_cast<size_t>(t)];
         const auto& table = tables[static_cast<size_t>(t)];
         auto parent = ts.section.empty() ? root : root.append_child(ts.section.c_str());
         const int used = table.used_rows();
         for (int r = 0; r < used; ++r) {
-            auto el = parent.append_child(spec.row_element.c_str());
+            auto el = parent.append_child(desc.row_element.c_str());
             for (int c = 0; c < table.columns(); ++c) {
                 const auto& text = table.cell(r, c);
                 el.append_attribute(ts.columns[static_cast<size_t>(c)].attribute.c_str()).set_value(text.data(), text.size());
@@ -173,23 +173,23 @@ bool Xml_Can_Store(std::string_view text)
     return true;
 }
 
-bool Save_Table_Document(const std::filesystem::path& file, const DocumentSpec& spec,
+bool Save_Table_Document(const std::filesystem::path& file, const DocumentDesc& desc,
     const std::vector<RuleTable>& tables, std::string* error)
 {
-    for (int t = 0; t < spec.table_count() && t < static_cast<int>(tables.size()); ++t) {
+    for (int t = 0; t < desc.table_count() && t < static_cast<int>(tables.size()); ++t) {
         const auto& table = tables[static_cast<size_t>(t)];
         const int used = table.used_rows();
         for (int r = 0; r < used; ++r)
             for (int c = 0; c < table.columns(); ++c)
                 if (!Xml_Can_Store(table.cell(r, c))) {
                     if (error)
-                        *error = file.string() + ": " + spec.label(t) + " row " + std::to_string(r + 1) + ", "
-                            + table.spec().columns[static_cast<size_t>(c)].attribute
+                        *error = file.string() + ": " + desc.label(t) + " row " + std::to_string(r + 1) + ", "
+                            + table.desc().columns[static_cast<size_t>(c)].attribute
                             + ", holds a control character or text that is not UTF-8, which XML cannot store";
                     return false;
                 }
     }
-    return write_file_atomic(file, Table_Document_Xml(spec, tables), error);
+    return write_file_atomic(file, Table_Document_Xml(desc, tables), error);
 }
 
 } // namespace trelmar

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/tables/check_failure.h"
-#include "core/tables/document_spec.h"
+#include "core/tables/document_desc.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ struct TableKind
     std::string name;      // as typed on the command line: "modbus", "modbus-tcp", ...
     std::string window;    // the editor's window class
     std::string file_name; // the document, in the project folder
-    const DocumentSpec* document = nullptr;
+    const DocumentDesc* document = nullptr;
     Check_Walk check = nullptr; // with the bounds Read_Bounds gives for the document
 };
 

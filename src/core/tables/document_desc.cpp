@@ -1,8 +1,8 @@
-#include "core/tables/document_spec.h"
+#include "core/tables/document_desc.h"
 
 namespace trelmar {
 
-int DocumentSpec::table_of(std::string_view section) const
+int DocumentDesc::table_of(std::string_view section) const
 {
     for (int t = 0; t < table_count(); ++t)
         if (tables[static_cast<size_t>(t)].section == section)
@@ -10,7 +10,7 @@ int DocumentSpec::table_of(std::string_view section) const
     return -1;
 }
 
-const std::string& DocumentSpec::label(int table) const
+const std::string& DocumentDesc::label(int table) const
 {
     const auto& s = tables[static_cast<size_t>(table)].section;
     return s.empty() ? root : s;

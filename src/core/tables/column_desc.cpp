@@ -1,10 +1,10 @@
-#include "core/tables/column_spec.h"
+#include "core/tables/column_desc.h"
 
 namespace trelmar {
 
-ColumnSpec Text_Column(int title, int width, std::string attribute, Rgb tint)
+ColumnDesc Text_Column(int title, int width, std::string attribute, Rgb tint)
 {
-    ColumnSpec c;
+    ColumnDesc c;
     c.title = title;
     c.width = width;
     c.attribute = std::move(attribute);
@@ -12,7 +12,7 @@ ColumnSpec Text_Column(int title, int width, std::string attribute, Rgb tint)
     return c;
 }
 
-ColumnSpec List_Column(int title, int width, std::string attribute, std::vector<std::string> items, Rgb tint)
+ColumnDesc List_Column(int title, int width, std::string attribute, std::vector<std::string> items, Rgb tint)
 {
     auto c = Text_Column(title, width, std::move(attribute), tint);
     c.editor = Cell_Editor::list;
@@ -20,21 +20,21 @@ ColumnSpec List_Column(int title, int width, std::string attribute, std::vector<
     return c;
 }
 
-ColumnSpec Bound_List_Column(int title, int width, std::string attribute, Rgb tint)
+ColumnDesc Bound_List_Column(int title, int width, std::string attribute, Rgb tint)
 {
     auto c = List_Column(title, width, std::move(attribute), {}, tint);
     c.fill_from_bound = true;
     return c;
 }
 
-ColumnSpec Check_Column(int title, int width, std::string attribute, Rgb tint)
+ColumnDesc Check_Column(int title, int width, std::string attribute, Rgb tint)
 {
     auto c = Text_Column(title, width, std::move(attribute), tint);
     c.editor = Cell_Editor::check_box;
     return c;
 }
 
-ColumnSpec Optional(ColumnSpec column, std::string load_default)
+ColumnDesc Optional(ColumnDesc column, std::string load_default)
 {
     column.presence = Presence::optional;
     column.load_default = std::move(load_default);

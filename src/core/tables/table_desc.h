@@ -1,7 +1,7 @@
 // One table of an editor: its columns, its size, where its rows end and what bounds it.
 #pragma once
 
-#include "core/tables/column_spec.h"
+#include "core/tables/column_desc.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +16,7 @@ struct BoundSource
     int fallback = 0;
 };
 
-struct TableSpec
+struct TableDesc
 {
     std::string section; // element holding the rows; empty: the rows sit directly under the root
     int capacity = 0;    // data rows of the grid
@@ -27,7 +27,7 @@ struct TableSpec
     int number_title = -1;   // header of the row-number column
     int number_width = 40;
     BoundSource bound;
-    std::vector<ColumnSpec> columns;
+    std::vector<ColumnDesc> columns;
 
     int column_count() const { return static_cast<int>(columns.size()); }
     // Index of the column stored under attribute, -1 when none.

@@ -30,7 +30,7 @@ struct Rgb
 
 inline constexpr Rgb White{255, 255, 255};
 
-struct ColumnSpec
+struct ColumnDesc
 {
     int title = 0; // language text of the header
     int width = 0; // pixels
@@ -46,12 +46,12 @@ struct ColumnSpec
 };
 
 // The usual columns, as the editors declare them.
-ColumnSpec Text_Column(int title, int width, std::string attribute, Rgb tint = White);
-ColumnSpec List_Column(int title, int width, std::string attribute, std::vector<std::string> items, Rgb tint = White);
+ColumnDesc Text_Column(int title, int width, std::string attribute, Rgb tint = White);
+ColumnDesc List_Column(int title, int width, std::string attribute, std::vector<std::string> items, Rgb tint = White);
 // A list of "0" .. bound - 1.
-ColumnSpec Bound_List_Column(int title, int width, std::string attribute, Rgb tint = White);
-ColumnSpec Check_Column(int title, int width, std::string attribute, Rgb tint = White);
+ColumnDesc Bound_List_Column(int title, int width, std::string attribute, Rgb tint = White);
+ColumnDesc Check_Column(int title, int width, std::string attribute, Rgb tint = White);
 // The column, loaded as load_default when a row lacks its attribute.
-ColumnSpec Optional(ColumnSpec column, std::string load_default);
+ColumnDesc Optional(ColumnDesc column, std::string load_default);
 
 } // namespace trelmar

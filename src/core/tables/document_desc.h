@@ -1,7 +1,7 @@
 // The shape of one editor's document: root, optional version comment, its tables in order.
 #pragma once
 
-#include "core/tables/table_spec.h"
+#include "core/tables/table_desc.h"
 
 #include <string>
 #include <string_view>
@@ -9,12 +9,12 @@
 
 namespace trelmar {
 
-struct DocumentSpec
+struct DocumentDesc
 {
     std::string root;
     std::string comment;              // written after the root at document level; empty: none
     std::string row_element = "row"; // written; on reading every child element counts as a row
-    std::vector<TableSpec> tables;    // in document order
+    std::vector<TableDesc> tables;    // in document order
 
     int table_count() const { return static_cast<int>(tables.size()); }
     // Index of the table stored under section, -1 when none.
