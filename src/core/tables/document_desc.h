@@ -12,9 +12,9 @@ namespace trelmar {
 struct DocumentDesc
 {
     std::string root;
-    std::string comment;              // written after the root at document level; empty: none
+    std::string comment;             // written after the root at document level; empty: none
     std::string row_element = "row"; // written; on reading every child element counts as a row
-    std::vector<TableDesc> tables;    // in document order
+    std::vector<TableDesc> tables;   // in document order
 
     int table_count() const { return static_cast<int>(tables.size()); }
     // Index of the table stored under section, -1 when none.

@@ -6,6 +6,7 @@
 #include "core/tables/document_desc.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trelmar {
