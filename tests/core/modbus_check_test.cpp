@@ -50,7 +50,11 @@ struct Case {
 
 void run_cases(const DocumentDesc& doc, Check_Walk walk, const Cells& base, int prefix, const std::vector<Case>& cases)
 {
+    const LangTable lang;
+    EXPECT_EQ(lang[prefix], "Error row ");
     for (const auto& c : cases) {
+        if (c.message)
+            EXPECT_TRUE(lang[c.message].starts_with(c.table == R ? "!! [Modbus Read] " : "!! [Modbus Write] ")) << c.what;
         auto tables = Blank_Tables(doc);
         set_row(tables[static_cast<size_t>(c.table)], 0, row_of(doc, c.table, base, c.overrides));
         const auto failure = First_Failure(walk, tables, c.bounds);
