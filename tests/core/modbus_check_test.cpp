@@ -53,15 +53,17 @@ void run_cases(const DocumentDesc& doc, Check_Walk walk, const Cells& base, int 
     const LangTable lang;
     EXPECT_EQ(lang[prefix], "Error row ");
     for (const auto& c : cases) {
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(lang[c.message].starts_with(c.table == R ? "!! [Modbus Read] " : "!! [Modbus Write] ")) << c.what;
+        }
         auto tables = Blank_Tables(doc);
         set_row(tables[static_cast<size_t>(c.table)], 0, row_of(doc, c.table, base, c.overrides));
         const auto failure = First_Failure(walk, tables, c.bounds);
-        if (c.message == 0)
+        if (c.message == 0) {
             EXPECT_EQ(failure, std::nullopt) << c.what;
-        else
+        } else {
             EXPECT_EQ(failure, (CheckFailure{c.table, 1, prefix, c.message, c.bound})) << c.what;
+        }
     }
 }
 
