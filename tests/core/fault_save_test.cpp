@@ -5,6 +5,8 @@
 #include "core/app/app_context.h"
 #include "core/app/atomic_file.h"
 #include "core/comm/pargen_document.h"
+#include "core/tables/set_access.h"
+#include "core/tables/table_document.h"
 #include "core/update/bank_image.h"
 #include "core/update/job_file.h"
 
@@ -58,6 +60,12 @@ const SavePath kSavePaths[] = {
             Job_Options o;
             o.ip = {"10", "0", "0", std::to_string(round)};
             return Compile_XML_Parameter(app.ws, o, error);
+        }},
+    {"TableDocument", [](const AppContext& app) { return app.ws.Set_Access_File; }, [](AppContext&, int) {},
+        [](AppContext& app, int round, std::string* error) {
+            auto tables = Blank_Tables(set_access::Document());
+            tables[set_access::Read].set_cell(0, 0, std::to_string(round));
+            return Save_Table_Document(app.ws.Set_Access_File, set_access::Document(), tables, error);
         }},
 };
 

@@ -28,7 +28,7 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
         ASSERT_FALSE(t[i].empty()) << i;
         with_text += t[i] != " ";
     }
-    EXPECT_EQ(with_text, 851);
+    EXPECT_EQ(with_text, 851 + 14); // with the table machinery's own texts, 1803 to 1816
     EXPECT_EQ(t[-1], " ");
     EXPECT_EQ(t[2500], " ");
 }

@@ -4,6 +4,7 @@
 #include "core/app/settings.h"
 #include "core/app/workspace.h"
 #include "core/lang/lang_table.h"
+#include "core/tables/row_clipboard.h"
 
 #include <filesystem>
 
@@ -14,6 +15,8 @@ struct AppContext
     Settings settings;
     Workspace ws;
     LangTable lang;
+    // The row clipboard all table editors share.
+    RowClipboard Copy_Row_List;
 
     // The start-up sequence without windows: folders, settings, language, remembered project.
     void start(const std::filesystem::path& exe_dir);

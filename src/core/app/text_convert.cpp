@@ -51,10 +51,23 @@ std::string_view trim(std::string_view s)
 
 std::optional<int> parse_decimal(std::string_view s)
 {
+    // Base 10 on its own: the table checks convert a dozen cells per row.
     const bool negative = !s.empty() && s.front() == '-';
     if (negative)
         s.remove_prefix(1);
-    return digits_to_int(s, 10, negative);
+    if (s.empty())
+        return std::nullopt;
+    const unsigned long long limit = negative ? 2147483648ULL : 2147483647ULL;
+    unsigned long long value = 0;
+    for (const char c : s) {
+        const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+        if (d > 9)
+            return std::nullopt;
+        value = value * 10 + d;
+        if (value > limit)
+            return std::nullopt;
+    }
+    return static_cast<int>(negative ? -static_cast<long long>(value) : static_cast<long long>(value));
 }
 
 int decimal_or(std::string_view s, int fallback)

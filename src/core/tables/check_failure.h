@@ -1,0 +1,47 @@
+// What an editor's data check finds, and the two ways of running it: up to the first failure,
+// as the window's OK does, or through every row, as a report of the whole document.
+#pragma once
+
+#include "core/tables/rule_table.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trelmar {
+
+class LangTable;
+
+struct CheckFailure
+{
+    int table = 0;   // index in the document's tables
+    int row = 0;     // as the grid numbers it, from 1
+    int prefix = -1; // "Error row " text; -1: the message stands alone, without the row number
+    int message = 0;
+    std::optional<long long> bound; // written right after the message
+    friend bool operator==(const CheckFailure&, const CheckFailure&) = default;
+};
+
+// Receives each failing row's first failure; answers false to end the walk there.
+using Report_Failure = std::function<bool(const CheckFailure&)>;
+
+// An editor's check: walks its tables in order, and each table's used rows, reporting the
+// first failure of every failing row. bounds holds one value per table.
+using Check_Walk = void (*)(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
+    const Report_Failure& report);
+
+std::optional<CheckFailure> First_Failure(Check_Walk walk, const std::vector<RuleTable>& tables,
+    const std::vector<int>& bounds);
+std::vector<CheckFailure> All_Failures(Check_Walk walk, const std::vector<RuleTable>& tables,
+    const std::vector<int>& bounds);
+
+// The text of the window's error box: prefix, row number, message and bound, joined as they
+// stand (the texts carry their own blanks).
+std::string Render_Failure(const LangTable& lang, const CheckFailure& failure);
+
+// Runs row_check on each used row of table; false when report ended the walk.
+bool Walk_Used_Rows(const RuleTable& table, const std::function<std::optional<CheckFailure>(int row)>& row_check,
+    const Report_Failure& report);
+
+} // namespace trelmar

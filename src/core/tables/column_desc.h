@@ -1,0 +1,57 @@
+// One column of a rule table: how it is titled, edited, tinted and stored.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace trelmar {
+
+enum class Cell_Editor
+{
+    text,
+    list,     // drop-down of fixed items, or of "0" .. bound - 1 when fill_from_bound
+    check_box // "Y" ticked, "N" not; a cell never touched may be empty
+};
+
+// What loading does when a row lacks the column's attribute.
+enum class Presence
+{
+    required,         // loading stops at that row
+    optional,         // the cell takes load_default
+    optional_nonempty // the cell takes load_default also when the attribute is empty
+};
+
+struct Rgb
+{
+    std::uint8_t r = 255, g = 255, b = 255;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb White{255, 255, 255};
+
+struct ColumnDesc
+{
+    int title = 0; // language text of the header
+    int width = 0; // pixels
+    Cell_Editor editor = Cell_Editor::text;
+    std::vector<std::string> items; // fixed list items
+    bool fill_from_bound = false;   // list of "0" .. bound - 1, the table's byte bound
+    std::string attribute;          // XML attribute, also the CSV column name
+    Presence presence = Presence::required;
+    std::string load_default; // for optional columns
+    Rgb tint = White;
+    std::string blank; // the cell of a cleared grid
+    int hint = -1;     // language text of the header hint, -1 none
+};
+
+// The usual columns, as the editors declare them.
+ColumnDesc Text_Column(int title, int width, std::string attribute, Rgb tint = White);
+ColumnDesc List_Column(int title, int width, std::string attribute, std::vector<std::string> items, Rgb tint = White);
+// A list of "0" .. bound - 1.
+ColumnDesc Bound_List_Column(int title, int width, std::string attribute, Rgb tint = White);
+ColumnDesc Check_Column(int title, int width, std::string attribute, Rgb tint = White);
+// The column, loaded as load_default when a row lacks its attribute.
+ColumnDesc Optional(ColumnDesc column, std::string load_default);
+
+} // namespace trelmar

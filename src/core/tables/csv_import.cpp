@@ -1,0 +1,119 @@
+#include "core/tables/csv_import.h"
+
+#include "core/app/text_convert.h"
+#include "core/tables/csv.h"
+#include "core/tables/table_document.h"
+
+#include <algorithm>
+
+namespace trelmar {
+
+namespace {
+
+bool has_control(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+}
+
+// Columns of the table in the header's order; problems for names that do not fit.
+std::vector<int> header_columns(const DocumentDesc& desc, int t, const CsvRecord& header,
+    std::vector<TextMessage>& problems)
+{
+    const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
+    const std::string line = std::to_string(header.line);
+    std::vector<int> columns;
+    for (const auto& name : header.fields) {
+        const int c = ts.column_of(name);
+        if (c < 0)
+            problems.push_back({table_text::csv_unknown, {line, name, desc.label(t)}});
+        else if (std::find(columns.begin(), columns.end(), c) != columns.end())
+            problems.push_back({table_text::csv_twice, {line, name}});
+        columns.push_back(c);
+    }
+    for (int c = 0; c < ts.column_count(); ++c) {
+        const auto& col = ts.columns[static_cast<size_t>(c)];
+        if (col.presence == Presence::required && std::find(columns.begin(), columns.end(), c) == columns.end())
+            problems.push_back({table_text::csv_missing, {line, col.attribute}});
+    }
+    return columns;
+}
+
+} // namespace
+
+std::string Export_Csv(const RuleTable& table)
+{
+    std::vector<std::string> names;
+    for (const auto& col : table.desc().columns)
+        names.push_back(col.attribute);
+    std::string out = Csv_Line(names);
+    const int used = table.used_rows();
+    for (int r = 0; r < used; ++r)
+        out += Csv_Line(table.row_texts(r));
+    return out;
+}
+
+CsvImport Import_Csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv)
+{
+    CsvImport out;
+    out.tables = std::move(current);
+    const CsvText parsed = Parse_Csv(csv);
+    if (parsed.error) {
+        out.problems.push_back(*parsed.error);
+        return out;
+    }
+    if (parsed.records.empty()) {
+        out.problems.push_back({table_text::csv_empty, {}});
+        return out;
+    }
+    const TableDesc& ts = desc.tables.at(static_cast<size_t>(t));
+    const auto& header = parsed.records.front();
+    const std::vector<int> columns = header_columns(desc, t, header, out.problems);
+    if (!out.problems.empty())
+        return out;
+
+    RuleTable table(ts);
+    for (size_t i = 1; i < parsed.records.size(); ++i) {
+        const auto& record = parsed.records[i];
+        const int row = static_cast<int>(i) - 1;
+        const std::string line = std::to_string(record.line);
+        if (row == table.rows()) {
+            out.problems.push_back({table_text::csv_too_many, {line, std::to_string(table.rows())}});
+            break;
+        }
+        if (record.fields.size() != columns.size()) {
+            out.problems.push_back(
+                {table_text::csv_field_count, {line, std::to_string(record.fields.size()), std::to_string(columns.size())}});
+            continue;
+        }
+        for (int c = 0; c < table.columns(); ++c) {
+            const auto& col = ts.columns[static_cast<size_t>(c)];
+            table.set_cell(row, c, col.presence == Presence::required ? col.blank : col.load_default);
+        }
+        bool stored = true;
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const auto& value = record.fields[k];
+            const auto& col = ts.columns[static_cast<size_t>(columns[k])];
+            if (!Xml_Can_Store(value)) {
+                out.problems.push_back(
+                    {has_control(value) ? table_text::csv_control : table_text::csv_not_utf8, {line, col.attribute}});
+                stored = false;
+                break;
+            }
+            if (!(value.empty() && col.presence == Presence::optional_nonempty))
+                table.set_cell(row, columns[k], value);
+        }
+        if (!stored || ts.key_column < 0)
+            continue;
+        const auto& key = table.cell(row, ts.key_column);
+        if (ts.key_trimmed ? trim(key).empty() : key.empty())
+            out.problems.push_back({table_text::csv_empty_key, {line, ts.columns[static_cast<size_t>(ts.key_column)].attribute}});
+    }
+    if (out.problems.empty())
+        out.tables[static_cast<size_t>(t)] = std::move(table);
+    return out;
+}
+
+} // namespace trelmar

@@ -1,0 +1,32 @@
+// One table of a document to and from CSV, its attributes as the column names.
+#pragma once
+
+#include "core/tables/document_desc.h"
+#include "core/tables/rule_table.h"
+#include "core/tables/table_message.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trelmar {
+
+// A header line of every attribute in column order, then the table's used rows.
+std::string Export_Csv(const RuleTable& table);
+
+struct CsvImport
+{
+    std::vector<RuleTable> tables; // the document's tables with the one imported replaced
+    std::vector<TextMessage> problems;
+    bool ok() const { return problems.empty(); }
+};
+
+// Replaces table t of current with the CSV's rows. The first line names the columns, in any
+// order; a column the line leaves out takes its load default, which a required one has not.
+// Refused, each with the line it concerns: malformed CSV, an unknown or repeated column, a
+// required column missing, a record of another width, more rows than the table holds, a value
+// the document cannot store, an empty key (it would end the table and lose the rows after it).
+// On refusal tables is current unchanged. The data check is the caller's next step.
+CsvImport Import_Csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv);
+
+} // namespace trelmar

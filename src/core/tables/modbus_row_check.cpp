@@ -1,0 +1,141 @@
+#include "core/tables/modbus_row_check.h"
+
+#include "core/app/text_convert.h"
+
+#include <algorithm>
+
+namespace trelmar {
+
+namespace {
+
+constexpr int kMaxTime = 100000000;
+
+bool in(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a == b)
+        return true;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool octet(std::string_view part)
+{
+    return in(decimal_or(part, -1), 0, 255);
+}
+
+} // namespace
+
+const std::vector<std::string>& Modbus_Bit_Items()
+{
+    static const std::vector<std::string> items = {"0", "1", "2", "3", "4", "5", "6", "7"};
+    return items;
+}
+
+void Find_Modbus_Columns(const TableDesc& desc, ModbusRowRules& r)
+{
+    r.ip = desc.column_of("IP_Address");
+    r.port = desc.column_of("Port");
+    r.slave = desc.column_of("Slave_ID");
+    r.type = desc.column_of("Type");
+    r.address = desc.column_of("Address");
+    r.npoint = desc.column_of("NPoint");
+    r.poll = desc.column_of("PollTime");
+    r.max_error = desc.column_of("MaxError");
+    r.position = desc.column_of("Position");
+    r.bit = desc.column_of("Bit");
+}
+
+bool Check_IP_Address(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    // The first three parts end at the next dot; the fourth is all the rest, so a fifth part
+    // leaves a dot in it and fails.
+    for (int i = 0; i < 3; ++i) {
+        const auto dot = text.find('.');
+        if (dot == std::string_view::npos || !octet(text.substr(0, dot)))
+            return true;
+        text.remove_prefix(dot + 1);
+    }
+    return !octet(text);
+}
+
+std::optional<CheckFailure> Check_Modbus_Row(const RuleTable& table, int t, int row, const ModbusRowRules& rules,
+    int bound)
+{
+    const auto fail = [&](int message, std::optional<long long> shown = std::nullopt) {
+        return CheckFailure{t, row + 1, rules.prefix, message, shown};
+    };
+    const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
+
+    if (rules.ip >= 0 && Check_IP_Address(table.cell(row, rules.ip)))
+        return fail(rules.m_ip);
+    if (rules.port >= 0 && !in(number(rules.port), 0, 65535))
+        return fail(rules.m_port);
+    if (!in(number(rules.slave), rules.slave_min, rules.slave_max))
+        return fail(rules.m_slave);
+
+    // The list offers only its items; a document or an import may hold anything, and the
+    // message names the items, so only they pass, in any letter case and with blanks around.
+    const std::string_view type = trim(table.cell(row, rules.type));
+    const auto& items = table.desc().columns[static_cast<size_t>(rules.type)].items;
+    const auto item = std::find_if(items.begin(), items.end(), [type](const std::string& i) { return same_ignoring_case(type, i); });
+    if (item == items.end())
+        return fail(rules.m_type);
+    const bool bits = item - items.begin() < rules.bit_types;
+
+    if (!in(number(rules.address), 0, 65535))
+        return fail(rules.m_address);
+    const int npoint = number(rules.npoint);
+    const int npoint_max = bits ? rules.npoint_bit_max : rules.npoint_register_max;
+    if (!in(npoint, 1, npoint_max))
+        return fail(rules.m_npoint, npoint_max);
+    if (!in(number(rules.poll), rules.poll_min, kMaxTime))
+        return fail(rules.m_poll);
+    if (!in(number(rules.max_error), 0, kMaxTime))
+        return fail(rules.m_max_error);
+    const int position = number(rules.position);
+    if (position < 0 || position >= bound)
+        return fail(rules.m_position, static_cast<long long>(bound) - 1);
+
+    // The list offers 0 to 7 and the message says so; a start bit outside would shift the
+    // data into the next byte unseen.
+    const int start_bit = number(rules.bit);
+    if (bits && !in(start_bit, 0, 7))
+        return fail(rules.m_bit);
+    // Wide arithmetic: the bound comes from a document and may be near the int limit.
+    const long long last = bits ? position + (static_cast<long long>(npoint) + start_bit - 1) / 8
+                                : position + 2LL * npoint - 1;
+    if (last >= bound)
+        return fail(rules.m_bytes);
+    return std::nullopt;
+}
+
+void Walk_Modbus_Tables(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
+    const std::vector<ModbusRowRules>& rules, const Report_Failure& report)
+{
+    for (size_t t = 0; t < rules.size(); ++t) {
+        const auto& table = tables.at(t);
+        const int bound = bounds.at(t);
+        const auto row_check = [&](int row) { return Check_Modbus_Row(table, static_cast<int>(t), row, rules[t], bound); };
+        if (!Walk_Used_Rows(table, row_check, report))
+            return;
+    }
+}
+
+} // namespace trelmar

@@ -1,0 +1,37 @@
+// One table of an editor: its columns, its size, where its rows end and what bounds it.
+#pragma once
+
+#include "core/tables/column_desc.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trelmar {
+
+// A key of the communication document that bounds the table's byte positions or budget.
+struct BoundSource
+{
+    std::string key; // empty: the table has no bound
+    int fallback = 0;
+};
+
+struct TableDesc
+{
+    std::string section; // element holding the rows; empty: the rows sit directly under the root
+    int capacity = 0;    // data rows of the grid
+    // The table ends at the first row whose key cell is empty; -1: every row is in use.
+    int key_column = 0;
+    bool key_trimmed = true; // the key counts as empty when it holds only blanks
+    int tab_text = -1;       // language text of the tab, -1 when the editor has one grid
+    int number_title = -1;   // header of the row-number column
+    int number_width = 40;
+    BoundSource bound;
+    std::vector<ColumnDesc> columns;
+
+    int column_count() const { return static_cast<int>(columns.size()); }
+    // Index of the column stored under attribute, -1 when none.
+    int column_of(std::string_view attribute) const;
+};
+
+} // namespace trelmar

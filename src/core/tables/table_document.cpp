@@ -1,0 +1,195 @@
+#include "core/tables/table_document.h"
+
+#include "core/app/atomic_file.h"
+#include "core/app/xml_read.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace trelmar {
+
+namespace {
+
+// The first child element of that exact name (a processing instruction may share the name).
+pugi::xml_node child_element(pugi::xml_node parent, const std::string& name)
+{
+    for (auto c = parent.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && name == c.name())
+            return c;
+    return {};
+}
+
+int count_elements(pugi::xml_node parent)
+{
+    int n = 0;
+    for (auto c = parent.first_child(); c; c = c.next_sibling())
+        n += c.type() == pugi::node_element;
+    return n;
+}
+
+// Fills table from the elements under parent; false when a required attribute is missing,
+// which ends the whole load.
+bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable& table, TableLoad& out)
+{
+    const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
+    int row = 0;
+    for (auto el = parent.first_child(); el; el = el.next_sibling()) {
+        if (el.type() != pugi::node_element)
+            continue;
+        if (row == table.rows()) {
+            out.issues.push_back({table_text::too_many_rows,
+                {desc.label(t), std::to_string(count_elements(parent)), std::to_string(table.rows())}});
+            return true;
+        }
+        for (int c = 0; c < table.columns(); ++c) {
+            const ColumnDesc& col = ts.columns[static_cast<size_t>(c)];
+            const auto attr = el.attribute(col.attribute.c_str());
+            if (!attr && col.presence == Presence::required) {
+                // Rows read so far stay; this one is not half-filled.
+                for (int k = 0; k < c; ++k)
+                    table.set_cell(row, k, ts.columns[static_cast<size_t>(k)].blank);
+                out.issues.push_back({table_text::load_stopped, {std::to_string(row + 1), desc.label(t), col.attribute}});
+                return false;
+            }
+            std::string value = attr ? attr.value() : col.load_default;
+            if (value.empty() && col.presence == Presence::optional_nonempty)
+                value = col.load_default;
+            table.set_cell(row, c, std::move(value));
+        }
+        ++row;
+    }
+    return true;
+}
+
+bool is_control(unsigned char c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+} // namespace
+
+std::vector<RuleTable> Blank_Tables(const DocumentDesc& desc)
+{
+    std::vector<RuleTable> tables;
+    tables.reserve(desc.tables.size());
+    for (const auto& ts : desc.tables)
+        tables.emplace_back(ts);
+    return tables;
+}
+
+TableLoad Load_Table_Document(const std::filesystem::path& file, const DocumentDesc& desc)
+{
+    TableLoad out;
+    out.tables = Blank_Tables(desc);
+    XmlLoad xml;
+    load_xml_file(file, xml);
+    out.exists = xml.exists;
+    if (!xml.exists)
+        return out;
+    if (!xml.ok) {
+        out.error = xml.error;
+        return out;
+    }
+    const auto root = first_node(xml.doc);
+    if (root.type() != pugi::node_element) {
+        // A declaration or comment first: the reading rule finds nothing, and saying so keeps
+        // the next save from replacing the file unnoticed.
+        out.issues.push_back({table_text::no_root, {}});
+        return out;
+    }
+    for (int t = 0; t < desc.table_count(); ++t) {
+        const auto& section = desc.tables[static_cast<size_t>(t)].section;
+        const auto parent = section.empty() ? root : child_element(root, section);
+        if (parent && !load_rows(parent, desc, t, out.tables[static_cast<size_t>(t)], out))
+            break;
+    }
+    return out;
+}
+
+std::string Table_Document_Xml(const DocumentDesc& desc, const std::vector<RuleTable>& tables)
+{
+    pugi::xml_document doc;
+    auto root = doc.append_child(desc.root.c_str());
+    if (!desc.comment.empty())
+        doc.append_child(pugi::node_comment).set_value(desc.comment.c_str());
+    for (int t = 0; t < desc.table_count() && t < static_cast<int>(tables.size()); ++t) {
+        const auto& ts = desc.tables[static_cast<size_t>(t)];
+        const auto& table = tables[static_cast<size_t>(t)];
+        auto parent = ts.section.empty() ? root : root.append_child(ts.section.c_str());
+        const int used = table.used_rows();
+        for (int r = 0; r < used; ++r) {
+            auto el = parent.append_child(desc.row_element.c_str());
+            for (int c = 0; c < table.columns(); ++c) {
+                const auto& text = table.cell(r, c);
+                el.append_attribute(ts.columns[static_cast<size_t>(c)].attribute.c_str()).set_value(text.data(), text.size());
+            }
+        }
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out.str();
+}
+
+bool Xml_Can_Store(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (is_control(c))
+                return false;
+            ++i;
+            continue;
+        }
+        // Shortest forms only, no surrogates, nothing above U+10FFFF.
+        int len = 0;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<size_t>(len) > text.size())
+            return false;
+        for (int k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)
+            || cp == 0xFFFE || cp == 0xFFFF)
+            return false;
+        i += static_cast<size_t>(len);
+    }
+    return true;
+}
+
+bool Save_Table_Document(const std::filesystem::path& file, const DocumentDesc& desc,
+    const std::vector<RuleTable>& tables, std::string* error)
+{
+    for (int t = 0; t < desc.table_count() && t < static_cast<int>(tables.size()); ++t) {
+        const auto& table = tables[static_cast<size_t>(t)];
+        const int used = table.used_rows();
+        for (int r = 0; r < used; ++r)
+            for (int c = 0; c < table.columns(); ++c)
+                if (!Xml_Can_Store(table.cell(r, c))) {
+                    if (error)
+                        *error = file.string() + ": " + desc.label(t) + " row " + std::to_string(r + 1) + ", "
+                            + table.desc().columns[static_cast<size_t>(c)].attribute
+                            + ", holds a control character or text that is not UTF-8, which XML cannot store";
+                    return false;
+                }
+    }
+    return write_file_atomic(file, Table_Document_Xml(desc, tables), error);
+}
+
+} // namespace trelmar

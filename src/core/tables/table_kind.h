@@ -1,0 +1,29 @@
+// The rule-table editors by the name scripts use for them: what each keeps where, and how it
+// is checked. The windows and the command line both start from here.
+#pragma once
+
+#include "core/tables/check_failure.h"
+#include "core/tables/document_desc.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trelmar {
+
+struct TableKind
+{
+    std::string name;      // as typed on the command line: "modbus", "modbus-tcp", ...
+    std::string window;    // the editor's window class
+    std::string file_name; // the document, in the project folder
+    const DocumentDesc* document = nullptr;
+    Check_Walk check = nullptr; // with the bounds Read_Bounds gives for the document
+};
+
+// In the order they are listed.
+const std::vector<TableKind>& Table_Kinds();
+
+// nullptr when no kind has that name.
+const TableKind* Find_Table_Kind(std::string_view name);
+
+} // namespace trelmar

@@ -1,0 +1,64 @@
+// Filling rule-table rows by attribute name, for the table tests.
+#pragma once
+
+#include "core/tables/check_failure.h"
+#include "core/tables/rule_table.h"
+#include "core/tables/table_message.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trelmar {
+
+// Readable test output.
+inline void PrintTo(const TextMessage& m, std::ostream* os)
+{
+    *os << "text " << m.text;
+    for (const auto& a : m.args)
+        *os << " \"" << a << '"';
+}
+
+inline void PrintTo(const CheckFailure& f, std::ostream* os)
+{
+    *os << "table " << f.table << " row " << f.row << " prefix " << f.prefix << " message " << f.message;
+    if (f.bound)
+        *os << " bound " << *f.bound;
+}
+
+} // namespace trelmar
+
+namespace trelmar::testing {
+
+using Cells = std::vector<std::pair<std::string, std::string>>;
+
+// Sets the named cells of row (from 0); a name the table lacks fails the test.
+inline void set_row(RuleTable& table, int row, const Cells& cells)
+{
+    for (const auto& [attribute, value] : cells) {
+        const int c = table.desc().column_of(attribute);
+        ASSERT_GE(c, 0) << attribute;
+        table.set_cell(row, c, value);
+    }
+}
+
+// base with the overrides applied on top (an override of a name not in base is appended).
+inline Cells with(Cells base, const Cells& overrides)
+{
+    for (const auto& [attribute, value] : overrides) {
+        bool found = false;
+        for (auto& cell : base)
+            if (cell.first == attribute) {
+                cell.second = value;
+                found = true;
+            }
+        if (!found)
+            base.emplace_back(attribute, value);
+    }
+    return base;
+}
+
+} // namespace trelmar::testing
