@@ -22,11 +22,13 @@ bool* switch_field(Settings& s, int i)
 
 } // namespace
 
-Settings read_settings(const std::filesystem::path& file)
+Settings read_settings(const std::filesystem::path& file, std::string* error)
 {
     Settings s;
     XmlLoad load;
     load_xml_file(file, load);
+    if (error)
+        *error = load.error;
     if (!load.ok)
         return s;
     const auto root = first_node(load.doc);

@@ -21,7 +21,8 @@ struct Settings
 };
 
 // Each item falls back to its default by itself; a missing or malformed file gives all defaults.
-Settings read_settings(const std::filesystem::path& file);
+// error (when given) says why a file that is there could not be read; empty otherwise.
+Settings read_settings(const std::filesystem::path& file, std::string* error = nullptr);
 
 std::string settings_to_xml(const Settings& s);
 
