@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace trelmar {
@@ -125,6 +126,31 @@ TEST_P(FaultSave, FolderInPlaceOfTheFile)
     EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(file_bytes(target / "keep.txt"), "kept");
+}
+
+// A link (even to a file that could be written) or a pipe is refused as a folder is, and
+// stays what it was.
+TEST_P(FaultSave, LinkOrPipeInPlaceOfTheFile)
+{
+    TempHome home;
+    start(home.path());
+    home.write("victim.txt", "victim");
+    const std::pair<std::function<void()>, const char*> plants[] = {
+        {[&] { fs::create_symlink(home / "victim.txt", target); }, "is a link"},
+        {[&] { ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); }, "is a pipe"},
+    };
+    for (const auto& [plant, reason] : plants) {
+        fs::remove(target);
+        plant();
+        const auto kind = fs::symlink_status(target).type();
+        std::string error;
+        GetParam().prepare(app, 2);
+        EXPECT_FALSE(GetParam().save(app, 2, &error)) << reason;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        EXPECT_EQ(fs::symlink_status(target).type(), kind) << reason;
+        EXPECT_EQ(file_bytes(home / "victim.txt"), "victim");
+        EXPECT_TRUE(temp_files_beside(target).empty()) << reason;
+    }
 }
 
 TEST_P(FaultSave, ReadOnlyFolder)

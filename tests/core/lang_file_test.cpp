@@ -268,6 +268,33 @@ TEST(LoadLanguage, LanguageAThenBLeavesNothingOfA)
     EXPECT_EQ(changes(t), (std::map<int, std::string>{{18, "From English.lng"}}));
 }
 
+// The name in Trelmar.xml is only ever a name the language list offers; a path, even to a good
+// language file, falls back to English as a missing language does.
+TEST(LoadLanguage, OnlyANameTheListOffersIsLoaded)
+{
+    TempHome home;
+    const auto dir = home / "LANGUAGE";
+    home.write("LANGUAGE/English.lng", "STR18 = From English.lng\n");
+    home.write("LANGUAGE/Deutsch.lng", "STR18 = Fehler\n");
+    home.write("outside/Evil.lng", "STR18 = Evil\n");
+    home.write("LANGUAGE/sub/Evil.lng", "STR18 = Evil\n");
+    std::filesystem::create_symlink(home / "outside/Evil.lng", dir / "Linked.lng");
+    const std::string refused[] = {"../outside/Evil", (home / "outside/Evil").string(), "sub/Evil", "sub\\Evil",
+        "Linked", "", "Klingon"};
+    for (const auto& bad : refused) {
+        LangTable t;
+        std::string name = bad;
+        Load_Language(t, dir, name);
+        EXPECT_EQ(name, "English") << bad;
+        EXPECT_EQ(t[18], "From English.lng") << bad;
+    }
+    LangTable t;
+    std::string name = "Deutsch";
+    Load_Language(t, dir, name);
+    EXPECT_EQ(name, "Deutsch");
+    EXPECT_EQ(t[18], "Fehler");
+}
+
 TEST(CreateLangList, KeepsReadableRegularLngFilesSortedIgnoringCase)
 {
     TempHome home;

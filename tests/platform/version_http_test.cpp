@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace trelmar {
 namespace {
 
@@ -43,6 +45,14 @@ TEST_F(VersionHttp, ServerAnswers)
     } cases[] = {
         {"newer", newer, true},
         {"newer with line end", LocalHttpServer::response(200, "OK", "VER. 1.204\r\n"), true},
+        {"newer in chunks",
+            std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=y\r\nVER. \r\n5\r\n1.204\r\n0\r\n\r\n"),
+            true},
+        {"newer until the server closes", std::string("HTTP/1.0 200 OK\r\n\r\nVER. 1.204"), true},
+        {"newer with bare line ends", std::string("HTTP/1.0 200 OK\nContent-Length: 10\n\nVER. 1.204"), true},
+        {"cut short", std::string("HTTP/1.0 200 OK\r\nContent-Length: 20\r\n\r\nVER. 1.204"), false},
+        {"malformed chunk", std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nVER. 1.204"),
+            false},
         {"same", LocalHttpServer::response(200, "OK", "VER. 1.203"), false},
         {"no version", LocalHttpServer::response(200, "OK", "ver. 0.000"), false},
         {"too short", LocalHttpServer::response(200, "OK", "VER. 2"), false},
@@ -75,6 +85,58 @@ TEST_F(VersionHttp, ServerAnswers)
                 std::string::npos)
                 << request;
         }
+    }
+}
+
+// Peak resident memory of this process so far, in KiB.
+long peak_kib()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// A server that never stops sending, in the body or in the head, fast or a byte at a time:
+// the answer limit and the time limit hold all the same, and nothing goes on reading (or
+// holds up the client's end) once the request has failed.
+TEST_F(VersionHttp, EndlessAnswersStopAtTheLimits)
+{
+    using std::chrono::milliseconds;
+    const std::string block(64 * 1024, 'x');
+    const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const struct
+    {
+        const char* name;
+        std::string head;
+        std::string repeat;
+        milliseconds pause;
+    } cases[] = {
+        {"endless small chunks", chunked, "400\r\n" + std::string(1024, 'x') + "\r\n", {}},
+        {"one endless chunk", chunked + "7fffffff\r\n", block, {}},
+        {"endless body without a length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", block, {}},
+        {"one endless header line", "HTTP/1.1 200 OK\r\nX-Filler: ", block, {}},
+        {"endless header lines", "HTTP/1.1 200 OK\r\n", "X-Filler: " + std::string(50, 'a') + "\r\n", {}},
+        {"endless status line", "HTTP/1.1 200 ", block, {}},
+        {"header trickled", "HTTP/1.1 200 OK\r\nX-Slow: ", "a", milliseconds(5)},
+        {"body trickled in chunks", chunked, "1\r\nx\r\n", milliseconds(5)},
+    };
+    constexpr milliseconds kLimit{1000};
+    for (const auto& c : cases) {
+        LocalHttpServer server;
+        server.answer_endless(kPath, c.head, c.repeat, c.pause);
+        const long peak_before = peak_kib();
+        QElapsedTimer clock;
+        clock.start();
+        HttpClient::Response r;
+        {
+            QtHttpClient http;
+            r = http.get(version_request_url(server.url(kPath)), version_request_headers(), kLimit,
+                Version_Answer_Max);
+        }
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.body, "") << c.name;
+        EXPECT_LT(clock.elapsed(), kLimit.count() + 500) << c.name;
+        EXPECT_LT(peak_kib() - peak_before, 16 * 1024) << c.name << ": growth of the peak memory in KiB";
     }
 }
 

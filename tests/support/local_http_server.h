@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -63,6 +64,14 @@ public:
         std::lock_guard lock(m_mutex);
         m_answers[path] = std::move(raw);
     }
+    // A hostile answer: head, then repeat again and again (pause between two) for as long as
+    // the client reads.
+    void answer_endless(const std::string& path, std::string head, std::string repeat,
+        std::chrono::milliseconds pause = {})
+    {
+        std::lock_guard lock(m_mutex);
+        m_endless[path] = {std::move(head), std::move(repeat), pause};
+    }
     std::string url(const std::string& path) const
     {
         return "http://127.0.0.1:" + std::to_string(m_port) + path;
@@ -86,6 +95,7 @@ private:
                 continue;
             const std::string head = read_head(c);
             Answer answer = response(404, "Not Found", "");
+            std::optional<Endless> endless;
             {
                 std::lock_guard lock(m_mutex);
                 m_requests.push_back(head);
@@ -93,6 +103,15 @@ private:
                 const auto path = head.substr(start, head.find_first_of("? ", start) - start);
                 if (const auto it = m_answers.find(path); it != m_answers.end())
                     answer = it->second;
+                if (const auto it = m_endless.find(path); it != m_endless.end())
+                    endless = it->second;
+            }
+            if (endless) {
+                if (send_all(c, endless->head))
+                    while (send_all(c, endless->repeat))
+                        std::this_thread::sleep_for(endless->pause);
+                ::close(c);
+                continue;
             }
             if (!answer) {
                 m_held.push_back(c);
@@ -107,6 +126,27 @@ private:
             ::shutdown(c, SHUT_WR);
             ::close(c);
         }
+    }
+
+    // False once the client has gone or the server is stopping.
+    bool send_all(int c, const std::string& data) const
+    {
+        for (size_t sent = 0; sent < data.size();) {
+            if (m_stop)
+                return false;
+            pollfd p{c, POLLOUT, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            if (p.revents & (POLLERR | POLLHUP))
+                return false;
+            const auto n = ::send(c, data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                continue;
+            if (n <= 0)
+                return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
     }
 
     std::string read_head(int c) const
@@ -132,6 +172,13 @@ private:
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::map<std::string, Answer> m_answers;
+    struct Endless
+    {
+        std::string head;
+        std::string repeat;
+        std::chrono::milliseconds pause;
+    };
+    std::map<std::string, Endless> m_endless;
     std::vector<std::string> m_requests;
     std::vector<int> m_held;
 };

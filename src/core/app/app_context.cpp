@@ -9,10 +9,12 @@ void AppContext::start(const std::filesystem::path& exe_dir)
     // Load_Language starts from the built-in texts itself.
     ws.set_exe_dir(exe_dir);
     ws.create_folders();
-    settings = read_settings(settings_file());
+    settings = read_settings(settings_file(), &settings_error);
     Load_Language(lang, ws.Language_Dir, settings.Lang_Name);
     ws.restore_project(settings.Proj_Name);
     ws.Set_Files();
+    // What start-up itself settles (English for a missing language) is not a change of this run.
+    settings_base = settings;
 }
 
 std::filesystem::path AppContext::settings_file() const
@@ -20,11 +22,14 @@ std::filesystem::path AppContext::settings_file() const
     return ws.Exe_Dir / product::Settings_File;
 }
 
-bool AppContext::save_settings(std::string* error)
+bool AppContext::save_settings(std::string* error, SettingsWrite mode)
 {
     // A remembered project whose folder vanished keeps its name in ws.Proj_Name.
     settings.Proj_Name = ws.Proj_Name;
-    return Save_Setting(settings_file(), settings, error);
+    if (!update_settings(settings_file(), settings, changed_items(settings_base, settings), mode, error))
+        return false;
+    settings_base = settings;
+    return true;
 }
 
 } // namespace trelmar

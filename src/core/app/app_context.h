@@ -17,11 +17,20 @@ struct AppContext
     LangTable lang;
     // The row clipboard all table editors share.
     RowClipboard Copy_Row_List;
+    // The settings as this run found them at start or last saved them: an item that differs
+    // from them is one this run changed, and only such items are written over the file.
+    Settings settings_base;
+    // Why Trelmar.xml could not be read at start (its defaults are in use); empty when it was
+    // read or is missing.
+    std::string settings_error;
 
     // The start-up sequence without windows: folders, settings, language, remembered project.
     void start(const std::filesystem::path& exe_dir);
     std::filesystem::path settings_file() const;
-    bool save_settings(std::string* error = nullptr);
+    // Save_Setting as a read-modify-write under the settings lock: the items this run changed
+    // replace those in the file as it is now, so a change another program made meanwhile stays.
+    // A command passes Changed_Only, so that it writes nothing when it changed nothing.
+    bool save_settings(std::string* error = nullptr, SettingsWrite mode = SettingsWrite::Always);
 
     const std::string& text(int index) const { return lang[index]; }
 };

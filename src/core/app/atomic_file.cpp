@@ -1,25 +1,19 @@
 #include "core/app/atomic_file.h"
 
+#include "core/app/plain_file.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <system_error>
 
-#ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace trelmar {
 
 namespace {
-
-std::string temp_name_for(const std::filesystem::path& target)
-{
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    return "." + target.filename().string() + ".tmp" + std::to_string(rng() % 1000000);
-}
 
 Before_Rename_Hook& before_rename_hook()
 {
@@ -33,6 +27,44 @@ void set_error(std::string* error, const std::filesystem::path& target, const st
         *error = target.string() + ": " + what;
 }
 
+// Twelve letters or digits nobody can guess, from the system's own random source.
+std::string random_suffix()
+{
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device source;
+    std::string s;
+    for (int i = 0; i < 12; ++i)
+        s += kAlphabet[source() % (sizeof kAlphabet - 1)];
+    return s;
+}
+
+// Creates a new temporary file beside target, never opening anything that already exists
+// there (a planted link included). Returns the descriptor, or -1 with errno set.
+int create_temp(const std::filesystem::path& target, mode_t mode, std::filesystem::path& temp)
+{
+    const auto dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = dir / ("." + target.filename().string() + ".tmp" + random_suffix());
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool write_all(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const auto n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 } // namespace
 
 void set_before_rename_hook(Before_Rename_Hook hook)
@@ -42,35 +74,31 @@ void set_before_rename_hook(Before_Rename_Hook hook)
 
 bool write_file_atomic(const std::filesystem::path& target, std::string_view data, std::string* error)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec)) {
-        set_error(error, target, "is a folder, not a file");
+    // Only a plain file is ever replaced: a link, pipe or device standing there is most likely
+    // not the user's document, and renaming over it would silently drop it.
+    if (auto why = not_a_plain_file(target); !why.empty()) {
+        set_error(error, target, why);
         return false;
     }
-    const auto dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    const auto temp = dir / temp_name_for(target);
+    struct stat old{};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
 
-    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
-    if (!f) {
+    // A new document gets the usual permissions (0666 less the umask); a replaced one keeps its
+    // own, set before any content is written.
+    std::filesystem::path temp;
+    const int fd = create_temp(target, replacing ? 0600 : 0666, temp);
+    if (fd < 0) {
         set_error(error, target, std::strerror(errno));
         return false;
     }
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    bool ok = !replacing || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && write_all(fd, data) && ::fsync(fd) == 0;
     int saved_errno = ok ? 0 : errno;
-    if (ok && std::fflush(f) != 0) {
+    if (::close(fd) != 0 && ok) {
         ok = false;
         saved_errno = errno;
     }
-#ifndef _WIN32
-    if (ok && ::fsync(::fileno(f)) != 0) {
-        ok = false;
-        saved_errno = errno;
-    }
-#endif
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        saved_errno = errno;
-    }
+    std::error_code ec;
     if (!ok) {
         std::filesystem::remove(temp, ec);
         set_error(error, target, saved_errno ? std::strerror(saved_errno) : "write failed");

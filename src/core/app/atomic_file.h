@@ -9,7 +9,9 @@
 namespace trelmar {
 
 // Writes to a temporary file beside the target, flushes it to disk, then renames it over the
-// target. On failure the old file is untouched and error says what went wrong.
+// target. On failure the old file is untouched and error says what went wrong. The temporary
+// file is created new under a name nobody can guess; a replaced file keeps its permissions.
+// Only a plain file is replaced: a folder, link, pipe or device in its place is refused.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view data, std::string* error = nullptr);
 
 // Test seam: called once the temporary file is complete, just before the rename. A non-empty

@@ -1,6 +1,7 @@
 #include "core/app/workspace.h"
 
 #include "core/app/text_util.h"
+#include "core/app/utf8_text.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,12 @@ bool is_reserved_device_name(const std::string& name)
         && stem[3] <= '9')
         return true;
     return false;
+}
+
+// What two names must share to be the same project name.
+std::string name_key(const std::string& name, const TextNormalizer* normalizer)
+{
+    return ascii_upper(normalizer ? normalizer->composed(name) : name);
 }
 
 } // namespace
@@ -107,7 +114,8 @@ std::string Workspace::current_project_name() const
 
 bool is_safe_project_name(const std::string& name)
 {
-    if (name.empty() || name == "." || name == "..")
+    // A leading dot hides the folder from the list; ".", ".." are caught here too.
+    if (name.empty() || name[0] == '.' || !is_valid_utf8(name))
         return false;
     for (unsigned char c : name) {
         if (c < 0x20 || c == 0x7f)
@@ -135,9 +143,12 @@ int Create_New_Project(Workspace& ws, const std::string& name)
     std::error_code ec;
     // Refused in any letter case: the Open dialog matches names that way, and on a
     // case-insensitive file system the two would be one folder.
-    if (fs::exists(ws.Projects_Dir / name, ec)
-        || Search_Open_Conf(Load_Existing_Configuration(ws.Projects_Dir), name) >= 0)
+    if (fs::is_directory(ws.Projects_Dir / name, ec)
+        || Search_Open_Conf(Load_Existing_Configuration(ws.Projects_Dir), name, ws.normalizer) >= 0)
         return 106;
+    // A file or anything else of that name: the folder cannot be made.
+    if (fs::exists(fs::symlink_status(ws.Projects_Dir / name, ec)))
+        return 105;
     if (!fs::create_directory(ws.Projects_Dir / name, ec) || ec)
         return 105;
     fs::create_directories(ws.Projects_Dir / name / "bin", ec);
@@ -157,7 +168,7 @@ std::vector<std::string> Load_Existing_Configuration(const fs::path& projects_di
         if (!it->is_directory(dec))
             continue;
         auto name = it->path().filename().string();
-        if (name.empty() || name[0] == '.')
+        if (name.empty() || name[0] == '.' || !is_valid_utf8(name))
             continue;
         names.push_back(std::move(name));
     }
@@ -165,22 +176,25 @@ std::vector<std::string> Load_Existing_Configuration(const fs::path& projects_di
     return names;
 }
 
-std::optional<std::string> find_project(const fs::path& projects_dir, const std::string& name)
+std::optional<std::string> find_project(const fs::path& projects_dir, const std::string& name,
+    const TextNormalizer* normalizer)
 {
     if (!is_safe_project_name(name))
         return std::nullopt;
     const auto list = Load_Existing_Configuration(projects_dir);
-    const int pos = Search_Open_Conf(list, name);
+    if (std::find(list.begin(), list.end(), name) != list.end())
+        return name;
+    const int pos = Search_Open_Conf(list, name, normalizer);
     if (pos < 0)
         return std::nullopt;
     return list[static_cast<size_t>(pos)];
 }
 
-int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name)
+int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name, const TextNormalizer* normalizer)
 {
-    const auto want = ascii_upper(name);
+    const auto want = name_key(name, normalizer);
     for (size_t i = 0; i < list.size(); ++i)
-        if (ascii_upper(list[i]) == want)
+        if (name_key(list[i], normalizer) == want)
             return static_cast<int>(i);
     return -1;
 }

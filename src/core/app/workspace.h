@@ -1,6 +1,8 @@
 // The folders beside the program, the open project and its document paths.
 #pragma once
 
+#include "core/ports/text_normalizer.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +40,10 @@ struct Workspace
     std::filesystem::path Rec_J1939_File;
     std::filesystem::path Trans_J1939_File;
 
+    // When set, project names that differ only in Unicode normalisation are one name; without
+    // it they compare byte for byte (letter case aside, as always).
+    const TextNormalizer* normalizer = nullptr;
+
     bool project_open() const { return !Proj_Path.empty(); }
 
     // Sets Exe_Dir and the three folders inside it (does not create them).
@@ -57,20 +63,28 @@ struct Workspace
 };
 
 // Creates the project folder and its bin folder and opens it. Returns 0 on success, else the
-// language text to show: 107 empty name, 105 unusable name or creation failure, 106 exists.
+// language text to show: 107 empty name; 106 a project of that name exists (letter case and,
+// with ws.normalizer, Unicode normalisation aside); 105 an unusable name, anything else
+// already in its place, or a failed creation.
 int Create_New_Project(Workspace& ws, const std::string& name);
 
-// True when name can only ever mean one new folder directly inside PROJECTS on any system.
+// True when name can only ever mean one new folder directly inside PROJECTS on any system, and
+// can be listed and remembered: valid UTF-8, not beginning with ".".
 bool is_safe_project_name(const std::string& name);
 
-// Project folders, sorted without regard to letter case (hidden folders left out).
+// Project folders, sorted without regard to letter case; names beginning with "." and names
+// that are not valid UTF-8 are left out, as they could be neither opened nor remembered.
 std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path& projects_dir);
 
-// Position of the first entry equal to name ignoring ASCII letter case, or -1.
-int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name);
+// Position of the first entry equal to name ignoring ASCII letter case (and, with a normalizer,
+// Unicode normalisation), or -1.
+int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name,
+    const TextNormalizer* normalizer = nullptr);
 
-// The existing project folder that name means, under the folder's own spelling (names match
-// ignoring letter case, the file system may not); nullopt when there is none.
-std::optional<std::string> find_project(const std::filesystem::path& projects_dir, const std::string& name);
+// The existing project folder that name means, under the folder's own spelling: the exact
+// spelling when there is such a folder, else the first match as Search_Open_Conf finds it;
+// nullopt when there is none.
+std::optional<std::string> find_project(const std::filesystem::path& projects_dir, const std::string& name,
+    const TextNormalizer* normalizer = nullptr);
 
 } // namespace trelmar

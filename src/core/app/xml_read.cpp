@@ -1,8 +1,8 @@
 #include "core/app/xml_read.h"
 
-#include <fstream>
+#include "core/app/plain_file.h"
+
 #include <sstream>
-#include <system_error>
 
 namespace trelmar {
 
@@ -31,18 +31,11 @@ void load_xml_file(const std::filesystem::path& file, XmlLoad& out)
     out.doc.reset();
     out.ok = false;
     out.error.clear();
-    std::error_code ec;
-    out.exists = std::filesystem::is_regular_file(file, ec);
-    if (!out.exists)
+    std::string data;
+    const auto read = read_plain_file(file, Document_Size_Max, data, out.error);
+    out.exists = read != PlainFileRead::Missing;
+    if (read != PlainFileRead::Read)
         return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        out.error = file.string() + ": cannot be read";
-        return;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    const std::string data = buf.str();
     const auto res = out.doc.load_buffer(data.data(), data.size(), kParseFlags);
     if (!res) {
         const auto [line, col] = line_column(data, res.offset);

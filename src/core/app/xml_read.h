@@ -15,10 +15,13 @@ struct XmlLoad
 {
     pugi::xml_document doc;
     bool ok = false;
+    // True when anything stands at the path, even what cannot be read: a folder, a link, a
+    // pipe or device, a file over the document size limit (error says which).
     bool exists = false;
-    std::string error; // "<file>: line L, column C: <what is wrong>" when !ok and exists
+    std::string error; // "<file>: line L, column C: <what is wrong>" or "<file>: <why not read>"
 };
 
+// Only a plain file up to Document_Size_Max is parsed; anything else is refused unparsed.
 void load_xml_file(const std::filesystem::path& file, XmlLoad& out);
 
 // The document's first node, whatever it is (may be a comment or a declaration).

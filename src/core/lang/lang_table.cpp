@@ -2,8 +2,9 @@
 
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_file.h"
+#include "core/lang/lang_list.h"
 
-#include <system_error>
+#include <algorithm>
 
 namespace trelmar {
 
@@ -40,16 +41,20 @@ void LangTable::set(int index, std::string text)
 void Load_Language(LangTable& table, const std::filesystem::path& language_dir, std::string& lang_name)
 {
     table.Init_Lang_Table();
-    std::error_code ec;
-    const auto chosen = language_dir / (lang_name + ".lng");
-    if (std::filesystem::is_regular_file(chosen, ec)) {
-        Load_Lang_File(table, chosen);
+    // The name comes from the settings file, which anyone may edit: it must be one of the files
+    // the list offers, never a path.
+    const auto files = Create_Lang_List(language_dir);
+    auto listed = [&files](const std::string& name) {
+        return name.find_first_of("/\\") == std::string::npos
+            && std::find(files.begin(), files.end(), name + ".lng") != files.end();
+    };
+    if (listed(lang_name)) {
+        Load_Lang_File(table, language_dir / (lang_name + ".lng"));
         return;
     }
     lang_name = "English";
-    const auto english = language_dir / "English.lng";
-    if (std::filesystem::is_regular_file(english, ec))
-        Load_Lang_File(table, english);
+    if (listed(lang_name))
+        Load_Lang_File(table, language_dir / "English.lng");
 }
 
 } // namespace trelmar

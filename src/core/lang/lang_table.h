@@ -28,8 +28,9 @@ private:
     int m_size = 0;
 };
 
-// Re-initialises the table, then reads <language_dir>/<lang_name>.lng over it; without that file
-// lang_name becomes "English" and English.lng is read when present.
+// Re-initialises the table, then reads <language_dir>/<lang_name>.lng over it when the language
+// list offers that file; otherwise (a missing file, a link, any name with a path in it)
+// lang_name becomes "English" and English.lng is read when the list offers it.
 void Load_Language(LangTable& table, const std::filesystem::path& language_dir, std::string& lang_name);
 
 } // namespace trelmar

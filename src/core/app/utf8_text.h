@@ -1,0 +1,18 @@
+// UTF-8 checks for names, and how a name is written as one line of a listing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trelmar {
+
+// Strict: no overlong forms, no surrogates, nothing above U+10FFFF, no cut-off sequence.
+bool is_valid_utf8(std::string_view s);
+
+// The name as one line of a listing that scripts read: a control character (U+0000-U+001F,
+// U+007F-U+009F), a backslash and every byte outside valid UTF-8 become an escape (\n, \r, \t,
+// \\, \u0085, \xff ...), so no name can break a line or reach a terminal as a command. Every
+// other name comes out unchanged.
+std::string escape_for_listing(std::string_view name);
+
+} // namespace trelmar
