@@ -1,6 +1,7 @@
 // comm show | set
 #include "cli/cli.h"
 
+#include "core/app/text_convert.h"
 #include "core/comm/pargen_document.h"
 
 #include <ostream>
@@ -23,7 +24,7 @@ std::string join(const std::vector<std::string>& items)
 bool set_index(int& field, const std::string& key, const std::string& value, const std::vector<std::string>& items,
     std::string& error)
 {
-    const int index = StrToIntDef(value, -1);
+    const int index = decimal_or(value, -1);
     if (index < 0 || index >= static_cast<int>(items.size())) {
         error = key + " must be a list index (" + join(items) + "), not \"" + value + "\"";
         return false;

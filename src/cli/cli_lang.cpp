@@ -1,10 +1,10 @@
 // lang show | list | use
 #include "cli/cli.h"
 
+#include "core/app/text_convert.h"
 #include "core/lang/lang_list.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 
 namespace trelmar::cli {
@@ -26,11 +26,8 @@ int cmd_lang(Env& env)
 {
     const auto& a = env.args;
     if (a.size() == 2 && a[0] == "show") {
-        int index = -1;
-        const auto* first = a[1].data();
-        const auto* last = first + a[1].size();
-        const auto res = std::from_chars(first, last, index);
-        if (res.ec != std::errc() || res.ptr != last || index < 0 || index >= LangTable::Capacity)
+        const int index = decimal_or(a[1], -1);
+        if (index < 0 || index >= LangTable::Capacity)
             return env.fail("lang show: N must be a whole number from 0 to 2499");
         env.out << env.app.text(index) << '\n';
         return 0;

@@ -6,7 +6,7 @@
 #include "cli/cli.h"
 
 #include "core/app/product.h"
-#include "core/comm/pargen_reader.h"
+#include "core/app/text_convert.h"
 #include "core/update/bank_image.h"
 #include "core/update/connection_check.h"
 #include "core/update/job_file.h"
@@ -64,7 +64,7 @@ bool parse_job_options(Env& env, Job_Options& options, const char* usage, long* 
         } else if (a[i] == "--read-config") {
             options.read_config = true;
         } else if (limit_seconds && a[i] == "--limit" && i + 1 < a.size()) {
-            const int seconds = StrToIntDef(a[++i], -1);
+            const int seconds = decimal_or(a[++i], -1);
             if (seconds <= 0) {
                 env.fail("--limit needs a whole number of seconds above 0: " + a[i]);
                 return false;

@@ -129,6 +129,7 @@ const std::vector<Trap>& traps()
         {"non-ASCII separator is one character", "STR18\u00e9= sep", {{18, "sep"}}},
         {"leading zeros and blanks", "STR 0018  = zeros", {{18, "zeros"}}},
         {"blank inside the index", "STR1 8 = x", {}},
+        {"signed index is no decimal number", "STR+18 = plus", {}},
         {"index not a number", "STRx18 = word", {}},
         {"no equals sign", "STR18 text", {}},
         {"empty text keeps the entry", "STR18 =    ", {}},

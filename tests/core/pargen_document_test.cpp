@@ -132,6 +132,9 @@ TEST(ParGenRead, SerialKeysAreIntegersWithTheirOwnFallbacks)
         {"x", 0, 7, 0, 1},
         {"", 0, 7, 0, 1},
         {"1.5", 0, 7, 0, 1},
+        // Strict decimal: no blanks, no plus sign.
+        {" 2", 0, 7, 0, 1},
+        {"+2", 0, 7, 0, 1},
         {"2", 2, 2, 2, 2},
         // Outside the lists: kept, so a save leaves it as it was.
         {"9", 9, 9, 9, 9},
@@ -245,6 +248,11 @@ TEST(ControlloDati, FirstFailingEntryGivesItsText)
         {"IP2 empty before SM3 256", [](ParGen& p) { p.IP[1] = "", p.SM[2] = "256"; }, 446},
         {"IP3 letters", [](ParGen& p) { p.IP[2] = "1a"; }, 447},
         {"IP4 negative", [](ParGen& p) { p.IP[3] = "-1"; }, 448},
+        // Written back as typed, so only what reads as a plain number passes.
+        {"IP1 with a trailing blank", [](ParGen& p) { p.IP[0] = "7 "; }, 445},
+        {"IP2 with a plus sign", [](ParGen& p) { p.IP[1] = "+7"; }, 446},
+        {"SM1 with a leading blank", [](ParGen& p) { p.SM[0] = " 7"; }, 449},
+        {"port with a plus sign", [](ParGen& p) { p.PORT = "+44818"; }, 457},
         {"SM1 256", [](ParGen& p) { p.SM[0] = "256"; }, 449},
         {"SM4 huge", [](ParGen& p) { p.SM[3] = "99999999999"; }, 452},
         {"gateway off ignores its octets", [](ParGen& p) { p.GAT[0] = "300", p.GAT[3] = "x"; }, 0},

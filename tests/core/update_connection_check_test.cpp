@@ -140,6 +140,8 @@ TEST(ValidIP, SplitsOnlyFourOctetsInRange)
         {"10..0.7", false, {}},
         {"10.0.0.7.1", false, {}},
         {"a.b.c.d", false, {}},
+        // Each part is a strict decimal once trimmed: no sign.
+        {"+10.0.0.7", false, {}},
         {"", false, {}},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "core/app/atomic_file.h"
 #include "core/app/product.h"
+#include "core/app/text_convert.h"
 
 #include <pugixml.hpp>
 
@@ -23,7 +24,7 @@ constexpr const char* NB_Fallback = "496";
 
 bool octet_ok(const std::string& text)
 {
-    const int v = StrToIntDef(text, -1);
+    const int v = decimal_or(text, -1);
     return v >= 0 && v <= 255;
 }
 
@@ -157,7 +158,7 @@ int Controllo_Dati(const ParGen& p)
         for (int i = 0; i < 4; ++i)
             if (!octet_ok(p.GAT[static_cast<size_t>(i)]))
                 return 453 + i;
-    if (StrToIntDef(p.PORT, -1) != 44818)
+    if (decimal_or(p.PORT, -1) != 44818)
         return 457;
     return 0;
 }

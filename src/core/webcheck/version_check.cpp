@@ -1,6 +1,7 @@
 #include "core/webcheck/version_check.h"
 
 #include "core/app/product.h"
+#include "core/app/text_convert.h"
 #include "core/app/text_util.h"
 
 #include <vector>
@@ -8,20 +9,6 @@
 namespace trelmar {
 
 namespace {
-
-bool is_blank(unsigned char c)
-{
-    return c <= ' ';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && is_blank(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && is_blank(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
 
 // Splits s into characters: a UTF-8 sequence counts as one, so "whatever it is" in the
 // skipped position may be any character, not just a one-byte one.
@@ -52,21 +39,6 @@ std::vector<std::string_view> characters(std::string_view s)
     return chars;
 }
 
-// A decimal integer: an optional sign and at least one digit, nothing else.
-int decimal_or_minus_one(const std::string& s)
-{
-    size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-    if (i == s.size())
-        return -1;
-    int value = 0;
-    for (size_t k = i; k < s.size(); ++k) {
-        if (s[k] < '0' || s[k] > '9')
-            return -1;
-        value = value * 10 + (s[k] - '0');
-    }
-    return s[0] == '-' ? -value : value;
-}
-
 } // namespace
 
 int Conv_Version(std::string_view Ver_str)
@@ -80,7 +52,7 @@ int Conv_Version(std::string_view Ver_str)
     std::string digits;
     for (const size_t i : {size_t{0}, size_t{2}, size_t{3}, size_t{4}})
         digits += chars[i];
-    return decimal_or_minus_one(digits);
+    return decimal_or(digits, -1);
 }
 
 bool Is_Newer_Version(std::string_view answer, std::string_view own_version)
