@@ -36,15 +36,15 @@ bool set_index(int& field, const std::string& key, const std::string& value, con
 bool apply(ParGen& p, const std::string& key, const std::string& value, std::string& error)
 {
     for (size_t i = 0; i < 4; ++i) {
-        if (key == ParGen_Keys[i]) {
+        if (key == kParGenKeys[i]) {
             p.IP[i] = value;
             return true;
         }
-        if (key == ParGen_Keys[4 + i]) {
+        if (key == kParGenKeys[4 + i]) {
             p.SM[i] = value;
             return true;
         }
-        if (key == ParGen_Keys[8 + i]) {
+        if (key == kParGenKeys[8 + i]) {
             p.GAT[i] = value;
             return true;
         }
@@ -70,13 +70,13 @@ bool apply(ParGen& p, const std::string& key, const std::string& value, std::str
         return true;
     }
     if (key == "Serial_SERIAL")
-        return set_index(p.Serial_SERIAL, key, value, Serial_Serial_Items(), error);
+        return set_index(p.Serial_SERIAL, key, value, serial_line_items(), error);
     if (key == "Serial_BAUDRATE")
-        return set_index(p.Serial_BAUDRATE, key, value, Serial_Baud_Items(), error);
+        return set_index(p.Serial_BAUDRATE, key, value, serial_baud_items(), error);
     if (key == "Serial_PARITY")
-        return set_index(p.Serial_PARITY, key, value, Serial_Parity_Items(), error);
+        return set_index(p.Serial_PARITY, key, value, serial_parity_items(), error);
     if (key == "Serial_DATABITS")
-        return set_index(p.Serial_DATABITS, key, value, Serial_DataBits_Items(), error);
+        return set_index(p.Serial_DATABITS, key, value, serial_data_bits_items(), error);
     error = "unknown key \"" + key + "\" (the keys are those that trelmar-cli comm show prints)";
     return false;
 }
@@ -96,12 +96,12 @@ int cmd_comm(Env& env)
     const ParGenReader reader(file);
     if (!reader.usable())
         return env.fail(reader.error() + "\nThe file was left unchanged: correct it or remove it.");
-    ParGen p = Load_ParGen(reader);
+    ParGen p = load_pargen(reader);
 
     if (sub == "show") {
         if (!env.args.empty())
             return env.fail(kUsage);
-        for (const auto& [key, value] : ParGen_Values(p))
+        for (const auto& [key, value] : pargen_values(p))
             env.out << key << '=' << value << '\n';
         return 0;
     }
@@ -119,7 +119,7 @@ int cmd_comm(Env& env)
     if (const int text = Controllo_Dati(p))
         return env.fail_text(text);
     std::string error;
-    if (!Save_ParGen(file, p, &error))
+    if (!save_pargen(file, p, &error))
         return env.fail(error);
     return 0;
 }

@@ -16,7 +16,7 @@ std::vector<std::string> language_names(const AppContext& app)
 {
     std::vector<std::string> names;
     for (const auto& file : Create_Lang_List(app.ws.Language_Dir))
-        names.push_back(Lang_Name_Of(file));
+        names.push_back(lang_name_of(file));
     return names;
 }
 

@@ -43,9 +43,9 @@ bool stderr_is_terminal()
 }
 
 // The Update Device window's inputs from the command line; false after printing what is wrong.
-bool parse_job_options(Env& env, Job_Options& options, const char* usage, long* limit_seconds = nullptr)
+bool parse_job_options(Env& env, JobOptions& options, const char* usage, long* limit_seconds = nullptr)
 {
-    options = Job_Options{{}, false, false, false, false};
+    options = JobOptions{{}, false, false, false, false};
     bool have_ip = false;
     const auto& a = env.args;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -125,7 +125,7 @@ int cmd_job(Env& env)
     env.args.erase(env.args.begin());
     if (!env.require_project())
         return 1;
-    Job_Options options;
+    JobOptions options;
     if (!parse_job_options(env, options, kJobUsage))
         return 1;
     std::string error;
@@ -148,8 +148,8 @@ int cmd_update(Env& env)
 {
     if (!env.require_project())
         return 1;
-    Job_Options options;
-    long limit_seconds = product::Start_Program_Limit_Ms / 1000;
+    JobOptions options;
+    long limit_seconds = product::kStartProgramLimitMs / 1000;
     if (!parse_job_options(env, options, kUpdateUsage, &limit_seconds))
         return 1;
     auto& app = env.app;

@@ -1,4 +1,5 @@
 // The configurator: creates every window once, main window first, and runs the event loop.
+#include "core/app/product.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/app/screenshot_tour.h"
 #include "gui/common/first_paint_probe.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     QElapsedTimer since_main;
     since_main.start();
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Trelmar"));
+    QApplication::setApplicationName(QString::fromLatin1(trelmar::product::kProgramName));
     // No display name: the platform would append it to every window title.
 
     const QStringList args = QCoreApplication::arguments();

@@ -71,7 +71,7 @@ TEST_F(BankImageTest, WithoutDocumentOnlyTheDefaultsAreSet)
     const std::map<size_t, std::uint8_t> expected = {{16, 0x08}, {20, 0x01}, {52, 0x10}, {53, 0x27}, {54, 0x12},
         {55, 0xAF}, {56, 0x12}, {57, 0xAF}, {64, 0x08}, {68, 0x01}, {96, 0x80}, {97, 0x08}, {2044, 0x53},
         {2045, 0x02}};
-    for (size_t i = 0; i < Bank_Size; ++i) {
+    for (size_t i = 0; i < kBankSize; ++i) {
         const auto it = expected.find(i);
         EXPECT_EQ(bank.Bank_Image[i], it == expected.end() ? 0 : it->second) << "offset " << i;
     }
@@ -155,7 +155,7 @@ TEST_F(BankImageTest, DocumentValuesLandAtTheirOffsets)
             EXPECT_EQ(bank.checksum(), *c.checksum);
         }
         EXPECT_EQ(bank.checksum(), bank_byte_sum(bank.Bank_Image));
-        for (size_t i = 0; i < Bank_Size; ++i) {
+        for (size_t i = 0; i < kBankSize; ++i) {
             if (!fed.count(i)) {
                 ASSERT_EQ(bank.Bank_Image[i], defaults.Bank_Image[i]) << "offset " << i;
             }
@@ -200,7 +200,7 @@ TEST_F(BankImageTest, WrittenFileIsTheImageAndRebuildsAreIdentical)
     ASSERT_TRUE(compile_bank_file(ws, &error, &checksum)) << error;
     EXPECT_EQ(checksum, 2959u);
     const std::string first = home.read("PROJECTS/Plant/bin/bank.bin");
-    ASSERT_EQ(first.size(), Bank_Size);
+    ASSERT_EQ(first.size(), kBankSize);
     EXPECT_EQ(static_cast<std::uint8_t>(first[48]), 0xC0);
     ASSERT_TRUE(compile_bank_file(ws, &error)) << error;
     EXPECT_EQ(home.read("PROJECTS/Plant/bin/bank.bin"), first);

@@ -35,7 +35,7 @@ struct SavePath
 
 ParGen pargen_round(int round)
 {
-    auto p = ParGen_Defaults();
+    auto p = pargen_defaults();
     p.IP[3] = std::to_string(round);
     return p;
 }
@@ -48,14 +48,14 @@ const SavePath kSavePaths[] = {
         }},
     {"ParGen", [](const AppContext& app) { return app.ws.ParGen_File; }, [](AppContext&, int) {},
         [](AppContext& app, int round, std::string* error) {
-            return Save_ParGen(app.ws.ParGen_File, pargen_round(round), error);
+            return save_pargen(app.ws.ParGen_File, pargen_round(round), error);
         }},
     {"BankBin", [](const AppContext& app) { return bank_file_path(app.ws.Proj_Path); },
-        [](AppContext& app, int round) { ASSERT_TRUE(Save_ParGen(app.ws.ParGen_File, pargen_round(round))); },
+        [](AppContext& app, int round) { ASSERT_TRUE(save_pargen(app.ws.ParGen_File, pargen_round(round))); },
         [](AppContext& app, int, std::string* error) { return compile_bank_file(app.ws, error); }},
     {"JobFile", [](const AppContext& app) { return job_file_path(app.ws); }, [](AppContext&, int) {},
         [](AppContext& app, int round, std::string* error) {
-            Job_Options o;
+            JobOptions o;
             o.ip = {"10", "0", "0", std::to_string(round)};
             return Compile_XML_Parameter(app.ws, o, error);
         }},

@@ -22,7 +22,7 @@ protected:
         ASSERT_EQ(Create_New_Project(ws, "Plant"), 0);
     }
 
-    pugi::xml_node written(const Job_Options& options)
+    pugi::xml_node written(const JobOptions& options)
     {
         std::string error;
         EXPECT_TRUE(Compile_XML_Parameter(ws, options, &error)) << error;

@@ -201,7 +201,7 @@ TEST(LoadLangFile, BadLinesAreSkippedAndTheRestApplied)
 {
     TempHome home;
     const std::string le_bom = "\xFF\xFE";
-    const std::string long_line = "STR20 = " + std::string(Lang_Line_Limit, 'x');
+    const std::string long_line = "STR20 = " + std::string(kLangLineLimit, 'x');
     const struct
     {
         const char* what;
@@ -291,7 +291,7 @@ TEST(CreateLangList, KeepsReadableRegularLngFilesSortedIgnoringCase)
         expected.push_back("Locked.lng");
     EXPECT_EQ(Create_Lang_List(dir), expected);
     EXPECT_TRUE(Create_Lang_List(home / "missing").empty());
-    EXPECT_EQ(Lang_Name_Of("Italiano.lng"), "Italiano");
+    EXPECT_EQ(lang_name_of("Italiano.lng"), "Italiano");
 }
 
 TEST(CreateLangList, PagesOfSixSlots)
@@ -310,7 +310,7 @@ TEST(CreateLangList, PagesOfSixSlots)
         {13, 2, {3, true, true, 6, 6}},
     };
     for (const auto& c : cases) {
-        const auto p = Lang_Page(c.count, c.page);
+        const auto p = lang_page(c.count, c.page);
         const auto tag = std::to_string(c.count) + " files, page " + std::to_string(c.page);
         EXPECT_EQ(p.pages, c.want.pages) << tag;
         EXPECT_EQ(p.prev_visible, c.want.prev_visible) << tag;
@@ -318,13 +318,13 @@ TEST(CreateLangList, PagesOfSixSlots)
         EXPECT_EQ(p.first, c.want.first) << tag;
         EXPECT_EQ(p.shown, c.want.shown) << tag;
     }
-    EXPECT_EQ(Lang_Slot_Entry(2, 4), 9);
-    EXPECT_EQ(Lang_Slot_Entry(1, 1), 0);
-    EXPECT_EQ(Lang_Page_Step(1, 2, true), 2);
-    EXPECT_EQ(Lang_Page_Step(2, 2, true), 2);
-    EXPECT_EQ(Lang_Page_Step(1, 0, true), 1);
-    EXPECT_EQ(Lang_Page_Step(2, 2, false), 1);
-    EXPECT_EQ(Lang_Page_Step(1, 2, false), 1);
+    EXPECT_EQ(lang_slot_entry(2, 4), 9);
+    EXPECT_EQ(lang_slot_entry(1, 1), 0);
+    EXPECT_EQ(lang_page_step(1, 2, true), 2);
+    EXPECT_EQ(lang_page_step(2, 2, true), 2);
+    EXPECT_EQ(lang_page_step(1, 0, true), 1);
+    EXPECT_EQ(lang_page_step(2, 2, false), 1);
+    EXPECT_EQ(lang_page_step(1, 2, false), 1);
 }
 
 } // namespace

@@ -28,13 +28,13 @@ ParGen load(const TempHome& home, const std::string& xml)
     home.write("ParGen.xml", xml);
     const ParGenReader r(home / "ParGen.xml");
     EXPECT_TRUE(r.usable()) << r.error();
-    return Load_ParGen(r);
+    return load_pargen(r);
 }
 
 std::string values_line(const ParGen& p)
 {
     std::string s;
-    for (const auto& [k, v] : ParGen_Values(p))
+    for (const auto& [k, v] : pargen_values(p))
         s += k + "=" + v + ";";
     return s;
 }
@@ -45,20 +45,20 @@ TEST(ParGenRead, MissingFileGivesTheWindowsFallbacks)
     const ParGenReader r(home / "ParGen.xml");
     EXPECT_FALSE(r.exists());
     EXPECT_TRUE(r.usable());
-    const ParGen p = Load_ParGen(r);
-    EXPECT_EQ(values_line(p), values_line(ParGen_Defaults()));
-    EXPECT_EQ(ParGen_Xml(p), kDefaultXml);
+    const ParGen p = load_pargen(r);
+    EXPECT_EQ(values_line(p), values_line(pargen_defaults()));
+    EXPECT_EQ(pargen_xml(p), kDefaultXml);
 }
 
 TEST(ParGenRead, EachKeyFallsBackAlone)
 {
     TempHome home;
-    ParGen expected = ParGen_Defaults();
+    ParGen expected = pargen_defaults();
     expected.IP[0] = "10";
     EXPECT_EQ(values_line(load(home, "<Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1></Par_Gen>")), values_line(expected));
 
     // An element holding elements counts as missing; an empty one is an empty text.
-    expected = ParGen_Defaults();
+    expected = pargen_defaults();
     expected.IP[0] = "";
     EXPECT_EQ(values_line(load(home,
                   "<Par_Gen><EtherNetIP_IP1></EtherNetIP_IP1><EtherNetIP_IP2><x>7</x></EtherNetIP_IP2>"
@@ -70,7 +70,7 @@ TEST(ParGenRead, FirstNodeIsTheRootWhateverItIs)
 {
     TempHome home;
     const std::string body = "<Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1></Par_Gen>";
-    const std::string all_fallbacks = values_line(ParGen_Defaults());
+    const std::string all_fallbacks = values_line(pargen_defaults());
     for (const std::string& head : {std::string("<?xml version=\"1.0\"?>"), std::string("<!-- note -->"),
              std::string("<!DOCTYPE Par_Gen>"), std::string("<?pi x?>")})
         EXPECT_EQ(values_line(load(home, head + body)), all_fallbacks) << head;
@@ -180,8 +180,8 @@ TEST(ParGenRead, MalformedFileIsReportedNotGuessed)
 TEST(ParGenWrite, DocumentShapeIsExact)
 {
     TempHome home;
-    ParGen p = ParGen_Defaults();
-    ASSERT_TRUE(Save_ParGen(home / "ParGen.xml", p));
+    ParGen p = pargen_defaults();
+    ASSERT_TRUE(save_pargen(home / "ParGen.xml", p));
     EXPECT_EQ(home.read("ParGen.xml"), kDefaultXml);
 
     // Values go out as they stand, escaped where XML needs it; indexes as decimal.
@@ -190,7 +190,7 @@ TEST(ParGenWrite, DocumentShapeIsExact)
     p.NB_Input = "a<b&c";
     p.NB_Output = "";
     p.Serial_BAUDRATE = 9;
-    ASSERT_TRUE(Save_ParGen(home / "ParGen.xml", p));
+    ASSERT_TRUE(save_pargen(home / "ParGen.xml", p));
     const std::string xml = home.read("ParGen.xml");
     EXPECT_NE(xml.find("<EtherNetIP_IP1>007</EtherNetIP_IP1>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<EtherNetIP_EN_GAT>1</EtherNetIP_EN_GAT>"), std::string::npos) << xml;
@@ -199,9 +199,9 @@ TEST(ParGenWrite, DocumentShapeIsExact)
     EXPECT_NE(xml.find("<Serial_BAUDRATE>9</Serial_BAUDRATE>"), std::string::npos) << xml;
 
     // What was written reads back the same, and the next save is byte for byte the same.
-    const ParGen back = Load_ParGen(ParGenReader(home / "ParGen.xml"));
+    const ParGen back = load_pargen(ParGenReader(home / "ParGen.xml"));
     EXPECT_EQ(values_line(back), values_line(p));
-    EXPECT_EQ(ParGen_Xml(back), xml);
+    EXPECT_EQ(pargen_xml(back), xml);
 }
 
 TEST(ParGenWrite, ExtraElementsDoNotSurviveASave)
@@ -209,7 +209,7 @@ TEST(ParGenWrite, ExtraElementsDoNotSurviveASave)
     TempHome home;
     const ParGen p = load(home,
         "<Par_Gen><PROFINET_IP1>1</PROFINET_IP1><Note>hand-made</Note><EtherNetIP_IP1>10</EtherNetIP_IP1></Par_Gen>");
-    ASSERT_TRUE(Save_ParGen(home / "ParGen.xml", p));
+    ASSERT_TRUE(save_pargen(home / "ParGen.xml", p));
     const std::string xml = home.read("ParGen.xml");
     EXPECT_EQ(xml.find("PROFINET"), std::string::npos);
     EXPECT_EQ(xml.find("Note"), std::string::npos);
@@ -220,15 +220,15 @@ TEST(ParGenWrite, FailuresLeaveTheOldFileAndSayWhy)
 {
     TempHome home;
     home.write("ParGen.xml", "old");
-    ParGen p = ParGen_Defaults();
+    ParGen p = pargen_defaults();
     p.NB_Output = std::string("4\x01") + "96";
     std::string error;
-    EXPECT_FALSE(Save_ParGen(home / "ParGen.xml", p, &error));
+    EXPECT_FALSE(save_pargen(home / "ParGen.xml", p, &error));
     EXPECT_NE(error.find("EtherNetIP_NB_Output"), std::string::npos) << error;
     EXPECT_EQ(home.read("ParGen.xml"), "old");
 
     error.clear();
-    EXPECT_FALSE(Save_ParGen(home / "gone" / "ParGen.xml", ParGen_Defaults(), &error));
+    EXPECT_FALSE(save_pargen(home / "gone" / "ParGen.xml", pargen_defaults(), &error));
     EXPECT_NE(error.find("ParGen.xml"), std::string::npos) << error;
 }
 
@@ -266,7 +266,7 @@ TEST(ControlloDati, FirstFailingEntryGivesItsText)
             [](ParGen& p) { p.NB_Input = "x", p.NB_Output = "", p.Serial_BAUDRATE = 9, p.Serial_PARITY = -1; }, 0},
     };
     for (const auto& c : cases) {
-        ParGen p = ParGen_Defaults();
+        ParGen p = pargen_defaults();
         c.change(p);
         EXPECT_EQ(Controllo_Dati(p), c.text) << c.what;
     }

@@ -60,9 +60,9 @@ TEST(IsNewerVersion, AnswersAgainstOwnVersion)
         {"<html><body>Not here</body></html>", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Is_Newer_Version(c.answer, "1.203"), c.newer) << '"' << c.answer << '"';
+        EXPECT_EQ(is_newer_version(c.answer, "1.203"), c.newer) << '"' << c.answer << '"';
     // An own version that cannot be read never reports a newer one.
-    EXPECT_FALSE(Is_Newer_Version("VER. 9.999", "1.2"));
+    EXPECT_FALSE(is_newer_version("VER. 9.999", "1.2"));
     EXPECT_EQ(Conv_Version(product::SW_Version), 1203);
 }
 
@@ -85,7 +85,7 @@ TEST(CheckVersion, RequestAndDecision)
 
     http.response = {true, 200, "VER. 1.203", {}};
     bool answered = false;
-    Check_Version_Async(http, [&](bool newer) {
+    check_version_async(http, [&](bool newer) {
         answered = true;
         EXPECT_FALSE(newer);
     }, "https://mirror.test/v.asp?lang=en");
@@ -95,7 +95,7 @@ TEST(CheckVersion, RequestAndDecision)
 
 TEST(CheckVersion, BuildAddresses)
 {
-    const std::string server = product::Maker_Server;
+    const std::string server = product::kMakerServer;
     EXPECT_EQ(version_request_url(version_endpoint()), server + "/home/download/GetversionSW.asp?nomesw=PX4821");
     EXPECT_EQ(download_page_url(), server + "/Home/download/download.asp#GX4821");
     EXPECT_EQ(server.rfind("https://", 0), 0u);

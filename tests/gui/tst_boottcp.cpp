@@ -473,7 +473,7 @@ void TestBootTCP::updateDeviceBuildsTheImageThenOpensTheWindow()
     QVERIFY(shown);
     QVERIFY(f.errors().empty());
     const std::string image = f.home.read("PROJECTS/Plant/bin/bank.bin");
-    QCOMPARE(image.size(), Bank_Size);
+    QCOMPARE(image.size(), kBankSize);
     QCOMPARE(static_cast<unsigned char>(image[2044]), static_cast<unsigned char>(0x53)); // defaults: 595
 }
 

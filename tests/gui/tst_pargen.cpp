@@ -387,7 +387,7 @@ void TestParGen::damagedDocumentIsNeverOverwrittenUnasked()
     f.open();
     f.click("Btn_OK");
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
-    QCOMPARE(f.doc(), ParGen_Xml(ParGen_Defaults()));
+    QCOMPARE(f.doc(), pargen_xml(pargen_defaults()));
 }
 
 void TestParGen::writeFailureKeepsTheWindowOpen()
@@ -413,7 +413,7 @@ void TestParGen::execOkAndActivation()
     });
     QCOMPARE(f.w->exec(), int(QDialog::Accepted));
     QVERIFY(*clicked);
-    QCOMPARE(f.doc(), ParGen_Xml(ParGen_Defaults()));
+    QCOMPARE(f.doc(), pargen_xml(pargen_defaults()));
 
     // A window pushed above the screen comes back to its top edge when activated.
     f.open();

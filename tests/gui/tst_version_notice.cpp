@@ -123,8 +123,8 @@ void TestVersionNotice::timerCheckWaitsForNothingAndDrivesTheNotice()
     QVERIFY(f.notice()->isHidden());
     QCOMPARE(f.http.urls.back(), version_request_url(version_endpoint()));
     QCOMPARE(f.http.last_headers, version_request_headers());
-    QCOMPARE(f.http.last_timeout, Version_Check_Timeout);
-    QCOMPARE(f.http.last_max_body, Version_Answer_Max);
+    QCOMPARE(f.http.last_timeout, kVersionCheckTimeout);
+    QCOMPARE(f.http.last_max_body, kVersionAnswerMax);
 
     const struct
     {

@@ -17,7 +17,7 @@ void AppContext::start(const std::filesystem::path& exe_dir)
 
 std::filesystem::path AppContext::settings_file() const
 {
-    return ws.Exe_Dir / product::Settings_File;
+    return ws.Exe_Dir / product::kSettingsFile;
 }
 
 bool AppContext::save_settings(std::string* error)

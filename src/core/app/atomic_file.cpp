@@ -21,9 +21,9 @@ std::string temp_name_for(const std::filesystem::path& target)
     return "." + target.filename().string() + ".tmp" + std::to_string(rng() % 1000000);
 }
 
-Before_Rename_Hook& before_rename_hook()
+BeforeRenameHook& before_rename_hook()
 {
-    static Before_Rename_Hook hook;
+    static BeforeRenameHook hook;
     return hook;
 }
 
@@ -35,7 +35,7 @@ void set_error(std::string* error, const std::filesystem::path& target, const st
 
 } // namespace
 
-void set_before_rename_hook(Before_Rename_Hook hook)
+void set_before_rename_hook(BeforeRenameHook hook)
 {
     before_rename_hook() = std::move(hook);
 }

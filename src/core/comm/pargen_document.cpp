@@ -12,15 +12,15 @@ namespace trelmar {
 
 namespace {
 
-constexpr int Serial_SERIAL_Fallback = 0;   // RS232
-constexpr int Serial_BAUDRATE_Fallback = 7; // 115200
-constexpr int Serial_PARITY_Fallback = 0;   // NONE
-constexpr int Serial_DATABITS_Fallback = 1; // 8 bits
+constexpr int kSerialLineFallback = 0;   // RS232
+constexpr int kSerialBaudFallback = 7; // 115200
+constexpr int kSerialParityFallback = 0;   // NONE
+constexpr int kSerialDataBitsFallback = 1; // 8 bits
 
-const std::array<const char*, 4> IP_Fallback = {"192", "168", "0", "5"};
-const std::array<const char*, 4> SM_Fallback = {"255", "255", "255", "0"};
-const std::array<const char*, 4> GAT_Fallback = {"192", "168", "0", "1"};
-constexpr const char* NB_Fallback = "496";
+const std::array<const char*, 4> kIpFallback = {"192", "168", "0", "5"};
+const std::array<const char*, 4> kSmFallback = {"255", "255", "255", "0"};
+const std::array<const char*, 4> kGatFallback = {"192", "168", "0", "1"};
+constexpr const char* kByteCountFallback = "496";
 
 bool octet_ok(const std::string& text)
 {
@@ -39,73 +39,73 @@ bool xml_can_hold(const std::string& text)
 
 } // namespace
 
-const std::vector<std::string>& Serial_Serial_Items()
+const std::vector<std::string>& serial_line_items()
 {
     static const std::vector<std::string> items = {"RS232", "RS485"};
     return items;
 }
 
-const std::vector<std::string>& Serial_Baud_Items()
+const std::vector<std::string>& serial_baud_items()
 {
     static const std::vector<std::string> items = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
     return items;
 }
 
-const std::vector<std::string>& Serial_Parity_Items()
+const std::vector<std::string>& serial_parity_items()
 {
     static const std::vector<std::string> items = {"NONE", "ODD", "EVEN"};
     return items;
 }
 
-const std::vector<std::string>& Serial_DataBits_Items()
+const std::vector<std::string>& serial_data_bits_items()
 {
     static const std::vector<std::string> items = {"7 Bits", "8 Bits"};
     return items;
 }
 
-ParGen ParGen_Defaults()
+ParGen pargen_defaults()
 {
     ParGen p;
     for (size_t i = 0; i < 4; ++i) {
-        p.IP[i] = IP_Fallback[i];
-        p.SM[i] = SM_Fallback[i];
-        p.GAT[i] = GAT_Fallback[i];
+        p.IP[i] = kIpFallback[i];
+        p.SM[i] = kSmFallback[i];
+        p.GAT[i] = kGatFallback[i];
     }
     p.EN_GAT = false;
-    p.PORT = EtherNetIP_Port;
-    p.NB_Input = NB_Fallback;
-    p.NB_Output = NB_Fallback;
-    p.Serial_SERIAL = Serial_SERIAL_Fallback;
-    p.Serial_BAUDRATE = Serial_BAUDRATE_Fallback;
-    p.Serial_PARITY = Serial_PARITY_Fallback;
-    p.Serial_DATABITS = Serial_DATABITS_Fallback;
+    p.PORT = kEtherNetIPPort;
+    p.NB_Input = kByteCountFallback;
+    p.NB_Output = kByteCountFallback;
+    p.Serial_SERIAL = kSerialLineFallback;
+    p.Serial_BAUDRATE = kSerialBaudFallback;
+    p.Serial_PARITY = kSerialParityFallback;
+    p.Serial_DATABITS = kSerialDataBitsFallback;
     return p;
 }
 
-ParGen Load_ParGen(const ParGenReader& r)
+ParGen load_pargen(const ParGenReader& r)
 {
     ParGen p;
     for (size_t i = 0; i < 4; ++i) {
-        p.IP[i] = r.text(ParGen_Keys[i], IP_Fallback[i]);
-        p.SM[i] = r.text(ParGen_Keys[4 + i], SM_Fallback[i]);
-        p.GAT[i] = r.text(ParGen_Keys[8 + i], GAT_Fallback[i]);
+        p.IP[i] = r.text(kParGenKeys[i], kIpFallback[i]);
+        p.SM[i] = r.text(kParGenKeys[4 + i], kSmFallback[i]);
+        p.GAT[i] = r.text(kParGenKeys[8 + i], kGatFallback[i]);
     }
     p.EN_GAT = r.text("EtherNetIP_EN_GAT", "0") == "1";
     // Whatever the document holds: the device only speaks on the standard port.
-    p.PORT = EtherNetIP_Port;
-    p.NB_Input = r.text("EtherNetIP_NB_Input", NB_Fallback);
-    p.NB_Output = r.text("EtherNetIP_NB_Output", NB_Fallback);
-    p.Serial_SERIAL = r.integer("Serial_SERIAL", Serial_SERIAL_Fallback);
-    p.Serial_BAUDRATE = r.integer("Serial_BAUDRATE", Serial_BAUDRATE_Fallback);
-    p.Serial_PARITY = r.integer("Serial_PARITY", Serial_PARITY_Fallback);
-    p.Serial_DATABITS = r.integer("Serial_DATABITS", Serial_DATABITS_Fallback);
+    p.PORT = kEtherNetIPPort;
+    p.NB_Input = r.text("EtherNetIP_NB_Input", kByteCountFallback);
+    p.NB_Output = r.text("EtherNetIP_NB_Output", kByteCountFallback);
+    p.Serial_SERIAL = r.integer("Serial_SERIAL", kSerialLineFallback);
+    p.Serial_BAUDRATE = r.integer("Serial_BAUDRATE", kSerialBaudFallback);
+    p.Serial_PARITY = r.integer("Serial_PARITY", kSerialParityFallback);
+    p.Serial_DATABITS = r.integer("Serial_DATABITS", kSerialDataBitsFallback);
     return p;
 }
 
-std::vector<std::pair<std::string, std::string>> ParGen_Values(const ParGen& p)
+std::vector<std::pair<std::string, std::string>> pargen_values(const ParGen& p)
 {
     std::vector<std::string> v;
-    v.reserve(ParGen_Keys.size());
+    v.reserve(kParGenKeys.size());
     for (const auto* group : {&p.IP, &p.SM, &p.GAT})
         v.insert(v.end(), group->begin(), group->end());
     v.push_back(p.EN_GAT ? "1" : "0");
@@ -117,33 +117,33 @@ std::vector<std::pair<std::string, std::string>> ParGen_Values(const ParGen& p)
 
     std::vector<std::pair<std::string, std::string>> out;
     out.reserve(v.size());
-    for (size_t i = 0; i < ParGen_Keys.size(); ++i)
-        out.emplace_back(ParGen_Keys[i], std::move(v[i]));
+    for (size_t i = 0; i < kParGenKeys.size(); ++i)
+        out.emplace_back(kParGenKeys[i], std::move(v[i]));
     return out;
 }
 
-std::string ParGen_Xml(const ParGen& p)
+std::string pargen_xml(const ParGen& p)
 {
     pugi::xml_document doc;
     auto root = doc.append_child("Par_Gen");
     doc.append_child(pugi::node_comment).set_value((std::string("SW_VERSION = ") + product::SW_Version).c_str());
-    for (const auto& [key, value] : ParGen_Values(p))
+    for (const auto& [key, value] : pargen_values(p))
         root.append_child(key.c_str()).text().set(value.c_str());
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return out.str();
 }
 
-bool Save_ParGen(const std::filesystem::path& file, const ParGen& p, std::string* error)
+bool save_pargen(const std::filesystem::path& file, const ParGen& p, std::string* error)
 {
-    for (const auto& [key, value] : ParGen_Values(p)) {
+    for (const auto& [key, value] : pargen_values(p)) {
         if (!xml_can_hold(value)) {
             if (error)
                 *error = file.string() + ": " + key + " holds a control character that XML cannot store";
             return false;
         }
     }
-    return write_file_atomic(file, ParGen_Xml(p), error);
+    return write_file_atomic(file, pargen_xml(p), error);
 }
 
 int Controllo_Dati(const ParGen& p)

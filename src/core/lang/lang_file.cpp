@@ -164,7 +164,7 @@ private:
             end_line();
             return;
         }
-        if (m_line.size() >= Lang_Line_Limit)
+        if (m_line.size() >= kLangLineLimit)
             m_skip = true;
         else
             m_line.push_back(u);
@@ -182,7 +182,7 @@ private:
             case Encoding::Utf16BE: ok = decode_utf16(m_line, text); break;
             }
             if (ok)
-                Load_Lang_Line(m_table, text);
+                load_lang_line(m_table, text);
         }
         m_line.clear();
         m_skip = false;
@@ -198,7 +198,7 @@ private:
 
 } // namespace
 
-void Load_Lang_Line(LangTable& table, std::string_view line)
+void load_lang_line(LangTable& table, std::string_view line)
 {
     line = trim(line);
     if (!line.starts_with("STR"))

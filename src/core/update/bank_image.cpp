@@ -14,7 +14,7 @@ namespace {
 class ImageWriter
 {
 public:
-    explicit ImageWriter(Bank_Image_Bytes& image) : m_image(image) {}
+    explicit ImageWriter(BankImageBytes& image) : m_image(image) {}
 
     void u8(std::uint8_t v) { m_image[m_pos++] = v; }
     void u16(std::uint16_t v)
@@ -50,7 +50,7 @@ public:
     std::size_t pos() const { return m_pos; }
 
 private:
-    Bank_Image_Bytes& m_image;
+    BankImageBytes& m_image;
     std::size_t m_pos = 0;
 };
 
@@ -77,7 +77,7 @@ std::uint32_t baud_from_index(int index)
 
 void Bank::Reset_Bank_Param()
 {
-    Bank_Param = Bank_Param_Record{};
+    Bank_Param = BankParamRecord{};
     Bank_Param.Serial_DataBits_1 = 8;
     Bank_Param.Field_20 = 1;
     Bank_Param.App_Port = 10000;
@@ -192,7 +192,7 @@ void Bank::Serialize_Bank()
     w.zeros(1912 - 588);
     w.u8(p.Field_1912);
     w.u32(p.Field_2040);
-    assert(w.pos() == Bank_Size - 4);
+    assert(w.pos() == kBankSize - 4);
     w.u32(bank_byte_sum(Bank_Image));
 }
 
@@ -227,10 +227,10 @@ bool compile_bank_file(const Workspace& ws, std::string* error, std::uint32_t* c
     return true;
 }
 
-std::uint32_t bank_byte_sum(const Bank_Image_Bytes& image)
+std::uint32_t bank_byte_sum(const BankImageBytes& image)
 {
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < Bank_Size - 4; ++i)
+    for (std::size_t i = 0; i < kBankSize - 4; ++i)
         sum += image[i];
     return sum;
 }

@@ -20,16 +20,16 @@ bool is_file(const std::filesystem::path& p)
 
 std::filesystem::path firmware_path(const Workspace& ws)
 {
-    return ws.Master_Dir / product::Firmware_File;
+    return ws.Master_Dir / product::kFirmwareFile;
 }
 
 std::vector<MissingFile> missing_update_files(const Workspace& ws, bool firmware_wanted)
 {
     std::vector<MissingFile> missing;
     if (firmware_wanted && !is_file(firmware_path(ws)))
-        missing.push_back({product::Firmware_File, ws.Master_Dir});
+        missing.push_back({product::kFirmwareFile, ws.Master_Dir});
     if (!is_file(updater_path(ws)))
-        missing.push_back({product::Updater_File, ws.Exe_Dir});
+        missing.push_back({product::kUpdaterFile, ws.Exe_Dir});
     return missing;
 }
 

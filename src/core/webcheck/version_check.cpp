@@ -55,7 +55,7 @@ int Conv_Version(std::string_view Ver_str)
     return decimal_or(digits, -1);
 }
 
-bool Is_Newer_Version(std::string_view answer, std::string_view own_version)
+bool is_newer_version(std::string_view answer, std::string_view own_version)
 {
     const std::string r = ascii_upper(trim(answer));
     if (r.empty() || r == "VER. 0.000")
@@ -67,42 +67,42 @@ bool Is_Newer_Version(std::string_view answer, std::string_view own_version)
 
 std::string version_endpoint()
 {
-    return std::string(product::Maker_Server) + Version_Endpoint_Path;
+    return std::string(product::kMakerServer) + kVersionEndpointPath;
 }
 
 std::string version_request_url(const std::string& endpoint)
 {
     const char joiner = endpoint.find('?') == std::string::npos ? '?' : '&';
-    return endpoint + joiner + "nomesw=" + SW_Update_Code;
+    return endpoint + joiner + "nomesw=" + product::SW_Update_Code;
 }
 
 HttpClient::Headers version_request_headers()
 {
-    return {{"Accept", Version_Accept}};
+    return {{"Accept", kVersionAccept}};
 }
 
 std::string download_page_url()
 {
-    return std::string(product::Maker_Server) + Download_Page_Path + "#" + Download_Page_Fragment;
+    return std::string(product::kMakerServer) + kDownloadPagePath + "#" + product::kDeviceCode;
 }
 
-bool Is_Newer_Answer(const HttpClient::Response& response)
+bool is_newer_answer(const HttpClient::Response& response)
 {
     // A failed request leaves the answer empty, whatever the server sent along.
-    return response.ok && Is_Newer_Version(response.body, product::SW_Version);
+    return response.ok && is_newer_version(response.body, product::SW_Version);
 }
 
 bool Check_Version(HttpClient& http, const std::string& endpoint, std::chrono::milliseconds timeout)
 {
-    return Is_Newer_Answer(
-        http.get(version_request_url(endpoint), version_request_headers(), timeout, Version_Answer_Max));
+    return is_newer_answer(
+        http.get(version_request_url(endpoint), version_request_headers(), timeout, kVersionAnswerMax));
 }
 
-void Check_Version_Async(HttpClient& http, std::function<void(bool newer)> done, const std::string& endpoint,
+void check_version_async(HttpClient& http, std::function<void(bool newer)> done, const std::string& endpoint,
     std::chrono::milliseconds timeout)
 {
-    http.get_async(version_request_url(endpoint), version_request_headers(), timeout, Version_Answer_Max,
-        [done = std::move(done)](const HttpClient::Response& r) { done(Is_Newer_Answer(r)); });
+    http.get_async(version_request_url(endpoint), version_request_headers(), timeout, kVersionAnswerMax,
+        [done = std::move(done)](const HttpClient::Response& r) { done(is_newer_answer(r)); });
 }
 
 } // namespace trelmar

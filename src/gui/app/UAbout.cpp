@@ -30,7 +30,7 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
     QFont f = label1->font();
     f.setPixelSize(13);
     label1->setFont(f);
-    label1->setText(QStringLiteral("Software Trelmar "));
+    label1->setText(QStringLiteral("Software %1 ").arg(QLatin1String(product::kProgramName)));
     Label2 = make_label("Label2", 128, 39);
     make_label("Label6", 128, 62)->setText(QStringLiteral("Software Code : "));
     Label9 = make_label("Label9", 240, 62);
@@ -39,7 +39,7 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
     make_label("Label8", 128, 93)->setText(QStringLiteral("Document Code :"));
     Label12 = make_label("Label12", 240, 93);
     Label4 = make_label("Label4", 297, 131);
-    Label4->setText(qs(product::Maker_Web_Address));
+    Label4->setText(qs(product::kMakerWebAddress));
     set_link_look(Label4);
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
@@ -64,7 +64,7 @@ void TFAbout::showEvent(QShowEvent* event)
     Label2->setText(qs(product::SW_Desc));
     Label9->setText(qs(product::SW_Code));
     Label10->setText(qs(product::SW_Version));
-    Label12->setText(qs(product::Document_Code));
+    Label12->setText(qs(product::kDocumentCode));
     for (auto* l : {Label2, Label9, Label10, Label12})
         l->adjustSize();
     set_client_size(406, 148);

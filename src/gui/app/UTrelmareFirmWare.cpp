@@ -162,7 +162,7 @@ void TFTrelmareFirmWare::layout_product()
 
     const int create_top = m_buttons["Btn_CreateBin"]->y();
     L_Vantrel = make_label("L_Vantrel", 565, m_steps["L_Step_3"]->y(), true);
-    L_Vantrel->setText(qs(product::Maker_Web_Address));
+    L_Vantrel->setText(qs(product::kMakerWebAddress));
     set_text_colour(L_Vantrel, QColor(128, 128, 128));
     L_Vantrel->setCursor(Qt::PointingHandCursor);
     L_Vantrel->adjustSize();
@@ -363,7 +363,7 @@ void TFTrelmareFirmWare::Timer_UpdateTimer()
     Timer_Update->stop();
     m_update_check_running = true;
     // The answer comes later, bounded by the check's time-out; the window stays usable meanwhile.
-    Check_Version_Async(m_services.http, [self = QPointer<TFTrelmareFirmWare>(this)](bool newer) {
+    check_version_async(m_services.http, [self = QPointer<TFTrelmareFirmWare>(this)](bool newer) {
         if (!self)
             return;
         self->m_update_check_running = false;

@@ -144,13 +144,13 @@ TFParGen::TFParGen(Services& services, QWidget* parent)
         return c;
     };
     L_Serial_Serial = label(GB_Serial, "L_Serial_Serial", 16, 24, 427);
-    CB_Serial_Serial = list("CB_Serial_Serial", 21, Serial_Serial_Items());
+    CB_Serial_Serial = list("CB_Serial_Serial", 21, serial_line_items());
     label(GB_Serial, "L_Serial_Baud", 17, 58, 428);
-    CB_Serial_Baud = list("CB_Serial_Baud", 55, Serial_Baud_Items());
+    CB_Serial_Baud = list("CB_Serial_Baud", 55, serial_baud_items());
     label(GB_Serial, "L_Serial_Parity", 16, 92, 429);
-    CB_Serial_Parity = list("CB_Serial_Parity", 89, Serial_Parity_Items());
+    CB_Serial_Parity = list("CB_Serial_Parity", 89, serial_parity_items());
     label(GB_Serial, "L_Serial_DataBits", 16, 126, 537);
-    CB_Serial_DataBits = list("CB_Serial_DataBits", 123, Serial_DataBits_Items());
+    CB_Serial_DataBits = list("CB_Serial_DataBits", 123, serial_data_bits_items());
     m_boxes.back().first_row = {L_Serial_Serial, CB_Serial_Serial};
 
     for (auto* e : m_octets)
@@ -322,9 +322,9 @@ void TFParGen::create_hidden_boxes()
                     make_edit(box, field_name + QString::number(i + 1), kOctetLefts[i], top + 16, 60);
                 top += 20;
                 break;
-            case Field::Serial: items = &Serial_Serial_Items(); break;
-            case Field::Baud: items = &Serial_Baud_Items(); break;
-            case Field::Parity: items = &Serial_Parity_Items(); break;
+            case Field::Serial: items = &serial_line_items(); break;
+            case Field::Baud: items = &serial_baud_items(); break;
+            case Field::Parity: items = &serial_parity_items(); break;
             case Field::Can: items = &kCanBauds; break;
             case Field::Can62: items = &kCanBaudsWith62; break;
             case Field::DeviceNet: items = &kDeviceNetBauds; break;
@@ -386,12 +386,12 @@ bool TFParGen::FormShow()
 {
     const ParGenReader reader(m_services.app.ws.ParGen_File);
     if (reader.usable()) {
-        show_entries(Load_ParGen(reader));
+        show_entries(load_pargen(reader));
     } else {
         m_services.prompt.error(reader.error() + "\n\n" + kDamagedKept);
         if (!m_services.prompt.ask(kOpenOnDefaults))
             return false;
-        show_entries(ParGen_Defaults());
+        show_entries(pargen_defaults());
     }
     // Filling the controls raised change events of its own.
     Is_Change = false;
@@ -530,7 +530,7 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati())
         return;
     std::string error;
-    if (!Save_ParGen(m_services.app.ws.ParGen_File, entries(), &error)) {
+    if (!save_pargen(m_services.app.ws.ParGen_File, entries(), &error)) {
         m_services.prompt.error(error);
         return;
     }

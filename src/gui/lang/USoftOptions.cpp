@@ -224,18 +224,18 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
     L_Sel_Lang->setText(qtext(304) + qs(Language_In_Use));
     L_Sel_Lang->adjustSize();
-    const LangPage page = Lang_Page(static_cast<int>(SL_Languages.size()), Num_Page);
+    const LangPage page = lang_page(static_cast<int>(SL_Languages.size()), Num_Page);
     L_Page_Lang->setText(qtext(305) + QString::number(Num_Page) + qtext(306) + QString::number(page.pages));
     L_Page_Lang->adjustSize();
     Btn_Prev->setVisible(page.prev_visible);
     Btn_Next->setVisible(page.next_visible);
-    for (int k = 0; k < Lang_Slots_Per_Page; ++k) {
+    for (int k = 0; k < kLangSlotsPerPage; ++k) {
         if (k >= page.shown) {
             I_L[k]->hide();
             L_L[k]->hide();
             continue;
         }
-        const std::string name = Lang_Name_Of(SL_Languages[static_cast<size_t>(page.first + k)]);
+        const std::string name = lang_name_of(SL_Languages[static_cast<size_t>(page.first + k)]);
         L_L[k]->setText(qs(name));
         L_L[k]->adjustSize();
         L_L[k]->show();
@@ -247,15 +247,15 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 
 void TFSoftOptions::Btn_NextClick(QObject* sender)
 {
-    const int pages = Lang_Page(static_cast<int>(SL_Languages.size()), Show_Page).pages;
-    Show_Page = Lang_Page_Step(Show_Page, pages, sender == Btn_Next);
+    const int pages = lang_page(static_cast<int>(SL_Languages.size()), Show_Page).pages;
+    Show_Page = lang_page_step(Show_Page, pages, sender == Btn_Next);
     Update_Lang_Page(Show_Page);
 }
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 {
     if (is_activation(event)) {
-        for (int k = 0; k < Lang_Slots_Per_Page; ++k) {
+        for (int k = 0; k < kLangSlotsPerPage; ++k) {
             if (watched == I_L[k] || watched == L_L[k]) {
                 LangClick(watched);
                 return true;
@@ -268,13 +268,13 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 void TFSoftOptions::LangClick(QObject* sender)
 {
     int slot = 0;
-    for (int k = 0; k < Lang_Slots_Per_Page; ++k)
+    for (int k = 0; k < kLangSlotsPerPage; ++k)
         if (sender == I_L[k] || sender == L_L[k])
             slot = k + 1;
-    const int entry = Lang_Slot_Entry(Show_Page, slot);
+    const int entry = lang_slot_entry(Show_Page, slot);
     if (slot == 0 || entry < 0 || entry >= static_cast<int>(SL_Languages.size()))
         return;
-    const std::string name = Lang_Name_Of(SL_Languages[static_cast<size_t>(entry)]);
+    const std::string name = lang_name_of(SL_Languages[static_cast<size_t>(entry)]);
 
     if (!m_services.prompt.ask(text(316) + Language_In_Use + text(317) + name + text(318)))
         return;

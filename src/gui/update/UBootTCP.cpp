@@ -31,7 +31,7 @@ QString missing_file_text(const MissingFile& f)
     QString folder = QString::fromStdString(std::filesystem::path(f.folder).make_preferred().string());
     folder.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
     folder.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
-    const bool firmware = f.name == product::Firmware_File;
+    const bool firmware = f.name == product::kFirmwareFile;
     return (firmware ? QStringLiteral("Firmware file %1 not found; it is expected in %2")
                      : QStringLiteral("Updater %1 not found; it is expected in %2"))
         .arg(QString::fromStdString(f.name), folder);
@@ -187,7 +187,7 @@ void TFBootTCP::FormShow()
     if (!last.empty() && Valid_IP(last, octets))
         for (int i = 0; i < 4; ++i)
             E_IP[i]->setText(qs(octets[i]));
-    L_IP_Address->setText(qtext(1701) + QStringLiteral(" ") + qs(product::Device_Code));
+    L_IP_Address->setText(qtext(1701) + QStringLiteral(" ") + qs(product::kDeviceCode));
     L_IP_Address->adjustSize();
     Esegui_Ping = false;
     update_default_button();
@@ -306,7 +306,7 @@ void TFBootTCP::LbButton2Click()
 
 void TFBootTCP::LbButton4Click()
 {
-    const Job_Options options{boxes(), CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
+    const JobOptions options{boxes(), CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
         CB_Read_Conf->isChecked()};
     const auto& ws = m_services.app.ws;
     std::string error;

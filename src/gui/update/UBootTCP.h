@@ -39,7 +39,7 @@ public:
     using StartProgram = std::function<ProcessLauncher::Result(
         const std::string& program, const std::string& parameter, bool hidden, std::chrono::milliseconds limit)>;
     StartProgram Start_Program;
-    std::chrono::milliseconds updater_limit{product::Start_Program_Limit_Ms};
+    std::chrono::milliseconds updater_limit{product::kStartProgramLimitMs};
 
     // True after a check that ended with an answered echo.
     bool Esegui_Ping = false;
