@@ -45,8 +45,7 @@ int cmd_lang(Env& env)
         if (pos < 0)
             return env.fail("lang use: no language \"" + a[1] + "\" in " + env.app.ws.Language_Dir.string()
                 + " (see: trelmar-cli lang list)");
-        env.app.settings.Lang_Name = names[static_cast<size_t>(pos)];
-        Load_Language(env.app.lang, env.app.ws.Language_Dir, env.app.settings.Lang_Name);
+        env.app.use_language(names[static_cast<size_t>(pos)]);
         return 0;
     }
     return env.fail("usage: trelmar-cli lang show N | list | use NAME");

@@ -252,20 +252,14 @@ TEST(LoadLanguage, LanguageAThenBLeavesNothingOfA)
     home.write("A.lng", "STR18 = A18\nSTR300 = A300\nSTR2499 = A2499\n");
     home.write("B.lng", "STR300 = B300\n");
     LangTable t;
-    std::string name = "A";
-    Load_Language(t, home.path(), name);
-    EXPECT_EQ(name, "A");
+    EXPECT_EQ(Load_Language(t, home.path(), "A"), "A");
     EXPECT_EQ(t[18], "A18");
-    name = "B";
-    Load_Language(t, home.path(), name);
-    EXPECT_EQ(name, "B");
+    EXPECT_EQ(Load_Language(t, home.path(), "B"), "B");
     EXPECT_EQ(changes(t), (std::map<int, std::string>{{300, "B300"}}));
 
     // A missing language falls back to English.lng when there is one.
     home.write("English.lng", "STR18 = From English.lng\n");
-    name = "Gone";
-    Load_Language(t, home.path(), name);
-    EXPECT_EQ(name, "English");
+    EXPECT_EQ(Load_Language(t, home.path(), "Gone"), "English");
     EXPECT_EQ(changes(t), (std::map<int, std::string>{{18, "From English.lng"}}));
 }
 

@@ -1,4 +1,5 @@
 #include "core/update/connection_check.h"
+#include "support/fake_ports.h"
 
 #include <gtest/gtest.h>
 
@@ -11,36 +12,8 @@ namespace {
 using namespace std::chrono_literals;
 using Reply = Pinger::Reply;
 using Verdict = ConnectionCheck::Verdict;
-
-class FakeClock : public Clock
-{
-public:
-    std::chrono::milliseconds now() const override { return t; }
-    std::chrono::milliseconds t{123456};
-};
-
-// Answers from a script and spends the time a real echo would: a reply comes back at once,
-// silence costs the whole reply wait.
-class ScriptedPinger : public Pinger
-{
-public:
-    explicit ScriptedPinger(FakeClock& clock) : m_clock(clock) {}
-    Reply echo(const std::string& address, std::chrono::milliseconds timeout) override
-    {
-        addresses.push_back(address);
-        const Reply r = replies.empty() ? fallback : replies.front();
-        if (!replies.empty())
-            replies.pop_front();
-        m_clock.t += r == Reply::NoAnswer ? timeout : 1ms;
-        return r;
-    }
-    std::deque<Reply> replies;
-    Reply fallback = Reply::NoAnswer;
-    std::vector<std::string> addresses;
-
-private:
-    FakeClock& m_clock;
-};
+using testing::FakeClock;
+using testing::FakePinger;
 
 TEST(ConnectionCheck, VerdictFollowsTheLastEcho)
 {
@@ -69,7 +42,7 @@ TEST(ConnectionCheck, VerdictFollowsTheLastEcho)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeClock clock;
-        ScriptedPinger pinger(clock);
+        FakePinger pinger(&clock);
         pinger.replies = c.replies;
         pinger.fallback = c.fallback;
         ConnectionCheck check(pinger, clock);
@@ -92,7 +65,7 @@ TEST(ConnectionCheck, VerdictFollowsTheLastEcho)
 TEST(ConnectionCheck, LimitIsStrictlyMoreThanTenSeconds)
 {
     FakeClock clock;
-    ScriptedPinger pinger(clock);
+    FakePinger pinger(&clock);
     ConnectionCheck check(pinger, clock);
     // Each attempt takes exactly 1000 ms: at 10000 ms another one is still made.
     check.run("10.0.0.7", [&](std::chrono::milliseconds) {
@@ -105,7 +78,7 @@ TEST(ConnectionCheck, LimitIsStrictlyMoreThanTenSeconds)
 TEST(ConnectionCheck, PauseCanAbandonTheCheck)
 {
     FakeClock clock;
-    ScriptedPinger pinger(clock);
+    FakePinger pinger(&clock);
     ConnectionCheck check(pinger, clock);
     int pauses = 0;
     EXPECT_EQ(check.run("10.0.0.7", [&](std::chrono::milliseconds) { return ++pauses < 3; }), Verdict::Cancelled);

@@ -17,7 +17,7 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
     ASSERT_EQ(t.size(), 2500);
     EXPECT_EQ(t.Lang_Table_Size(), 2500);
     EXPECT_EQ(t[18], "Error! Project not Valid");
-    EXPECT_EQ(t[61], " ");
+    EXPECT_EQ(t[62], " ");
     EXPECT_EQ(t[11], "Opened Configuration of the Converter : ");
     EXPECT_EQ(t[823], "!! Transmition Type must be \"On Data Change\" or \"On Timer\"");
     EXPECT_EQ(t[1008], "N\u00b0");
@@ -28,7 +28,9 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
         ASSERT_FALSE(t[i].empty()) << i;
         with_text += t[i] != " ";
     }
-    EXPECT_EQ(with_text, 851);
+    // The design's 851 and the five messages this system adds (61, 550, 1716-1718).
+    EXPECT_EQ(with_text, 856);
+    EXPECT_EQ(t[1718], "The updater %1 could not be started: %2");
     EXPECT_EQ(t[-1], " ");
     EXPECT_EQ(t[2500], " ");
 }
@@ -37,9 +39,7 @@ TEST(LoadLanguage, MissingFileFallsBackToEnglish)
 {
     TempHome home;
     LangTable t;
-    std::string name = "Klingon";
-    Load_Language(t, home.path(), name);
-    EXPECT_EQ(name, "English");
+    EXPECT_EQ(Load_Language(t, home.path(), "Klingon"), "English");
     EXPECT_EQ(t[18], "Error! Project not Valid");
 }
 

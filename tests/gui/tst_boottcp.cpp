@@ -37,7 +37,7 @@ struct Fixture : GuiPorts<QtProcessLauncher>
                 + "</ipaddress></lastipadd></Conf_Settings>");
         main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
         main->create_windows();
-        w = main->FBootTCP;
+        w = main->window<TFBootTCP>();
         w->updater_limit = std::chrono::milliseconds(10000);
     }
     ~Fixture()
@@ -189,6 +189,10 @@ void TestBootTCP::checkVerdicts_data()
     QTest::newRow("answers") << QList<int>{} << int(Reply::Answered) << "Device Found!" << true << 2;
     QTest::newRow("answers after a silence")
         << QList<int>{int(Reply::NoAnswer)} << int(Reply::Answered) << "Device Found!" << true << 3;
+    // Each silent echo costs its 400 ms reply wait: given up once more than 10 s have passed.
+    QTest::newRow("silent") << QList<int>{} << int(Reply::NoAnswer) << "Device Not Found!" << false << 26;
+    QTest::newRow("answers once, then falls silent")
+        << QList<int>{int(Reply::Answered)} << int(Reply::NoAnswer) << "Device Not Found!" << false << 26;
     QTest::newRow("cannot resolve") << QList<int>{} << int(Reply::Unresolvable) << "Error!!! Check the Ip Address"
                                     << false << 1;
     QTest::newRow("cannot send") << QList<int>{int(Reply::Answered)} << int(Reply::SendFailed)
@@ -221,14 +225,15 @@ void TestBootTCP::checkVerdicts()
 void TestBootTCP::checkCanBeCancelledAndKeepsTheWindowAlive()
 {
     Fixture f;
-    f.pinger.fallback = Reply::NoAnswer; // a silent device: the check would run for 10 s
+    f.pinger.fallback = Reply::NoAnswer;
+    f.pinger.clock = nullptr; // a silent device, and time stands still: only Cancel ends the check
     f.w->show();
     bool ping_enabled = true, next_enabled = true, running = false;
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    QTimer::singleShot(300, [&] {
+    QTimer::singleShot(300, f.w, [&] {
         running = f.w->check_running();
         ping_enabled = f.get<QPushButton>("Btn_Ping")->isEnabled();
         next_enabled = f.get<QPushButton>("Btn_Next")->isEnabled();
@@ -424,10 +429,19 @@ void TestBootTCP::executeReportsAMissingUpdater()
     Fixture f;
     f.open_project();
     f.w->LbButton4Click();
-    QCOMPARE(f.errors().size(), size_t(1));
-    QVERIFY(f.errors()[0].find((f.home / "Ethernet_Update").string()) != std::string::npos);
-    QVERIFY(f.errors()[0].find("not found") != std::string::npos);
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"Updater Ethernet_Update not found; it is expected in " + f.home.path().string()});
     QVERIFY(std::filesystem::exists(f.home / "Ethernet_Update.xml"));
+
+    // There, but the system will not start it (not executable, even for root).
+    f.prompt.shown.clear();
+    f.home.write("Ethernet_Update", "#!/bin/sh\n");
+    std::filesystem::permissions(f.home / "Ethernet_Update", std::filesystem::perms::owner_read);
+    f.w->LbButton4Click();
+    QCOMPARE(f.errors().size(), size_t(1));
+    const std::string expected = "The updater " + (f.home / "Ethernet_Update").string() + " could not be started: ";
+    QVERIFY2(f.errors()[0].rfind(expected, 0) == 0, f.errors()[0].c_str());
+    QVERIFY2(f.errors()[0].size() > expected.size(), "the system's reason is missing");
 }
 
 void TestBootTCP::executeStopsWhenTheJobCannotBeWritten()
@@ -465,7 +479,7 @@ void TestBootTCP::updateDeviceBuildsTheImageThenOpensTheWindow()
     Fixture f;
     f.open_project();
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, f.main.get(), [&] {
         shown = f.w->isVisible();
         f.w->reject();
     });
@@ -499,7 +513,7 @@ void TestBootTCP::updateDeviceStopsWithoutAnImage()
     if (!document.isEmpty())
         f.home.write("PROJECTS/Plant/ParGen.xml", document.toStdString());
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, f.main.get(), [&] {
         shown = f.w->isVisible();
         f.w->reject();
     });

@@ -188,7 +188,7 @@ void TestKeyboard::mainWindowOrderAndKeys()
     focus(w, "Btn_Open");
     bool opened = false;
     const auto closed = when_modal([&](QWidget* d) {
-        opened = d == f.main->FOpenConf;
+        opened = d == f.main->window<TFOpenConf>();
         QTest::keyClick(d, Qt::Key_Escape);
     });
     press(Qt::Key_Return);
@@ -223,7 +223,7 @@ void TestKeyboard::newProjectOrderAndKeys()
     QFETCH(int, result);
     QFETCH(bool, created);
     Fixture f;
-    auto* w = shown(f.main->FNew_Project);
+    auto* w = shown(f.main->window<TFNew_Project>());
     QCOMPARE(focused(), QStringLiteral("E_New_Proj"));
     QCOMPARE(tab_cycle(), names({"E_New_Proj", "Btn_OK", "Btn_Cancel"}));
     w->setResult(-1);
@@ -258,7 +258,7 @@ void TestKeyboard::openOrderAndKeys()
     QCOMPARE(Create_New_Project(f.app.ws, "A"), 0);
     QCOMPARE(Create_New_Project(f.app.ws, "B"), 0);
     f.app.ws.open_project("A");
-    auto* w = shown(f.main->FOpenConf);
+    auto* w = shown(f.main->window<TFOpenConf>());
     QCOMPARE(focused(), QStringLiteral("ListBox1"));
     QCOMPARE(tab_cycle(), names({"ListBox1", "Btn_OK", "Btn_Cancel"}));
     press(Qt::Key_Down);
@@ -272,7 +272,7 @@ void TestKeyboard::openOrderAndKeys()
 void TestKeyboard::aboutOrderAndKeys()
 {
     Fixture f;
-    auto* w = shown(f.main->FAbout);
+    auto* w = shown(f.main->window<TFAbout>());
     QCOMPARE(focused(), QStringLiteral("LbButton1"));
     QCOMPARE(tab_cycle(), names({"LbButton1", "Label4"}));
     focus(w, "Label4");
@@ -294,8 +294,8 @@ void TestKeyboard::setCommunicationOrder()
 {
     Fixture f;
     f.open_project();
-    QVERIFY(f.main->FParGen->FormShow());
-    shown(f.main->FParGen);
+    QVERIFY(f.main->window<TFParGen>()->FormShow());
+    shown(f.main->window<TFParGen>());
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
     QCOMPARE(tab_cycle(), names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "E_SM1", "E_SM2", "E_SM3", "E_SM4", "CB_EN_GAT",
                               "E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4", "Btn_Serial_Collapse", "CB_Serial_Serial",
@@ -307,8 +307,8 @@ void TestKeyboard::setCommunicationCollapsedBoxIsSkipped()
 {
     Fixture f;
     f.open_project();
-    QVERIFY(f.main->FParGen->FormShow());
-    auto* w = shown(f.main->FParGen);
+    QVERIFY(f.main->window<TFParGen>()->FormShow());
+    auto* w = shown(f.main->window<TFParGen>());
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), QStringLiteral("Btn_EtherNetIP_Collapse"));
     press(Qt::Key_Space);
@@ -356,8 +356,8 @@ void TestKeyboard::setCommunicationKeys()
     QFETCH(bool, asked);
     Fixture f;
     f.open_project();
-    QVERIFY(f.main->FParGen->FormShow());
-    auto* w = shown(f.main->FParGen);
+    QVERIFY(f.main->window<TFParGen>()->FormShow());
+    auto* w = shown(f.main->window<TFParGen>());
     w->setResult(-1);
     if (!ip1.isEmpty())
         child<QLineEdit>(w, "E_IP1")->setText(ip1);
@@ -380,7 +380,7 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     Fixture f;
     f.open_project();
     f.pinger.fallback = Reply::Answered;
-    auto* w = shown(f.main->FBootTCP);
+    auto* w = shown(f.main->window<TFBootTCP>());
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
     QCOMPARE(tab_cycle(), names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next"}));
 
@@ -392,7 +392,7 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     press(Qt::Key_Return);
     QCOMPARE(f.pinger.addresses.front(), std::string("10.0.0.7"));
 
-    QVERIFY(f.main->FBootTCP->Esegui_Ping);
+    QVERIFY(f.main->window<TFBootTCP>()->Esegui_Ping);
     QCOMPARE(focused(), QStringLiteral("Btn_Next"));
     press(Qt::Key_Return);
     QVERIFY(child(w, "Btn_Update")->isVisible());
@@ -414,7 +414,7 @@ void TestKeyboard::updateDeviceEnterRetriesAfterAFailedCheck()
 {
     Fixture f;
     f.pinger.fallback = Reply::Unresolvable;
-    auto* w = shown(f.main->FBootTCP);
+    auto* w = shown(f.main->window<TFBootTCP>());
     focus(w, "E_IP3");
     press(Qt::Key_Return);
     QCOMPARE(child<QLabel>(w, "LPing")->text(), QStringLiteral("Error!!! Check the Ip Address"));
@@ -430,14 +430,14 @@ void TestKeyboard::updateDeviceEscapeCloses()
 {
     Fixture f;
     f.pinger.fallback = Reply::Answered;
-    auto* w = shown(f.main->FBootTCP);
+    auto* w = shown(f.main->window<TFBootTCP>());
     press(Qt::Key_Escape);
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
     // On the options page too, where there is no Cancel button.
     shown(w);
-    f.main->FBootTCP->LbButton1Click();
-    f.main->FBootTCP->LbButton2Click();
+    f.main->window<TFBootTCP>()->LbButton1Click();
+    f.main->window<TFBootTCP>()->LbButton2Click();
     QVERIFY(child(w, "Btn_Update")->isVisible());
     press(Qt::Key_Escape);
     QVERIFY(!w->isVisible());
@@ -449,7 +449,7 @@ void TestKeyboard::optionsOrderAndKeys()
     Fixture f;
     for (const char* name : {"Deutsch", "English", "Italiano"})
         f.home.write(std::string("LANGUAGE/") + name + ".lng", "STR0 = x\n");
-    auto* w = shown(f.main->FSoftOptions);
+    auto* w = shown(f.main->window<TFSoftOptions>());
     QCOMPARE(focused(), QStringLiteral("qt_tabwidget_tabbar"));
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "L_L1", "L_L2", "L_L3", "Btn_OK", "Btn_Cancel"}));
 
@@ -496,7 +496,7 @@ void TestKeyboard::optionsButtonsTakeEnterWhenFocused()
     Fixture f;
     for (int i = 0; i < 7; ++i)
         f.home.write("LANGUAGE/L" + std::to_string(i) + ".lng", "STR0 = x\n");
-    auto* w = shown(f.main->FSoftOptions);
+    auto* w = shown(f.main->window<TFSoftOptions>());
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "L_L1", "L_L2", "L_L3", "L_L4", "L_L5", "L_L6", "Btn_Next",
                               "Btn_OK", "Btn_Cancel"}));
     focus(w, "Btn_Next");

@@ -370,10 +370,12 @@ void TestParGen::damagedDocumentIsNeverOverwrittenUnasked()
     f.prompt.answers = {false};
     QCOMPARE(f.w->exec(), int(QDialog::Rejected));
     QVERIFY(!f.w->isVisible());
-    QCOMPARE(f.prompt.shown.size(), size_t(2));
-    QCOMPARE(f.prompt.shown[0].kind, 'e');
-    QVERIFY(f.prompt.shown[0].text.find("ParGen.xml: line 2") != std::string::npos);
-    QCOMPARE(f.prompt.shown[1].kind, 'q');
+    // One question, naming what is wrong, with nothing said before it that it then contradicts.
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].kind, 'q');
+    const std::string& question = f.prompt.shown[0].text;
+    QVERIFY2(question.find("ParGen.xml: line 2") != std::string::npos, question.c_str());
+    QVERIFY2(question.find("Start from the default values instead?") != std::string::npos, question.c_str());
     QCOMPARE(f.doc(), broken);
 
     // Accepted: the defaults are shown; Cancel still leaves the file alone, OK replaces it.

@@ -41,10 +41,10 @@ struct Fixture : GuiPorts<QtProcessLauncher>
     {
         main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
         main->create_windows();
-        main->FSoftOptions->FormShow();
-        return main->FSoftOptions;
+        main->window<TFSoftOptions>()->FormShow();
+        return main->window<TFSoftOptions>();
     }
-    TFSoftOptions* w() const { return main->FSoftOptions; }
+    TFSoftOptions* w() const { return main->window<TFSoftOptions>(); }
     template <class T = QWidget>
     T* child(const char* name) const
     {

@@ -77,7 +77,9 @@ struct Fixture
     FakeLauncher launcher;
     FakePinger pinger;
     HeldHttp http;
-    Services services{app, prompt, launcher, pinger, http};
+    FakeClock clock;
+    FakeWallClock wall_clock;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     Fixture()
@@ -195,7 +197,7 @@ void TestVersionNotice::optionsCheckShowsTheAnswer()
 {
     Fixture f;
     UrlCatcher catcher;
-    auto* options = f.main->FSoftOptions;
+    auto* options = f.main->window<TFSoftOptions>();
     options->show();
     auto* button = options->findChild<QPushButton*>(QStringLiteral("Btn_Check_Update"));
     auto* label = options->findChild<QLabel*>(QStringLiteral("LL_Check_Update"));
@@ -228,7 +230,7 @@ void TestVersionNotice::optionsCheckShowsTheAnswer()
 void TestVersionNotice::optionsAnswerAfterClosingIsDropped()
 {
     Fixture f;
-    auto* options = f.main->FSoftOptions;
+    auto* options = f.main->window<TFSoftOptions>();
     options->show();
     auto* label = options->findChild<QLabel*>(QStringLiteral("LL_Check_Update"));
     QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("Btn_Check_Update")), Qt::LeftButton);

@@ -3,6 +3,10 @@
 #include "core/app/atomic_file.h"
 #include "core/app/product.h"
 #include "core/app/text_convert.h"
+#include "core/comm/pargen_lists.h"
+#include "core/lang/lang_builtin.h"
+#include "core/lang/lang_table.h"
+#include "core/ports/prompt.h"
 
 #include <pugixml.hpp>
 
@@ -28,6 +32,23 @@ bool octet_ok(const std::string& text)
     return v >= 0 && v <= 255;
 }
 
+std::string list_of(const std::vector<std::string>& items)
+{
+    std::string s;
+    for (size_t i = 0; i < items.size(); ++i)
+        s += (i ? ", " : "") + std::to_string(i) + " " + items[i];
+    return s;
+}
+
+std::string set_index(int& field, std::string_view key, std::string_view value, const std::vector<std::string>& items)
+{
+    const int index = decimal_or(value, -1);
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        return std::string(key) + " must be a list index (" + list_of(items) + "), not \"" + std::string(value) + "\"";
+    field = index;
+    return {};
+}
+
 // XML 1.0 has no way to write these, escaped or not.
 bool xml_can_hold(const std::string& text)
 {
@@ -38,30 +59,6 @@ bool xml_can_hold(const std::string& text)
 }
 
 } // namespace
-
-const std::vector<std::string>& serial_line_items()
-{
-    static const std::vector<std::string> items = {"RS232", "RS485"};
-    return items;
-}
-
-const std::vector<std::string>& serial_baud_items()
-{
-    static const std::vector<std::string> items = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-    return items;
-}
-
-const std::vector<std::string>& serial_parity_items()
-{
-    static const std::vector<std::string> items = {"NONE", "ODD", "EVEN"};
-    return items;
-}
-
-const std::vector<std::string>& serial_data_bits_items()
-{
-    static const std::vector<std::string> items = {"7 Bits", "8 Bits"};
-    return items;
-}
 
 ParGen pargen_defaults()
 {
@@ -100,6 +97,16 @@ ParGen load_pargen(const ParGenReader& r)
     p.Serial_PARITY = r.integer("Serial_PARITY", kSerialParityFallback);
     p.Serial_DATABITS = r.integer("Serial_DATABITS", kSerialDataBitsFallback);
     return p;
+}
+
+std::optional<ParGen> load_pargen_for_editing(const std::filesystem::path& file, const LangTable& lang, Prompt& prompt)
+{
+    const ParGenReader reader(file);
+    if (reader.usable())
+        return load_pargen(reader);
+    if (prompt.ask(reader.error() + "\n\n" + lang[kTextDamagedParGen]))
+        return pargen_defaults();
+    return std::nullopt;
 }
 
 std::vector<std::pair<std::string, std::string>> pargen_values(const ParGen& p)
@@ -144,6 +151,40 @@ bool save_pargen(const std::filesystem::path& file, const ParGen& p, std::string
         }
     }
     return write_file_atomic(file, pargen_xml(p), error);
+}
+
+std::string set_pargen_value(ParGen& p, std::string_view key, std::string_view value)
+{
+    // The first twelve keys are the octets: IP, mask, gateway, four each.
+    const std::array<std::array<std::string, 4>*, 3> octets = {&p.IP, &p.SM, &p.GAT};
+    for (size_t k = 0; k < 12; ++k) {
+        if (key == kParGenKeys[k]) {
+            (*octets[k / 4])[k % 4] = value;
+            return {};
+        }
+    }
+    if (key == "EtherNetIP_EN_GAT") {
+        if (value != "1" && value != "0")
+            return "EtherNetIP_EN_GAT must be 1 (enabled) or 0 (disabled), not \"" + std::string(value) + "\"";
+        p.EN_GAT = value == "1";
+        return {};
+    }
+    for (auto [name, field] : {std::pair{"EtherNetIP_PORT", &p.PORT}, std::pair{"EtherNetIP_NB_Input", &p.NB_Input},
+             std::pair{"EtherNetIP_NB_Output", &p.NB_Output}}) {
+        if (key == name) {
+            *field = value;
+            return {};
+        }
+    }
+    if (key == "Serial_SERIAL")
+        return set_index(p.Serial_SERIAL, key, value, serial_line_items());
+    if (key == "Serial_BAUDRATE")
+        return set_index(p.Serial_BAUDRATE, key, value, serial_baud_items());
+    if (key == "Serial_PARITY")
+        return set_index(p.Serial_PARITY, key, value, serial_parity_items());
+    if (key == "Serial_DATABITS")
+        return set_index(p.Serial_DATABITS, key, value, serial_data_bits_items());
+    return "unknown key \"" + std::string(key) + "\" (the keys are those that trelmar-cli comm show prints)";
 }
 
 int Controllo_Dati(const ParGen& p)

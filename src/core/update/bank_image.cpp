@@ -2,6 +2,7 @@
 
 #include "core/app/atomic_file.h"
 #include "core/app/workspace.h"
+#include "core/comm/pargen_lists.h"
 #include "core/comm/pargen_reader.h"
 
 #include <cassert>
@@ -67,12 +68,6 @@ std::array<std::uint8_t, 4> octets(const ParGenReader& doc, const char* const ke
 std::filesystem::path bank_file_path(const std::filesystem::path& proj_path)
 {
     return proj_path / "bin" / "bank.bin";
-}
-
-std::uint32_t baud_from_index(int index)
-{
-    static constexpr std::uint32_t rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-    return index >= 0 && index < 8 ? rates[index] : 9600;
 }
 
 void Bank::Reset_Bank_Param()

@@ -102,7 +102,4 @@ struct Workspace;
 // False with a message the user can act on (unreadable ParGen.xml, file not written).
 bool compile_bank_file(const Workspace& ws, std::string* error = nullptr, std::uint32_t* checksum = nullptr);
 
-// Baud-rate list index to bit/s; an index outside the list gives 9600.
-std::uint32_t baud_from_index(int index);
-
 } // namespace trelmar

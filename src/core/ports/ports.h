@@ -1,23 +1,23 @@
-// What every window is given: the shared state and the ports to the outside world.
+// Every port to the outside world, as both front ends are given them by their main.cpp.
 #pragma once
 
-#include "core/app/app_context.h"
+#include "core/ports/clock.h"
 #include "core/ports/http_client.h"
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/prompt.h"
+#include "core/ports/wall_clock.h"
 
 namespace trelmar {
 
-struct Services
+struct Ports
 {
-    AppContext& app;
     Prompt& prompt;
     ProcessLauncher& launcher;
     Pinger& pinger;
     HttpClient& http;
-
-    const std::string& text(int index) const { return app.text(index); }
+    const Clock& clock;
+    const WallClock& wall_clock;
 };
 
 } // namespace trelmar
