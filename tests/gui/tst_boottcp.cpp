@@ -102,6 +102,7 @@ private slots:
     void missingFilesAreNamedWithTheirFolder_data();
     void missingFilesAreNamedWithTheirFolder();
     void missingFirmwareNoticeFollowsTheFirmwareBox();
+    void messagesAreInTheChosenLanguage();
     void executeWritesTheJobAndRunsTheUpdater();
     void executeWithNothingTickedStillRunsTheUpdater();
     void executeReportsAMissingUpdater();
@@ -388,6 +389,25 @@ void TestBootTCP::missingFirmwareNoticeFollowsTheFirmwareBox()
     f.w->show();
     QVERIFY(!notice->isVisible());
     QCOMPARE(f.w->size(), QSize(350, 233));
+}
+
+void TestBootTCP::messagesAreInTheChosenLanguage()
+{
+    Fixture f;
+    f.open_project();
+    std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE/Deutsch.lng",
+        f.home / "LANGUAGE/Deutsch.lng");
+    f.app.use_language("Deutsch");
+    f.w->show();
+    const QString notice = f.get<QLabel>("L_Missing_Files")->text().remove(QChar(0x200B));
+    QCOMPARE(notice,
+        QStringLiteral("Firmware-Datei Sim4821.sim nicht gefunden; sie wird in %1 erwartet\n"
+                       "Aktualisierungsprogramm Ethernet_Update nicht gefunden; es wird in %2 erwartet")
+            .arg(QString::fromStdString((f.home / "MASTER").string()), QString::fromStdString(f.home.path().string())));
+    f.w->LbButton4Click();
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"Aktualisierungsprogramm Ethernet_Update nicht gefunden; es wird in "
+            + f.home.path().string() + " erwartet"});
 }
 
 void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()

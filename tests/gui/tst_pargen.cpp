@@ -390,6 +390,17 @@ void TestParGen::damagedDocumentIsNeverOverwrittenUnasked()
     f.click("Btn_OK");
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
     QCOMPARE(f.doc(), pargen_xml(pargen_defaults()));
+
+    // Asked in the user's language.
+    f.write_doc(broken);
+    std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE/Italiano.lng",
+        f.home / "LANGUAGE/Italiano.lng");
+    f.app.use_language("Italiano");
+    f.prompt.shown.clear();
+    QCOMPARE(f.w->exec(), int(QDialog::Rejected));
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QVERIFY2(f.prompt.shown[0].text.find("Partire invece dai valori predefiniti?") != std::string::npos,
+        f.prompt.shown[0].text.c_str());
 }
 
 void TestParGen::writeFailureKeepsTheWindowOpen()
