@@ -1,5 +1,7 @@
 #include "core/comm/pargen_document.h"
 #include "core/comm/pargen_reader.h"
+#include "core/lang/lang_table.h"
+#include "support/fake_prompt.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +232,86 @@ TEST(ParGenWrite, FailuresLeaveTheOldFileAndSayWhy)
     error.clear();
     EXPECT_FALSE(save_pargen(home / "gone" / "ParGen.xml", pargen_defaults(), &error));
     EXPECT_NE(error.find("ParGen.xml"), std::string::npos) << error;
+}
+
+TEST(ParGenEdit, DamagedFileIsOneQuestionAndNeverWrittenUnasked)
+{
+    TempHome home;
+    const LangTable lang;
+    const auto file = home / "ParGen.xml";
+    testing::FakePrompt prompt;
+
+    // Missing or readable: loaded without a word.
+    auto p = load_pargen_for_editing(file, lang, prompt);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(values_line(*p), values_line(pargen_defaults()));
+    home.write("ParGen.xml", "<Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1></Par_Gen>");
+    p = load_pargen_for_editing(file, lang, prompt);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->IP[0], "10");
+    EXPECT_TRUE(prompt.shown.empty());
+
+    const std::string broken = "<Par_Gen>\n<EtherNetIP_IP1>10</EtherNetIP_IP2>";
+    home.write("ParGen.xml", broken);
+    for (const bool yes : {false, true}) {
+        prompt.shown.clear();
+        prompt.answers = {yes};
+        p = load_pargen_for_editing(file, lang, prompt);
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown[0].kind, 'q');
+        EXPECT_EQ(prompt.shown[0].text.rfind(file.string() + ": line 2, column ", 0), 0u) << prompt.shown[0].text;
+        EXPECT_NE(prompt.shown[0].text.find("\n\nThe communication settings cannot be read. Start from the default "
+                                            "values instead? Only saving them replaces the damaged file; No leaves "
+                                            "it untouched."),
+            std::string::npos)
+            << prompt.shown[0].text;
+        EXPECT_EQ(p.has_value(), yes);
+        if (p) {
+            EXPECT_EQ(values_line(*p), values_line(pargen_defaults()));
+        }
+        EXPECT_EQ(home.read("ParGen.xml"), broken);
+    }
+}
+
+TEST(ParGenEdit, SetValueTakesWhatTheWindowCouldEnter)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        const char* error; // a part of it; empty when taken
+        const char* line;  // how the key reads back after it was taken
+    };
+    const Case cases[] = {
+        {"EtherNetIP_IP1", "007", "", "EtherNetIP_IP1=007"},
+        {"EtherNetIP_SM4", "", "", "EtherNetIP_SM4="},
+        {"EtherNetIP_GAT3", "x", "", "EtherNetIP_GAT3=x"}, // the check judges octets, not the setter
+        {"EtherNetIP_PORT", "502", "", "EtherNetIP_PORT=502"},
+        {"EtherNetIP_NB_Output", "200", "", "EtherNetIP_NB_Output=200"},
+        {"EtherNetIP_EN_GAT", "1", "", "EtherNetIP_EN_GAT=1"},
+        {"EtherNetIP_EN_GAT", "true", "must be 1 (enabled) or 0 (disabled), not \"true\"", ""},
+        {"Serial_SERIAL", "1", "", "Serial_SERIAL=1"},
+        {"Serial_BAUDRATE", "7", "", "Serial_BAUDRATE=7"},
+        {"Serial_BAUDRATE", "8", "Serial_BAUDRATE must be a list index (0 1200, 1 2400, 2 4800, 3 9600, 4 19200, "
+                                 "5 38400, 6 57600, 7 115200), not \"8\"", ""},
+        {"Serial_PARITY", "-1", "Serial_PARITY must be a list index (0 NONE, 1 ODD, 2 EVEN)", ""},
+        {"Serial_DATABITS", "+1", "Serial_DATABITS must be a list index (0 7 Bits, 1 8 Bits)", ""},
+        {"Serial_DATABITS", " 1", "Serial_DATABITS must be a list index", ""},
+        {"serial_databits", "1", "unknown key \"serial_databits\"", ""},
+        {"EtherNetIP_IP5", "1", "unknown key", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        ParGen p = pargen_defaults();
+        const std::string error = set_pargen_value(p, c.key, c.value);
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(values_line(p), values_line(pargen_defaults()));
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_NE(values_line(p).find(std::string(c.line) + ";"), std::string::npos) << values_line(p);
+        }
+    }
 }
 
 TEST(ControlloDati, FirstFailingEntryGivesItsText)

@@ -137,6 +137,24 @@ TEST_F(WorkspaceTest, StartCreatesFoldersAndOpensNoProject)
     EXPECT_TRUE(app.ws.ParGen_File.empty());
 }
 
+TEST_F(WorkspaceTest, PreviewLoadsTheTextsAndLeavesTheSetting)
+{
+    home.write("LANGUAGE/Deutsch.lng", "STR18 = Fehler\n");
+    home.write("LANGUAGE/English.lng", "STR18 = From English.lng\n");
+    EXPECT_EQ(app.preview_language("Deutsch"), "Deutsch");
+    EXPECT_EQ(app.text(18), "Fehler");
+    EXPECT_EQ(app.settings.Lang_Name, "English");
+    // Gone since it was listed: the texts fall back, the answer says so.
+    EXPECT_EQ(app.preview_language("Klingon"), "English");
+    EXPECT_EQ(app.text(18), "From English.lng");
+
+    app.use_language("Deutsch");
+    EXPECT_EQ(app.settings.Lang_Name, "Deutsch");
+    EXPECT_EQ(app.text(18), "Fehler");
+    app.use_language("Klingon");
+    EXPECT_EQ(app.settings.Lang_Name, "English");
+}
+
 TEST_F(WorkspaceTest, NewProjectCreatesFoldersAndSetsPaths)
 {
     ASSERT_EQ(Create_New_Project(app.ws, "Plant1"), 0);

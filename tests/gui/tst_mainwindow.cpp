@@ -98,7 +98,8 @@ void TestMainWindow::stepsNeedAProject()
 {
     Fixture f;
     f.start();
-    for (auto name : {"Btn_Prm_Gen", "Btn_CreateBin"}) {
+    // The family's hidden steps refuse too.
+    for (auto name : {"Btn_Prm_Gen", "Btn_CreateBin", "Btn_Set_Access", "Btn_CANopen_EDS"}) {
         f.prompt.shown.clear();
         f.main->Btn_Click(f.button(name));
         QCOMPARE(f.prompt.shown.size(), size_t(1));
@@ -106,6 +107,12 @@ void TestMainWindow::stepsNeedAProject()
         QCOMPARE(f.prompt.shown[0].text, std::string("Error! Project not Valid"));
         QVERIFY(!QApplication::activeModalWidget());
     }
+    // With a project, a step whose window this program does not build has nothing to show.
+    QCOMPARE(Create_New_Project(f.app.ws, "Plant"), 0);
+    f.prompt.shown.clear();
+    f.main->Btn_Click(f.button("Btn_Set_Access"));
+    QVERIFY(f.prompt.shown.empty());
+    QCOMPARE(f.main->window("TFSetAccess"), nullptr);
 }
 
 void TestMainWindow::timerFollowsBothSwitches_data()
