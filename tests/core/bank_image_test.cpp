@@ -200,7 +200,7 @@ TEST_F(BankImageTest, WrittenFileIsTheImageAndRebuildsAreIdentical)
     ASSERT_TRUE(compile_bank_file(ws, &error, &checksum)) << error;
     EXPECT_EQ(checksum, 2959u);
     const std::string first = home.read("PROJECTS/Plant/bin/bank.bin");
-    ASSERT_EQ(first.size(), kBankSize);
+    ASSERT_EQ(first.size(), 2048u);
     EXPECT_EQ(static_cast<std::uint8_t>(first[48]), 0xC0);
     ASSERT_TRUE(compile_bank_file(ws, &error)) << error;
     EXPECT_EQ(home.read("PROJECTS/Plant/bin/bank.bin"), first);

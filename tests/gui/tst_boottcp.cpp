@@ -46,7 +46,7 @@ struct Fixture : GuiPorts<QtProcessLauncher>
             w->hide();
     }
 
-    void open_project() { QCOMPARE(Create_New_Project(app.ws, "Plant"), 0); }
+    bool open_project() { return Create_New_Project(app.ws, "Plant") == 0; }
 
     // A stand-in updater that notes each start, with its argument count, beside itself.
     void install_updater(const std::string& body = "")
@@ -330,7 +330,7 @@ void TestBootTCP::missingFilesAreNamedWithTheirFolder()
     QFETCH(bool, firmware_ticked);
     QFETCH(QStringList, named);
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     if (firmware_present)
         f.home.write("MASTER/Sim4821.sim", "firmware");
     if (updater_present)
@@ -365,7 +365,7 @@ void TestBootTCP::missingFilesAreNamedWithTheirFolder()
 void TestBootTCP::missingFirmwareNoticeFollowsTheFirmwareBox()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater();
     f.pinger.fallback = Reply::Answered;
     f.w->show();
@@ -394,7 +394,7 @@ void TestBootTCP::missingFirmwareNoticeFollowsTheFirmwareBox()
 void TestBootTCP::messagesAreInTheChosenLanguage()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE/Deutsch.lng",
         f.home / "LANGUAGE/Deutsch.lng");
     f.app.use_language("Deutsch");
@@ -413,7 +413,7 @@ void TestBootTCP::messagesAreInTheChosenLanguage()
 void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater();
     f.w->show();
     f.set_boxes({"10", "0", "0", "7"});
@@ -434,7 +434,7 @@ void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()
 void TestBootTCP::executeWithNothingTickedStillRunsTheUpdater()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater();
     for (auto name : {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf"})
         f.get<QCheckBox>(name)->setChecked(false);
@@ -447,7 +447,7 @@ void TestBootTCP::executeWithNothingTickedStillRunsTheUpdater()
 void TestBootTCP::executeReportsAMissingUpdater()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.w->LbButton4Click();
     QCOMPARE(f.errors(),
         std::vector<std::string>{"Updater Ethernet_Update not found; it is expected in " + f.home.path().string()});
@@ -467,7 +467,7 @@ void TestBootTCP::executeReportsAMissingUpdater()
 void TestBootTCP::executeStopsWhenTheJobCannotBeWritten()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater();
     std::filesystem::create_directory(f.home / "Ethernet_Update.xml");
     f.w->LbButton4Click();
@@ -479,7 +479,7 @@ void TestBootTCP::executeStopsWhenTheJobCannotBeWritten()
 void TestBootTCP::executeStopsWaitingAtTheLimit()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater("echo $$ > \"$(dirname \"$0\")/updater.pid\"\nexec sleep 30\n");
     f.w->updater_limit = std::chrono::milliseconds(300);
     QElapsedTimer timer;
@@ -497,7 +497,7 @@ void TestBootTCP::executeStopsWaitingAtTheLimit()
 void TestBootTCP::updateDeviceBuildsTheImageThenOpensTheWindow()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     bool shown = false;
     QTimer::singleShot(0, f.main.get(), [&] {
         shown = f.w->isVisible();
@@ -507,7 +507,7 @@ void TestBootTCP::updateDeviceBuildsTheImageThenOpensTheWindow()
     QVERIFY(shown);
     QVERIFY(f.errors().empty());
     const std::string image = f.home.read("PROJECTS/Plant/bin/bank.bin");
-    QCOMPARE(image.size(), kBankSize);
+    QCOMPARE(image.size(), size_t(2048));
     QCOMPARE(static_cast<unsigned char>(image[2044]), static_cast<unsigned char>(0x53)); // defaults: 595
 }
 
@@ -527,7 +527,7 @@ void TestBootTCP::updateDeviceStopsWithoutAnImage()
     QFETCH(QString, document);
     QFETCH(QString, message);
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     if (remove_bin)
         std::filesystem::remove_all(f.home / "PROJECTS/Plant/bin");
     if (!document.isEmpty())

@@ -53,7 +53,7 @@ struct Fixture : GuiPorts<FakeLauncher>
         for (auto* w : QApplication::topLevelWidgets())
             w->hide();
     }
-    void open_project() { QCOMPARE(Create_New_Project(app.ws, "Plant"), 0); }
+    bool open_project() { return Create_New_Project(app.ws, "Plant") == 0; }
 };
 
 template <class T> T* shown(T* w)
@@ -71,11 +71,14 @@ QString focused()
     return f ? f->objectName() : QStringLiteral("<none>");
 }
 
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// False when nothing has the focus to take the key.
+[[nodiscard]] bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* f = QApplication::focusWidget();
-    QVERIFY2(f, "nothing has the focus");
+    if (!f)
+        return false;
     QTest::keyClick(f, Qt::Key(key), modifiers);
+    return true;
 }
 
 // Tabs once round the window from the focused control and returns the controls met, in order.
@@ -172,15 +175,17 @@ void TestKeyboard::mainWindowOrderAndKeys()
                               "Btn_Prm_Gen", "Btn_CreateBin"}));
     // The two links open with Enter as with a click.
     focus(w, "LL_Update");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     focus(w, "L_Vantrel");
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     QCOMPARE(m_urls.urls.size(), 2);
-    QCOMPARE(m_urls.urls[0].toString(), QString::fromStdString(download_page_url()));
-    QCOMPARE(m_urls.urls[1].toString(), QString::fromStdString(product::home_page_url()));
+    // The server is a build setting; the pages on it are not.
+    const QString server = QString::fromLatin1(product::kMakerServer);
+    QCOMPARE(m_urls.urls[0].toString(), server + QStringLiteral("/Home/download/download.asp#GX4821"));
+    QCOMPARE(m_urls.urls[1].toString(), server + QStringLiteral("/HOME/default.asp?frompg=PX4821"));
 
     // Escape must not end the program.
-    press(Qt::Key_Escape);
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(w->isVisible());
     QVERIFY(!std::filesystem::exists(f.home / "Trelmar.xml"));
 
@@ -191,7 +196,7 @@ void TestKeyboard::mainWindowOrderAndKeys()
         opened = d == f.main->window<TFOpenConf>();
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(*closed);
     QVERIFY(opened);
     QVERIFY(w->isVisible());
@@ -229,7 +234,7 @@ void TestKeyboard::newProjectOrderAndKeys()
     w->setResult(-1);
     child<QLineEdit>(w, "E_New_Proj")->setText(name);
     focus(w, on.toLatin1().constData());
-    press(key);
+    QVERIFY(press(key));
     QCOMPARE(w->isVisible(), result == -1);
     if (result != -1)
         QCOMPARE(w->result(), result);
@@ -261,10 +266,10 @@ void TestKeyboard::openOrderAndKeys()
     auto* w = shown(f.main->window<TFOpenConf>());
     QCOMPARE(focused(), QStringLiteral("ListBox1"));
     QCOMPARE(tab_cycle(), names({"ListBox1", "Btn_OK", "Btn_Cancel"}));
-    press(Qt::Key_Down);
+    QVERIFY(press(Qt::Key_Down));
     QCOMPARE(QString::fromStdString(w->Name_Conf()), chosen);
     focus(w, on.toLatin1().constData());
-    press(key);
+    QVERIFY(press(key));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), result);
 }
@@ -276,16 +281,16 @@ void TestKeyboard::aboutOrderAndKeys()
     QCOMPARE(focused(), QStringLiteral("LbButton1"));
     QCOMPARE(tab_cycle(), names({"LbButton1", "Label4"}));
     focus(w, "Label4");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(m_urls.urls.size(), 1);
     QVERIFY(w->isVisible());
 
     focus(w, "LbButton1");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
     shown(w);
-    press(Qt::Key_Escape);
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
 }
@@ -293,7 +298,7 @@ void TestKeyboard::aboutOrderAndKeys()
 void TestKeyboard::setCommunicationOrder()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     QVERIFY(f.main->window<TFParGen>()->FormShow());
     shown(f.main->window<TFParGen>());
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
@@ -306,21 +311,21 @@ void TestKeyboard::setCommunicationOrder()
 void TestKeyboard::setCommunicationCollapsedBoxIsSkipped()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     QVERIFY(f.main->window<TFParGen>()->FormShow());
     auto* w = shown(f.main->window<TFParGen>());
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
     QCOMPARE(focused(), QStringLiteral("Btn_EtherNetIP_Collapse"));
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     QCOMPARE(child(w, "GB_EtherNetIP")->height(), 26);
     // The focus stays on the box's button, now the expand one; the cut-off octets are not reached.
     QCOMPARE(focused(), QStringLiteral("Btn_EtherNetIP_Expande"));
     QCOMPARE(tab_cycle(), names({"Btn_EtherNetIP_Expande", "Btn_Serial_Collapse", "CB_Serial_Serial",
                               "CB_Serial_Baud", "CB_Serial_Parity", "CB_Serial_DataBits", "Btn_OK", "Btn_Cancel"}));
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     QCOMPARE(child(w, "GB_EtherNetIP")->height(), 224);
     QCOMPARE(focused(), QStringLiteral("Btn_EtherNetIP_Collapse"));
-    press(Qt::Key_Tab);
+    QVERIFY(press(Qt::Key_Tab));
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
     // The dot key still runs its chain.
     QTest::keyClick(child(w, "E_IP4"), '.');
@@ -355,14 +360,14 @@ void TestKeyboard::setCommunicationKeys()
     QFETCH(bool, saved);
     QFETCH(bool, asked);
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     QVERIFY(f.main->window<TFParGen>()->FormShow());
     auto* w = shown(f.main->window<TFParGen>());
     w->setResult(-1);
     if (!ip1.isEmpty())
         child<QLineEdit>(w, "E_IP1")->setText(ip1);
     focus(w, on.toLatin1().constData());
-    press(key);
+    QVERIFY(press(key));
     QCOMPARE(w->isVisible(), result == -1);
     if (result != -1)
         QCOMPARE(w->result(), result);
@@ -378,7 +383,7 @@ void TestKeyboard::setCommunicationKeys()
 void TestKeyboard::updateDeviceWalkThroughByKeyboard()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.pinger.fallback = Reply::Answered;
     auto* w = shown(f.main->window<TFBootTCP>());
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
@@ -389,22 +394,22 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     for (char c : std::string("10.0.0.7"))
         QTest::keyClick(QApplication::focusWidget(), c);
     QCOMPARE(focused(), QStringLiteral("E_IP4"));
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.pinger.addresses.front(), std::string("10.0.0.7"));
 
     QVERIFY(f.main->window<TFBootTCP>()->Esegui_Ping);
     QCOMPARE(focused(), QStringLiteral("Btn_Next"));
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(child(w, "Btn_Update")->isVisible());
     QCOMPARE(f.app.settings.Last_IP, std::string("10.0.0.7"));
 
     QCOMPARE(focused(), QStringLiteral("CB_Firmware"));
     QCOMPARE(tab_cycle(), names({"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update"}));
     focus(w, "CB_Read_Firm");
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     QVERIFY(!child<QCheckBox>(w, "CB_Read_Firm")->isChecked());
     // Enter runs Execute: the job file, then the updater.
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.launcher.started.size(), size_t(1));
     QVERIFY(f.home.read("Ethernet_Update.xml").find("<IP_Address_Dev>10.0.0.7</IP_Address_Dev>") != std::string::npos);
     QVERIFY(w->isVisible());
@@ -416,11 +421,11 @@ void TestKeyboard::updateDeviceEnterRetriesAfterAFailedCheck()
     f.pinger.fallback = Reply::Unresolvable;
     auto* w = shown(f.main->window<TFBootTCP>());
     focus(w, "E_IP3");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(child<QLabel>(w, "LPing")->text(), QStringLiteral("Error!!! Check the Ip Address"));
     // Back where the user was, not on Cancel; Enter checks again.
     QCOMPARE(focused(), QStringLiteral("E_IP3"));
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.pinger.addresses.size(), size_t(2));
     QVERIFY(w->isVisible());
     QVERIFY(f.prompt.shown.empty());
@@ -431,7 +436,7 @@ void TestKeyboard::updateDeviceEscapeCloses()
     Fixture f;
     f.pinger.fallback = Reply::Answered;
     auto* w = shown(f.main->window<TFBootTCP>());
-    press(Qt::Key_Escape);
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
     // On the options page too, where there is no Cancel button.
@@ -439,7 +444,7 @@ void TestKeyboard::updateDeviceEscapeCloses()
     f.main->window<TFBootTCP>()->LbButton1Click();
     f.main->window<TFBootTCP>()->LbButton2Click();
     QVERIFY(child(w, "Btn_Update")->isVisible());
-    press(Qt::Key_Escape);
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(!w->isVisible());
     QVERIFY(f.launcher.started.empty());
 }
@@ -456,27 +461,27 @@ void TestKeyboard::optionsOrderAndKeys()
     // Enter on a language asks, as a click does.
     f.prompt.answers = {true};
     focus(w, "L_L2");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.prompt.shown.size(), size_t(1));
     QCOMPARE(w->Language_In_Use, child<QLabel>(w, "L_L2")->text().toStdString());
     QVERIFY(w->isVisible());
 
     // The arrow keys turn the pages; the page's controls follow the tabs.
     focus(w, "qt_tabwidget_tabbar");
-    press(Qt::Key_Right);
+    QVERIFY(press(Qt::Key_Right));
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "CB_En_Con", "Btn_OK", "Btn_Cancel"}));
     focus(w, "CB_En_Con");
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     focus(w, "qt_tabwidget_tabbar");
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "CB_En_Con", "CB_Update", "Btn_OK", "Btn_Cancel"}));
     focus(w, "qt_tabwidget_tabbar");
-    press(Qt::Key_Right);
+    QVERIFY(press(Qt::Key_Right));
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "CB_Soft_Set_Jump_Table", "CB_DoubleClick_Auto_Size", "Btn_OK",
                               "Btn_Cancel"}));
 
     // Enter where no button has the focus is OK.
     focus(w, "CB_Soft_Set_Jump_Table");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QVERIFY(f.app.settings.Enable_Internet);
@@ -484,8 +489,8 @@ void TestKeyboard::optionsOrderAndKeys()
 
     shown(w);
     focus(w, "CB_En_Con");
-    press(Qt::Key_Space);
-    press(Qt::Key_Escape);
+    QVERIFY(press(Qt::Key_Space));
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
     QVERIFY(f.app.settings.Enable_Internet);
@@ -500,19 +505,19 @@ void TestKeyboard::optionsButtonsTakeEnterWhenFocused()
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "L_L1", "L_L2", "L_L3", "L_L4", "L_L5", "L_L6", "Btn_Next",
                               "Btn_OK", "Btn_Cancel"}));
     focus(w, "Btn_Next");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(w->Show_Page, 2);
     QVERIFY(w->isVisible());
     // Btn_Next is gone on the last page: Tab goes on from the languages to Btn_Prev.
     focus(w, "L_L1");
     QCOMPARE(tab_cycle(), names({"L_L1", "Btn_Prev", "Btn_OK", "Btn_Cancel", "qt_tabwidget_tabbar"}));
     focus(w, "Btn_Prev");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(w->Show_Page, 1);
     QVERIFY(w->isVisible());
     // With the focus on Cancel, Enter is Cancel.
     focus(w, "Btn_Cancel");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
 }
