@@ -1,5 +1,5 @@
-#include "cli/cli_run.h"
 #include "core/app/product.h"
+#include "support/cli_run.h"
 #include "support/local_http_server.h"
 #include "support/temp_home.h"
 

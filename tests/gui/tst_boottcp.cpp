@@ -5,9 +5,10 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/update/UBootTCP.h"
 #include "platform/qt_process_launcher.h"
+#include "support/controls.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/temp_home.h"
 
 #include <QCheckBox>
@@ -56,13 +57,7 @@ struct Fixture : GuiPorts<QtProcessLauncher>
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
 
-    template <class T> T* get(const char* name) const
-    {
-        auto* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
+    template <class T> T* get(const char* name) const { return control<T>(w, name); }
     QLineEdit* box(int i) const { return get<QLineEdit>(("E_IP" + std::to_string(i)).c_str()); }
     QStringList boxes() const { return {box(1)->text(), box(2)->text(), box(3)->text(), box(4)->text()}; }
     void set_boxes(const QStringList& texts) const

@@ -9,9 +9,10 @@
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/update/UBootTCP.h"
+#include "support/controls.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
@@ -115,10 +116,7 @@ QString names(std::initializer_list<const char*> list)
 
 template <class T = QWidget> T* child(QWidget* w, const char* name)
 {
-    auto* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
+    return control<T>(w, name);
 }
 
 void focus(QWidget* w, const char* name)

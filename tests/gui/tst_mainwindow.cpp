@@ -5,8 +5,8 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "platform/qt_process_launcher.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 

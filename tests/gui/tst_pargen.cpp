@@ -2,9 +2,10 @@
 #include "core/app/app_context.h"
 #include "core/comm/pargen_document.h"
 #include "gui/comm/UParGen.h"
+#include "support/controls.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
@@ -37,13 +38,7 @@ struct Fixture : GuiPorts<FakeLauncher>
     std::string doc() const { return home.read("PROJECTS/Plant1/ParGen.xml"); }
     bool has_doc() const { return std::filesystem::exists(app.ws.ParGen_File); }
 
-    template <class T> T* get(const char* name) const
-    {
-        auto* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
+    template <class T> T* get(const char* name) const { return control<T>(w.get(), name); }
     QLineEdit* edit(const char* name) const { return get<QLineEdit>(name); }
     QComboBox* list(const char* name) const { return get<QComboBox>(name); }
     QGroupBox* box(const char* name) const { return get<QGroupBox>(name); }

@@ -3,9 +3,10 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
 #include "platform/qt_process_launcher.h"
+#include "support/controls.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
@@ -46,14 +47,7 @@ struct Fixture : GuiPorts<QtProcessLauncher>
         return main->window<TFSoftOptions>();
     }
     TFSoftOptions* w() const { return main->window<TFSoftOptions>(); }
-    template <class T = QWidget>
-    T* child(const char* name) const
-    {
-        auto* c = w()->findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
+    template <class T = QWidget> T* child(const char* name) const { return control<T>(w(), name); }
     QString text(const char* label) const { return child<QLabel>(label)->text(); }
     bool shown(const char* name) const { return !child(name)->isHidden(); }
     QStringList slot_names() const

@@ -1,5 +1,5 @@
 // Every document save under a failing disk: a clear message, and the previous file kept byte for byte.
-#include "core/fault_fs.h"
+#include "support/fault_fs.h"
 #include "support/temp_home.h"
 
 #include "core/app/app_context.h"

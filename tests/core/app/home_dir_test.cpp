@@ -1,5 +1,5 @@
 #include "core/app/home_dir.h"
-#include "fault_fs.h"
+#include "support/fault_fs.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

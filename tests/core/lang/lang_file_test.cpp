@@ -1,7 +1,7 @@
-// Language files: the reader's rules in every encoding, the language list and its pages.
+// Language files: the reader's rules in every encoding.
 #include "core/lang/lang_file.h"
-#include "core/lang/lang_list.h"
 #include "core/lang/lang_table.h"
+#include "support/lang_changes.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 namespace trelmar {
 namespace {
 
+using testing::changed_texts;
 using testing::TempHome;
 
 enum class Enc { Ansi, Utf8, Utf8Bom, Utf16LE, Utf16LEBom, Utf16BE, Utf16BEBom };
@@ -97,17 +98,6 @@ const char* enc_name(Enc e)
     return "?";
 }
 
-// Every slot that differs from the built-in texts.
-std::map<int, std::string> changes(const LangTable& t)
-{
-    const LangTable builtin;
-    std::map<int, std::string> out;
-    for (int i = 0; i < builtin.size(); ++i)
-        if (t[i] != builtin[i])
-            out[i] = t[i];
-    return out;
-}
-
 struct Trap
 {
     const char* what;
@@ -164,7 +154,7 @@ TEST(LoadLangFile, TrapsInEveryEncodingWithABom)
                 LangTable t;
                 ASSERT_TRUE(Load_Lang_File(t, home / "L.lng"));
                 EXPECT_EQ(t.size(), 2500);
-                EXPECT_EQ(changes(t), trap.expected) << enc_name(enc) << ": " << trap.what;
+                EXPECT_EQ(changed_texts(t), trap.expected) << enc_name(enc) << ": " << trap.what;
             }
         }
     }
@@ -238,87 +228,12 @@ TEST(LoadLangFile, EmptyOrMissingFilesChangeNothing)
         home.write("L.lng", bytes);
         LangTable t;
         EXPECT_TRUE(Load_Lang_File(t, home / "L.lng"));
-        EXPECT_TRUE(changes(t).empty());
+        EXPECT_TRUE(changed_texts(t).empty());
     }
     LangTable t;
     EXPECT_FALSE(Load_Lang_File(t, home / "missing.lng"));
     Load_Lang_File(t, home.path());
-    EXPECT_TRUE(changes(t).empty());
-}
-
-TEST(LoadLanguage, LanguageAThenBLeavesNothingOfA)
-{
-    TempHome home;
-    home.write("A.lng", "STR18 = A18\nSTR300 = A300\nSTR2499 = A2499\n");
-    home.write("B.lng", "STR300 = B300\n");
-    LangTable t;
-    EXPECT_EQ(Load_Language(t, home.path(), "A"), "A");
-    EXPECT_EQ(t[18], "A18");
-    EXPECT_EQ(Load_Language(t, home.path(), "B"), "B");
-    EXPECT_EQ(changes(t), (std::map<int, std::string>{{300, "B300"}}));
-
-    // A missing language falls back to English.lng when there is one.
-    home.write("English.lng", "STR18 = From English.lng\n");
-    EXPECT_EQ(Load_Language(t, home.path(), "Gone"), "English");
-    EXPECT_EQ(changes(t), (std::map<int, std::string>{{18, "From English.lng"}}));
-}
-
-TEST(CreateLangList, KeepsReadableRegularLngFilesSortedIgnoringCase)
-{
-    TempHome home;
-    const auto dir = home / "LANGUAGE";
-    for (auto n : {"deutsch.lng", "English.lng", "Italiano.lng", "castellano.lng", "notes.txt", "English.lng.bak",
-             "English.bmp", ".lng"})
-        home.write("LANGUAGE/" + std::string(n), "STR18 = x\n");
-    std::filesystem::create_directories(dir / "Folder.lng");
-    std::filesystem::create_symlink(dir / "English.lng", dir / "Linked.lng");
-#ifndef _WIN32
-    // Load_Language would look for "Upper.lng" and never find it.
-    home.write("LANGUAGE/Upper.LNG", "STR18 = x\n");
-#endif
-    home.write("LANGUAGE/Locked.lng", "STR18 = x\n");
-    std::filesystem::permissions(dir / "Locked.lng", std::filesystem::perms::none);
-    const bool locked_unreadable = !std::ifstream(dir / "Locked.lng").is_open();
-
-    std::vector<std::string> expected = {"castellano.lng", "deutsch.lng", "English.lng", "Italiano.lng"};
-    if (!locked_unreadable) // running with privileges that read anything
-        expected.push_back("Locked.lng");
-    EXPECT_EQ(Create_Lang_List(dir), expected);
-    EXPECT_TRUE(Create_Lang_List(home / "missing").empty());
-    EXPECT_EQ(lang_name_of("Italiano.lng"), "Italiano");
-}
-
-TEST(CreateLangList, PagesOfSixSlots)
-{
-    const struct
-    {
-        int count, page;
-        LangPage want;
-    } cases[] = {
-        {0, 1, {0, false, true, 0, 0}},
-        {1, 1, {1, false, false, 0, 1}},
-        {6, 1, {1, false, false, 0, 6}},
-        {7, 1, {2, false, true, 0, 6}},
-        {7, 2, {2, true, false, 6, 1}},
-        {12, 2, {2, true, false, 6, 6}},
-        {13, 2, {3, true, true, 6, 6}},
-    };
-    for (const auto& c : cases) {
-        const auto p = lang_page(c.count, c.page);
-        const auto tag = std::to_string(c.count) + " files, page " + std::to_string(c.page);
-        EXPECT_EQ(p.pages, c.want.pages) << tag;
-        EXPECT_EQ(p.prev_visible, c.want.prev_visible) << tag;
-        EXPECT_EQ(p.next_visible, c.want.next_visible) << tag;
-        EXPECT_EQ(p.first, c.want.first) << tag;
-        EXPECT_EQ(p.shown, c.want.shown) << tag;
-    }
-    EXPECT_EQ(lang_slot_entry(2, 4), 9);
-    EXPECT_EQ(lang_slot_entry(1, 1), 0);
-    EXPECT_EQ(lang_page_step(1, 2, true), 2);
-    EXPECT_EQ(lang_page_step(2, 2, true), 2);
-    EXPECT_EQ(lang_page_step(1, 0, true), 1);
-    EXPECT_EQ(lang_page_step(2, 2, false), 1);
-    EXPECT_EQ(lang_page_step(1, 2, false), 1);
+    EXPECT_TRUE(changed_texts(t).empty());
 }
 
 } // namespace

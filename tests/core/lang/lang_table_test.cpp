@@ -1,0 +1,63 @@
+#include "core/lang/lang_table.h"
+#include "support/lang_changes.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+namespace trelmar {
+namespace {
+
+using testing::changed_texts;
+using testing::TempHome;
+
+TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
+{
+    LangTable t;
+    ASSERT_EQ(t.size(), 2500);
+    EXPECT_EQ(t.Lang_Table_Size(), 2500);
+    EXPECT_EQ(t[18], "Error! Project not Valid");
+    EXPECT_EQ(t[62], " ");
+    EXPECT_EQ(t[11], "Opened Configuration of the Converter : ");
+    EXPECT_EQ(t[823], "!! Transmition Type must be \"On Data Change\" or \"On Timer\"");
+    EXPECT_EQ(t[1008], "N\u00b0");
+    EXPECT_EQ(t[2408], "Mnemonic");
+    EXPECT_EQ(t[2499], " ");
+    int with_text = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        ASSERT_FALSE(t[i].empty()) << i;
+        with_text += t[i] != " ";
+    }
+    // The design's 851 and the five messages this system adds (61, 550, 1716-1718).
+    EXPECT_EQ(with_text, 856);
+    EXPECT_EQ(t[1718], "The updater %1 could not be started: %2");
+    EXPECT_EQ(t[-1], " ");
+    EXPECT_EQ(t[2500], " ");
+}
+
+TEST(LoadLanguage, MissingFileFallsBackToEnglish)
+{
+    TempHome home;
+    LangTable t;
+    EXPECT_EQ(Load_Language(t, home.path(), "Klingon"), "English");
+    EXPECT_EQ(t[18], "Error! Project not Valid");
+}
+
+TEST(LoadLanguage, LanguageAThenBLeavesNothingOfA)
+{
+    TempHome home;
+    home.write("A.lng", "STR18 = A18\nSTR300 = A300\nSTR2499 = A2499\n");
+    home.write("B.lng", "STR300 = B300\n");
+    LangTable t;
+    EXPECT_EQ(Load_Language(t, home.path(), "A"), "A");
+    EXPECT_EQ(t[18], "A18");
+    EXPECT_EQ(Load_Language(t, home.path(), "B"), "B");
+    EXPECT_EQ(changed_texts(t), (std::map<int, std::string>{{300, "B300"}}));
+
+    // A missing language falls back to English.lng when there is one.
+    home.write("English.lng", "STR18 = From English.lng\n");
+    EXPECT_EQ(Load_Language(t, home.path(), "Gone"), "English");
+    EXPECT_EQ(changed_texts(t), (std::map<int, std::string>{{18, "From English.lng"}}));
+}
+
+} // namespace
+} // namespace trelmar
