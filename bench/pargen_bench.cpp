@@ -25,7 +25,7 @@ struct BenchDir
 
 trelmar::ParGen sample()
 {
-    auto p = trelmar::ParGen_Defaults();
+    auto p = trelmar::pargen_defaults();
     p.IP = {"10", "1", "20", "30"};
     p.EN_GAT = true;
     p.Serial_BAUDRATE = 3;
@@ -37,13 +37,13 @@ void BM_ParGen_Read(benchmark::State& state)
 {
     BenchDir dir;
     const auto file = dir.path / "ParGen.xml";
-    if (!trelmar::Save_ParGen(file, sample())) {
+    if (!trelmar::save_pargen(file, sample())) {
         state.SkipWithError("cannot write the sample document");
         return;
     }
     for (auto _ : state) {
         trelmar::ParGenReader reader(file);
-        auto p = trelmar::Load_ParGen(reader);
+        auto p = trelmar::load_pargen(reader);
         benchmark::DoNotOptimize(p);
     }
     state.SetItemsProcessed(state.iterations());
@@ -55,7 +55,7 @@ void BM_ParGen_Xml(benchmark::State& state)
 {
     const auto p = sample();
     for (auto _ : state) {
-        auto xml = trelmar::ParGen_Xml(p);
+        auto xml = trelmar::pargen_xml(p);
         benchmark::DoNotOptimize(xml);
     }
     state.SetItemsProcessed(state.iterations());
@@ -69,7 +69,7 @@ void BM_Save_ParGen(benchmark::State& state)
     const auto file = dir.path / "ParGen.xml";
     const auto p = sample();
     for (auto _ : state) {
-        if (!trelmar::Save_ParGen(file, p)) {
+        if (!trelmar::save_pargen(file, p)) {
             state.SkipWithError("save failed");
             return;
         }

@@ -53,7 +53,7 @@ void BM_Serialize_Bank(benchmark::State& state)
         benchmark::DoNotOptimize(bank.Bank_Image.data());
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(trelmar::Bank_Size));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(trelmar::kBankSize));
 }
 BENCHMARK(BM_Serialize_Bank);
 
@@ -89,7 +89,7 @@ BENCHMARK(BM_Compile_Bank_File);
 void BM_Job_Document(benchmark::State& state)
 {
     BenchHome home;
-    const trelmar::Job_Options options{{"192", "168", "2", "205"}, true, true, true, true};
+    const trelmar::JobOptions options{{"192", "168", "2", "205"}, true, true, true, true};
     for (auto _ : state)
         benchmark::DoNotOptimize(trelmar::job_document(home.ws, options));
     state.SetItemsProcessed(state.iterations());
@@ -99,7 +99,7 @@ BENCHMARK(BM_Job_Document);
 void BM_Compile_XML_Parameter(benchmark::State& state)
 {
     BenchHome home;
-    const trelmar::Job_Options options{{"192", "168", "2", "205"}, true, true, true, true};
+    const trelmar::JobOptions options{{"192", "168", "2", "205"}, true, true, true, true};
     for (auto _ : state) {
         if (!trelmar::Compile_XML_Parameter(home.ws, options))
             state.SkipWithError("write failed");

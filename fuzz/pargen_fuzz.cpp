@@ -8,17 +8,17 @@ namespace {
 
 bool same(const trelmar::ParGen& a, const trelmar::ParGen& b)
 {
-    return trelmar::ParGen_Values(a) == trelmar::ParGen_Values(b);
+    return trelmar::pargen_values(a) == trelmar::pargen_values(b);
 }
 
 trelmar::ParGen save_and_read(const trelmar::ParGen& p, bool& saved)
 {
     const auto file = trelmar::fuzz::scratch_dir() / "Saved.xml";
     std::string error;
-    saved = trelmar::Save_ParGen(file, p, &error);
+    saved = trelmar::save_pargen(file, p, &error);
     trelmar::ParGenReader reader(file);
     trelmar::fuzz::require(!saved || reader.usable(), "a saved document reads back");
-    return trelmar::Load_ParGen(reader);
+    return trelmar::load_pargen(reader);
 }
 
 } // namespace
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = trelmar::fuzz::write_input("ParGen.xml", data, size);
     trelmar::ParGenReader reader(file);
     trelmar::fuzz::require(reader.usable() || !reader.error().empty(), "an unusable document says why");
-    const auto loaded = trelmar::Load_ParGen(reader);
+    const auto loaded = trelmar::load_pargen(reader);
     const int check = trelmar::Controllo_Dati(loaded);
     trelmar::fuzz::require(check == 0 || (check >= 445 && check <= 457), "the check names one of its texts");
 

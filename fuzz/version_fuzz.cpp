@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         trimmed.remove_prefix(1);
     while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= ' ')
         trimmed.remove_suffix(1);
-    const bool newer = trelmar::Is_Newer_Version(answer, "1.203");
+    const bool newer = trelmar::is_newer_version(answer, "1.203");
     trelmar::fuzz::require(!newer || trelmar::Conv_Version(trimmed) > 1203, "newer means a higher number");
     // What the program sees: a complete answer, within the size the client accepts.
     trelmar::HttpClient::Response response;
     response.ok = true;
     response.status = 200;
-    response.body.assign(answer.substr(0, trelmar::Version_Answer_Max));
-    (void)trelmar::Is_Newer_Answer(response);
+    response.body.assign(answer.substr(0, trelmar::kVersionAnswerMax));
+    (void)trelmar::is_newer_answer(response);
     return 0;
 }

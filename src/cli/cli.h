@@ -1,8 +1,11 @@
-// trelmar-cli: each command group in a file of its own, sharing one environment.
+// trelmar-cli: each command group in a file of its own, sharing one environment; main.cpp only
+// builds the ports and calls run.
 #pragma once
 
-#include "core/app/app_context.h"
+#include "core/app/services.h"
 
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -12,6 +15,7 @@ namespace trelmar::cli {
 
 struct Env
 {
+    Services& services;
     AppContext& app;
     std::vector<std::string> args; // after the group name
     std::ostream& out;
@@ -39,5 +43,12 @@ int cmd_job(Env& env);
 int cmd_ping(Env& env);
 int cmd_update(Env& env);
 int cmd_version(Env& env);
+
+// Turns --home DIR, or its absence, into the program folder.
+using HomeResolver = std::function<std::filesystem::path(const std::optional<std::filesystem::path>& home)>;
+
+// The whole command line after the program's name; returns the exit status.
+int run(const std::vector<std::string>& args, const Ports& ports, const HomeResolver& resolve_home,
+    std::ostream& out, std::ostream& err);
 
 } // namespace trelmar::cli

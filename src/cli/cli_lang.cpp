@@ -1,10 +1,10 @@
 // lang show | list | use
 #include "cli/cli.h"
 
+#include "core/app/text_convert.h"
 #include "core/lang/lang_list.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 
 namespace trelmar::cli {
@@ -16,7 +16,7 @@ std::vector<std::string> language_names(const AppContext& app)
 {
     std::vector<std::string> names;
     for (const auto& file : Create_Lang_List(app.ws.Language_Dir))
-        names.push_back(Lang_Name_Of(file));
+        names.push_back(lang_name_of(file));
     return names;
 }
 
@@ -26,11 +26,8 @@ int cmd_lang(Env& env)
 {
     const auto& a = env.args;
     if (a.size() == 2 && a[0] == "show") {
-        int index = -1;
-        const auto* first = a[1].data();
-        const auto* last = first + a[1].size();
-        const auto res = std::from_chars(first, last, index);
-        if (res.ec != std::errc() || res.ptr != last || index < 0 || index >= LangTable::Capacity)
+        const int index = decimal_or(a[1], -1);
+        if (index < 0 || index >= LangTable::Capacity)
             return env.fail("lang show: N must be a whole number from 0 to 2499");
         env.out << env.app.text(index) << '\n';
         return 0;
@@ -48,8 +45,7 @@ int cmd_lang(Env& env)
         if (pos < 0)
             return env.fail("lang use: no language \"" + a[1] + "\" in " + env.app.ws.Language_Dir.string()
                 + " (see: trelmar-cli lang list)");
-        env.app.settings.Lang_Name = names[static_cast<size_t>(pos)];
-        Load_Language(env.app.lang, env.app.ws.Language_Dir, env.app.settings.Lang_Name);
+        env.app.use_language(names[static_cast<size_t>(pos)]);
         return 0;
     }
     return env.fail("usage: trelmar-cli lang show N | list | use NAME");

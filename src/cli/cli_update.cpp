@@ -6,14 +6,13 @@
 #include "cli/cli.h"
 
 #include "core/app/product.h"
-#include "core/comm/pargen_reader.h"
+#include "core/app/text_convert.h"
+#include "core/lang/lang_builtin.h"
+#include "core/lang/lang_table.h"
 #include "core/update/bank_image.h"
-#include "core/update/connection_check.h"
-#include "core/update/job_file.h"
-#include "core/update/update_files.h"
-#include "platform/icmp_pinger.h"
-#include "platform/qt_process_launcher.h"
+#include "core/update/update_device.h"
 
+#include <filesystem>
 #include <ostream>
 #include <thread>
 
@@ -43,9 +42,9 @@ bool stderr_is_terminal()
 }
 
 // The Update Device window's inputs from the command line; false after printing what is wrong.
-bool parse_job_options(Env& env, Job_Options& options, const char* usage, long* limit_seconds = nullptr)
+bool parse_job_options(Env& env, JobOptions& options, const char* usage, long* limit_seconds = nullptr)
 {
-    options = Job_Options{{}, false, false, false, false};
+    options = JobOptions{{}, false, false, false, false};
     bool have_ip = false;
     const auto& a = env.args;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -64,7 +63,7 @@ bool parse_job_options(Env& env, Job_Options& options, const char* usage, long* 
         } else if (a[i] == "--read-config") {
             options.read_config = true;
         } else if (limit_seconds && a[i] == "--limit" && i + 1 < a.size()) {
-            const int seconds = StrToIntDef(a[++i], -1);
+            const int seconds = decimal_or(a[++i], -1);
             if (seconds <= 0) {
                 env.fail("--limit needs a whole number of seconds above 0: " + a[i]);
                 return false;
@@ -82,20 +81,17 @@ bool parse_job_options(Env& env, Job_Options& options, const char* usage, long* 
     return true;
 }
 
-ConnectionCheck::Verdict run_check(const std::string& address, std::ostream& err)
+ConnectionCheck::Verdict run_check(Env& env, const std::string& address)
 {
-    IcmpPinger pinger;
-    SteadyClock clock;
-    ConnectionCheck check(pinger, clock);
     const bool progress = stderr_is_terminal();
-    const auto verdict = check.run(address, [&](std::chrono::milliseconds pause) {
+    const auto verdict = UpdateDevice(env.services).check(address, [&](std::chrono::milliseconds pause) {
         std::this_thread::sleep_for(pause);
         if (progress)
-            err << '.' << std::flush;
+            env.err << '.' << std::flush;
         return true;
     });
     if (progress)
-        err << '\n';
+        env.err << '\n';
     return verdict;
 }
 
@@ -112,7 +108,7 @@ int cmd_image(Env& env)
         return env.fail("usage: trelmar-cli image build [--project NAME]");
     std::string error;
     std::uint32_t checksum = 0;
-    if (!compile_bank_file(env.app.ws, &error, &checksum))
+    if (!UpdateDevice(env.services).build_image(&error, &checksum))
         return env.fail(error);
     env.out << bank_file_path(env.app.ws.Proj_Path).make_preferred().string() << '\n' << checksum << '\n';
     return 0;
@@ -125,7 +121,7 @@ int cmd_job(Env& env)
     env.args.erase(env.args.begin());
     if (!env.require_project())
         return 1;
-    Job_Options options;
+    JobOptions options;
     if (!parse_job_options(env, options, kJobUsage))
         return 1;
     std::string error;
@@ -139,7 +135,7 @@ int cmd_ping(Env& env)
 {
     if (env.args.size() != 1)
         return env.fail("usage: trelmar-cli ping ADDRESS");
-    const auto verdict = run_check(env.args[0], env.err);
+    const auto verdict = run_check(env, env.args[0]);
     env.out << env.app.text(verdict_text(verdict)) << '\n';
     return verdict == ConnectionCheck::Verdict::Found ? 0 : 1;
 }
@@ -148,59 +144,55 @@ int cmd_update(Env& env)
 {
     if (!env.require_project())
         return 1;
-    Job_Options options;
-    long limit_seconds = product::Start_Program_Limit_Ms / 1000;
+    JobOptions options;
+    long limit_seconds = product::kStartProgramLimitMs / 1000;
     if (!parse_job_options(env, options, kUpdateUsage, &limit_seconds))
         return 1;
-    auto& app = env.app;
+    const UpdateDevice update(env.services);
 
     std::string error;
-    if (!compile_bank_file(app.ws, &error))
+    if (!update.build_image(&error))
         return env.fail(error);
     // Said before the connection check, so a script's log shows it even when the device is not found.
-    for (const auto& missing : missing_update_files(app.ws, options.firmware))
-        env.err << "warning: " << missing.name << " is missing; expected in " << missing.folder.string() << '\n';
+    for (const auto& missing : update.missing_files(options.firmware))
+        env.err << "warning: " << missing << '\n';
 
     const std::string address = join_ip(options.ip);
-    const auto verdict = run_check(address, env.err);
+    const auto verdict = run_check(env, address);
     if (verdict != ConnectionCheck::Verdict::Found) {
-        env.err << app.text(verdict_text(verdict)) << '\n';
+        env.err << env.app.text(verdict_text(verdict)) << '\n';
         return env.fail_text(1715);
     }
-    app.settings.Last_IP = address;
+    update.remember_address(address);
     if (!env.save_settings())
         return 1;
 
-    if (!Compile_XML_Parameter(app.ws, options, &error))
-        return env.fail(error);
-
-    const std::string program = updater_path(app.ws).string();
+    const std::string program = updater_path(env.app.ws).filename().string();
     const bool progress = stderr_is_terminal();
     long shown = -1;
-    QtProcessLauncher launcher;
-    const auto result = launcher.run_and_wait(program, {}, false, std::chrono::seconds(limit_seconds),
-        [&](std::chrono::milliseconds elapsed) {
-            const long seconds = static_cast<long>(elapsed.count() / 1000);
-            if (progress && seconds != shown) {
-                shown = seconds;
-                env.err << "\rRunning " << updater_path(app.ws).filename().string() << " ... " << seconds << " s"
-                        << std::flush;
-            }
-        });
+    const auto run = update.execute(options, std::chrono::seconds(limit_seconds), [&](std::chrono::milliseconds elapsed) {
+        const long seconds = static_cast<long>(elapsed.count() / 1000);
+        if (progress && seconds != shown) {
+            shown = seconds;
+            env.err << '\r' << fill_in(env.app.text(kTextUpdaterRunning), {program, std::to_string(seconds)})
+                    << std::flush;
+        }
+    });
     if (progress && shown >= 0)
         env.err << '\n';
 
-    switch (result.outcome) {
-    case ProcessLauncher::Outcome::NotStarted:
-        return env.fail(updater_not_started_message(program, result.error));
-    case ProcessLauncher::Outcome::StillRunning:
+    switch (run.outcome) {
+    case UpdaterRun::Outcome::JobNotWritten:
+    case UpdaterRun::Outcome::NotStarted:
+        return env.fail(run.message);
+    case UpdaterRun::Outcome::StillRunning:
         env.fail("The updater is still running after " + std::to_string(limit_seconds) + " s; no longer waiting.");
         return 4;
-    case ProcessLauncher::Outcome::Finished:
+    case UpdaterRun::Outcome::Finished:
         break;
     }
-    if (result.exit_code != 0) {
-        env.fail("The updater ended with exit code " + std::to_string(result.exit_code) + ".");
+    if (run.exit_code != 0) {
+        env.fail("The updater ended with exit code " + std::to_string(run.exit_code) + ".");
         return 3;
     }
     return 0;

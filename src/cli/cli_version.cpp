@@ -2,7 +2,6 @@
 #include "cli/cli.h"
 
 #include "core/webcheck/version_check.h"
-#include "platform/qt_http_client.h"
 
 #include <ostream>
 
@@ -17,8 +16,7 @@ int cmd_version(Env& env)
         return env.fail("usage: trelmar-cli version check [--url URL]");
 
     // Waiting is fine here; the check's own time-out bounds it.
-    QtHttpClient http;
-    const bool newer = Check_Version(http, with_url ? a[2] : version_endpoint());
+    const bool newer = Check_Version(env.services.http, with_url ? a[2] : version_endpoint());
     env.out << env.app.text(newer ? 314 : 315) << '\n';
     // The text offers details; here the address stands in for the link.
     if (newer)

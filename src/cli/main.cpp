@@ -1,139 +1,28 @@
 // trelmar-cli: the configurator's steps without windows, for scripts and bulk commissioning.
+// The only place where the command line's ports to the outside world are built.
 #include "cli/cli.h"
+#include "cli/stream_prompt.h"
 #include "platform/app_home.h"
+#include "platform/icmp_pinger.h"
+#include "platform/qt_http_client.h"
+#include "platform/qt_process_launcher.h"
+#include "platform/system_clocks.h"
 
 #include <QCoreApplication>
 
-#include <cstring>
 #include <iostream>
-#include <map>
-
-namespace trelmar::cli {
-
-int Env::fail_text(int index)
-{
-    err << app.text(index) << '\n';
-    return 1;
-}
-
-int Env::fail(const std::string& message)
-{
-    err << message << '\n';
-    return 1;
-}
-
-bool Env::save_settings()
-{
-    std::string error;
-    const std::string open_name = app.ws.Proj_Name;
-    if (remembered_project)
-        app.ws.Proj_Name = *remembered_project;
-    const bool saved = app.save_settings(&error);
-    app.ws.Proj_Name = open_name;
-    if (saved)
-        return true;
-    err << error << '\n';
-    return false;
-}
-
-bool Env::require_project()
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--project")
-            continue;
-        if (i + 1 >= args.size()) {
-            fail("--project needs a project name");
-            return false;
-        }
-        const std::string name = args[i + 1];
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        const auto folder = find_project(app.ws.Projects_Dir, name);
-        if (!folder) {
-            fail_text(18);
-            return false;
-        }
-        remembered_project = app.ws.Proj_Name;
-        app.ws.open_project(*folder);
-        return true;
-    }
-    if (!app.ws.project_open()) {
-        fail_text(18);
-        return false;
-    }
-    return true;
-}
-
-} // namespace trelmar::cli
-
-namespace {
-
-void usage(std::ostream& out)
-{
-    out << "usage: trelmar-cli [--home DIR] COMMAND\n"
-           "  project new NAME | list | open NAME | show\n"
-           "  lang show N | list | use NAME\n"
-           "  settings show\n"
-           "  comm show [--project NAME]\n"
-           "  comm set [--project NAME] KEY=VALUE...\n"
-           "  image build [--project NAME]\n"
-           "  job write --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]\n"
-           "  ping ADDRESS\n"
-           "  update --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]\n"
-           "         [--limit SECONDS]\n"
-           "  version check [--url URL]\n"
-           "  --help\n"
-           "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
-           "--project NAME: acts on that project instead of the open one.\n"
-           "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
-           "update also 3 when the updater ended with an error, 4 when it was still running at the limit.\n";
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::optional<std::filesystem::path> home_override;
-    if (!args.empty() && args[0] == "--home") {
-        if (args.size() < 2) {
-            usage(std::cerr);
-            return 2;
-        }
-        home_override = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
-    const std::filesystem::path home = trelmar::resolve_app_home(home_override).exe_dir;
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        usage(args.empty() ? std::cerr : std::cout);
-        return args.empty() ? 2 : 0;
-    }
-
-    using Handler = int (*)(trelmar::cli::Env&);
-    static const std::map<std::string, Handler> groups = {
-        {"project", trelmar::cli::cmd_project},
-        {"lang", trelmar::cli::cmd_lang},
-        {"settings", trelmar::cli::cmd_settings},
-        {"comm", trelmar::cli::cmd_comm},
-        {"image", trelmar::cli::cmd_image},
-        {"job", trelmar::cli::cmd_job},
-        {"ping", trelmar::cli::cmd_ping},
-        {"update", trelmar::cli::cmd_update},
-        {"version", trelmar::cli::cmd_version},
-    };
-    const auto it = groups.find(args[0]);
-    if (it == groups.end()) {
-        std::cerr << "unknown command: " << args[0] << '\n';
-        usage(std::cerr);
-        return 2;
-    }
-
-    trelmar::AppContext app;
-    app.start(home);
-    trelmar::cli::Env env{app, std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr, {}};
-    const int status = it->second(env);
-    // Like the configurator at its close, every command leaves the settings file written.
-    if (!env.save_settings() && status == 0)
-        return 1;
-    return status;
+    trelmar::cli::StreamPrompt prompt(std::cerr);
+    trelmar::QtProcessLauncher launcher;
+    trelmar::IcmpPinger pinger;
+    trelmar::QtHttpClient http;
+    trelmar::SteadyClock clock;
+    trelmar::SystemWallClock wall_clock;
+    const trelmar::Ports ports{prompt, launcher, pinger, http, clock, wall_clock};
+    return trelmar::cli::run(std::vector<std::string>(argv + 1, argv + argc), ports,
+        [](const std::optional<std::filesystem::path>& home) { return trelmar::resolve_app_home(home).exe_dir; },
+        std::cout, std::cerr);
 }

@@ -1,12 +1,17 @@
 // The configurator: creates every window once, main window first, and runs the event loop.
+// The only place where the windows' ports to the outside world are built.
+#include "core/app/product.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/app/screenshot_tour.h"
+#include "gui/common/busy_launcher.h"
+#include "gui/common/event_pumping_pinger.h"
 #include "gui/common/first_paint_probe.h"
 #include "gui/common/qt_prompt.h"
 #include "platform/app_home.h"
 #include "platform/icmp_pinger.h"
 #include "platform/qt_http_client.h"
 #include "platform/qt_process_launcher.h"
+#include "platform/system_clocks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +33,7 @@ int main(int argc, char** argv)
         }
     }
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Trelmar"));
+    QApplication::setApplicationName(QString::fromLatin1(trelmar::product::kProgramName));
     // No display name: the platform would append it to every window title.
 
     const QStringList args = QCoreApplication::arguments();
@@ -41,10 +46,14 @@ int main(int argc, char** argv)
 
     trelmar::AppContext app;
     trelmar::QtPrompt prompt;
-    trelmar::QtProcessLauncher launcher;
-    trelmar::IcmpPinger pinger;
+    trelmar::QtProcessLauncher process_launcher;
+    trelmar::BusyLauncher launcher(process_launcher, app);
+    trelmar::IcmpPinger icmp_pinger;
+    trelmar::EventPumpingPinger pinger(icmp_pinger);
     trelmar::QtHttpClient http;
-    trelmar::Services services{app, prompt, launcher, pinger, http};
+    trelmar::SteadyClock clock;
+    trelmar::SystemWallClock wall_clock;
+    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
 
     trelmar::TFTrelmareFirmWare main_window(services, home);
     main_window.create_windows();

@@ -1,5 +1,7 @@
 #include "platform/app_home.h"
 
+#include "core/app/product.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -12,7 +14,7 @@ HomeChoice resolve_app_home(const std::optional<std::filesystem::path>& override
     QString user_dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (user_dir.isEmpty())
         user_dir = QDir::homePath() + QStringLiteral("/.local/share");
-    user_dir += QStringLiteral("/Trelmar");
+    user_dir += QLatin1Char('/') + QString::fromLatin1(product::kProgramName);
 
     HomeChoice choice = choose_exe_dir(override_dir, program_dir.toStdString(), user_dir.toStdString());
     if (choice.per_user) {

@@ -1,5 +1,5 @@
 // The README's bulk-commissioning example, run as a user would run it.
-#include "cli_run.h"
+#include "support/cli_run.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cli/cli_run.h"
+#include "support/cli_run.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +105,8 @@ TEST(CommCli, RefusedSetWritesNothing)
         {{"comm", "set", "EtherNetIP_EN_GAT=true"}, "EtherNetIP_EN_GAT", true},
         {{"comm", "set", "Serial_BAUDRATE=8"}, "Serial_BAUDRATE", true},
         {{"comm", "set", "Serial_DATABITS=x"}, "Serial_DATABITS", true},
+        {{"comm", "set", "Serial_PARITY=+1"}, "Serial_PARITY", true},
+        {{"comm", "set", "EtherNetIP_IP3=7 "}, "Error EtherNet/IP!! IP Address 3 must be between 0 and 255\n", false},
         {{"comm", "set", "EtherNetIP_IP1"}, "KEY=VALUE", true},
         {{"comm", "set"}, "usage", true},
     };

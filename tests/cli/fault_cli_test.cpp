@@ -1,7 +1,7 @@
 // trelmar-cli under a failing disk: each saving command exits non-zero with a message naming
 // the file, and the previous file stays byte for byte.
-#include "cli/cli_run.h"
-#include "core/fault_fs.h"
+#include "support/cli_run.h"
+#include "support/fault_fs.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

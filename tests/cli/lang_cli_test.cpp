@@ -1,5 +1,5 @@
-#include "cli/cli_run.h"
 #include "core/app/settings.h"
+#include "support/cli_run.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "cli/cli_run.h"
 #include "core/app/settings.h"
+#include "support/cli_run.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST(ProjectCli, SettingsAndLanguageTable)
     r = run_cli(home.path(), {"lang", "show", "11"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Opened Configuration of the Converter : \n");
-    EXPECT_EQ(run_cli(home.path(), {"lang", "show", "61"}).out, " \n");
+    EXPECT_EQ(run_cli(home.path(), {"lang", "show", "99"}).out, " \n");
     for (auto bad : {"2500", "-1", "x", "12a"})
         EXPECT_EQ(run_cli(home.path(), {"lang", "show", bad}).status, 1) << bad;
 

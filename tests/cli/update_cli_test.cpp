@@ -1,35 +1,21 @@
-#include "cli/cli_run.h"
 #include "core/app/settings.h"
+#include "support/cli_ports.h"
+#include "support/cli_run.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace trelmar {
 namespace {
 
+using Reply = Pinger::Reply;
+using testing::CliPorts;
 using testing::run_cli;
 using testing::TempHome;
-
-bool can_ping()
-{
-    for (int type : {SOCK_DGRAM, SOCK_RAW}) {
-        const int fd = ::socket(AF_INET, type, IPPROTO_ICMP);
-        if (fd >= 0) {
-            ::close(fd);
-            return true;
-        }
-    }
-    return false;
-}
 
 class UpdateCli : public ::testing::Test
 {
@@ -156,45 +142,72 @@ TEST_F(UpdateCli, JobWriteRefusesBadArguments)
 
 TEST_F(UpdateCli, PingPrintsTheVerdict)
 {
-    auto r = run_cli(home.path(), {"ping", "1..2.3"});
+    // The real pinger refuses this address before any echo, so no ICMP rights are needed.
+    const auto r = run_cli(home.path(), {"ping", "1..2.3"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Error!!! Check the Ip Address\n");
-    if (!can_ping())
-        GTEST_SKIP() << "this user may open no ICMP socket";
-    r = run_cli(home.path(), {"ping", "127.0.0.1"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Device Found!\n");
+
+    struct Case
+    {
+        Reply reply;
+        int status;
+        const char* out;
+        size_t echoes;
+    };
+    const Case cases[] = {
+        {Reply::Answered, 0, "Device Found!\n", 2},
+        {Reply::NoAnswer, 1, "Device Not Found!\n", 26},
+        {Reply::Unresolvable, 1, "Error!!! Check the Ip Address\n", 1},
+        {Reply::SendFailed, 1, "Error!!! Check the Ip Address\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        CliPorts cli;
+        cli.pinger.fallback = c.reply;
+        EXPECT_EQ(cli.run(home.path(), {"ping", "10.0.0.7"}), c.status);
+        EXPECT_EQ(cli.out.str(), c.out);
+        EXPECT_EQ(cli.pinger.addresses, std::vector<std::string>(c.echoes, "10.0.0.7"));
+    }
 }
 
 TEST_F(UpdateCli, UpdateRunsTheWholeStep)
 {
-    if (!can_ping())
-        GTEST_SKIP() << "this user may open no ICMP socket";
     install_updater();
-    const auto r = run_cli(home.path(), {"update", "--ip", "127.0.0.1", "--config", "--read-config"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(home.read("updater.log"), "started 0\n");
+    CliPorts cli;
+    cli.pinger.fallback = Reply::Answered;
+    ASSERT_EQ(cli.run(home.path(), {"update", "--ip", "10.0.0.7", "--config", "--read-config"}), 0) << cli.err.str();
+    EXPECT_EQ(cli.err.str(), "");
+    EXPECT_EQ(cli.out.str(), "");
+    EXPECT_EQ(cli.launcher.started, std::vector<std::string>{(home / "Ethernet_Update").string()});
+    EXPECT_TRUE(cli.launcher.last_args.empty());
+    EXPECT_EQ(cli.launcher.last_limit, std::chrono::milliseconds(150000));
     EXPECT_EQ(std::filesystem::file_size(home / "PROJECTS/Plant/bin/bank.bin"), 2048u);
-    EXPECT_NE(home.read("Ethernet_Update.xml").find("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"), std::string::npos);
-    EXPECT_EQ(read_settings(home / "Trelmar.xml").Last_IP, "127.0.0.1");
+    const std::string job = home.read("Ethernet_Update.xml");
+    EXPECT_NE(job.find("<IP_Address_Dev>10.0.0.7</IP_Address_Dev>"), std::string::npos) << job;
+    EXPECT_EQ(job.find("Sim4821.sim"), std::string::npos) << job;
+    EXPECT_EQ(read_settings(home / "Trelmar.xml").Last_IP, "10.0.0.7");
 }
 
 TEST_F(UpdateCli, UpdateWarnsOfAMissingFirmwareFile)
 {
-    if (!can_ping())
-        GTEST_SKIP() << "this user may open no ICMP socket";
     install_updater();
-    auto r = run_cli(home.path(), {"update", "--ip", "127.0.0.1", "--firmware"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("warning: Sim4821.sim is missing; expected in " + (home / "MASTER").string()),
-        std::string::npos)
-        << r.err;
+    CliPorts cli;
+    cli.pinger.fallback = Reply::Answered;
+    EXPECT_EQ(cli.run(home.path(), {"update", "--ip", "10.0.0.7", "--firmware"}), 0);
+    EXPECT_EQ(cli.err.str(),
+        "warning: Firmware file Sim4821.sim not found; it is expected in " + (home / "MASTER").string() + "\n");
+    // Said before the check, so a log shows it also when the device is not found.
+    cli.pinger.fallback = Reply::Unresolvable;
+    EXPECT_EQ(cli.run(home.path(), {"update", "--ip", "10.0.0.7", "--firmware"}), 1);
+    EXPECT_EQ(cli.err.str().rfind("warning: Firmware file Sim4821.sim not found", 0), 0u) << cli.err.str();
+
     // Not asked for, or present: nothing to say.
-    r = run_cli(home.path(), {"update", "--ip", "127.0.0.1", "--config"});
-    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+    cli.pinger.fallback = Reply::Answered;
+    EXPECT_EQ(cli.run(home.path(), {"update", "--ip", "10.0.0.7", "--config"}), 0);
+    EXPECT_EQ(cli.err.str(), "");
     home.write("MASTER/Sim4821.sim", "firmware");
-    r = run_cli(home.path(), {"update", "--ip", "127.0.0.1", "--firmware"});
-    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+    EXPECT_EQ(cli.run(home.path(), {"update", "--ip", "10.0.0.7", "--firmware"}), 0);
+    EXPECT_EQ(cli.err.str(), "");
 }
 
 TEST_F(UpdateCli, UpdateRefusesAnAddressThatIsNotFound)
@@ -206,49 +219,53 @@ TEST_F(UpdateCli, UpdateRefusesAnAddressThatIsNotFound)
     EXPECT_FALSE(std::filesystem::exists(home / "Ethernet_Update.xml"));
     EXPECT_FALSE(std::filesystem::exists(home / "updater.log"));
     EXPECT_EQ(read_settings(home / "Trelmar.xml").Last_IP, "192.168.2.205");
+
+    // A silent device, checked for its ten seconds.
+    CliPorts cli;
+    EXPECT_EQ(cli.run(home.path(), {"update", "--ip", "10.0.0.7", "--config"}), 1);
+    EXPECT_EQ(cli.err.str(), "Device Not Found!\nDevice not found in network\n");
+    EXPECT_TRUE(cli.launcher.started.empty());
+    EXPECT_FALSE(std::filesystem::exists(home / "Ethernet_Update.xml"));
 }
 
 TEST_F(UpdateCli, UpdateTellsHowTheUpdaterEnded)
 {
-    if (!can_ping())
-        GTEST_SKIP() << "this user may open no ICMP socket";
+    using Outcome = ProcessLauncher::Outcome;
     struct Case
     {
         const char* name;
         bool install;
-        std::string body;
+        ProcessLauncher::Result result;
         std::vector<std::string> extra;
         int status;
         std::string message;
+        long limit_ms;
     };
     const Case cases[] = {
-        {"missing", false, "", {}, 1, "was not found"},
-        {"failed", true, "exit 5\n", {}, 3, "exit code 5"},
-        // Its output must not hold the captured pipe open after the command has ended.
-        {"too slow", true, "echo $$ > \"$(dirname \"$0\")/updater.pid\"\nexec sleep 30 >/dev/null 2>&1\n",
-            {"--limit", "1"}, 4,
-            "still running after 1 s"},
+        {"missing", false, {Outcome::NotStarted, -1, "No such file or directory"}, {}, 1,
+            "Updater Ethernet_Update not found; it is expected in " + home.path().string() + "\n", 150000},
+        {"refused", true, {Outcome::NotStarted, -1, "Permission denied"}, {}, 1,
+            "The updater " + (home / "Ethernet_Update").string() + " could not be started: Permission denied\n",
+            150000},
+        {"failed", true, {Outcome::Finished, 5, ""}, {}, 3, "The updater ended with exit code 5.\n", 150000},
+        {"too slow", true, {Outcome::StillRunning, -1, ""}, {"--limit", "1"}, 4,
+            "The updater is still running after 1 s; no longer waiting.\n", 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(home / "Ethernet_Update");
         if (c.install)
-            install_updater(c.body);
-        std::vector<std::string> args = {"update", "--ip", "127.0.0.1"};
+            install_updater();
+        CliPorts cli;
+        cli.pinger.fallback = Reply::Answered;
+        cli.launcher.result = c.result;
+        std::vector<std::string> args = {"update", "--ip", "10.0.0.7", "--config"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const auto start = std::chrono::steady_clock::now();
-        const auto r = run_cli(home.path(), args);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-        EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(cli.run(home.path(), args), c.status);
+        const std::string err = cli.err.str();
+        EXPECT_EQ(err.substr(err.size() - std::min(err.size(), c.message.size())), c.message) << err;
+        EXPECT_EQ(cli.launcher.last_limit, std::chrono::milliseconds(c.limit_ms));
         EXPECT_TRUE(std::filesystem::exists(home / "Ethernet_Update.xml"));
-        if (std::filesystem::exists(home / "updater.pid")) {
-            // Left running by the command; the test ends it.
-            const pid_t pid = std::stoi(home.read("updater.pid"));
-            EXPECT_EQ(::kill(pid, 0), 0);
-            ::kill(pid, SIGTERM);
-            std::filesystem::remove(home / "updater.pid");
-        }
     }
 }
 

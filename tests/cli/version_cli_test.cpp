@@ -1,5 +1,5 @@
-#include "cli/cli_run.h"
-#include "core/webcheck/version_check.h"
+#include "core/app/product.h"
+#include "support/cli_run.h"
 #include "support/local_http_server.h"
 #include "support/temp_home.h"
 
@@ -22,7 +22,8 @@ TEST(VersionCli, PrintsTheCheckResult)
 
     auto r = run_cli(home.path(), {"version", "check", "--url", server.url("/newer")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "New Version Available. Click Here for more Details\n" + download_page_url() + "\n");
+    EXPECT_EQ(r.out, "New Version Available. Click Here for more Details\n" + std::string(product::kMakerServer)
+            + "/Home/download/download.asp#GX4821\n");
     EXPECT_EQ(r.err, "");
 
     for (const char* path : {"/same", "/broken"}) {

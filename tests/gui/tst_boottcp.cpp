@@ -5,9 +5,10 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/update/UBootTCP.h"
 #include "platform/qt_process_launcher.h"
+#include "support/controls.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/temp_home.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ struct Fixture : GuiPorts<QtProcessLauncher>
                 + "</ipaddress></lastipadd></Conf_Settings>");
         main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
         main->create_windows();
-        w = main->FBootTCP;
+        w = main->window<TFBootTCP>();
         w->updater_limit = std::chrono::milliseconds(10000);
     }
     ~Fixture()
@@ -46,7 +47,7 @@ struct Fixture : GuiPorts<QtProcessLauncher>
             w->hide();
     }
 
-    void open_project() { QCOMPARE(Create_New_Project(app.ws, "Plant"), 0); }
+    bool open_project() { return Create_New_Project(app.ws, "Plant") == 0; }
 
     // A stand-in updater that notes each start, with its argument count, beside itself.
     void install_updater(const std::string& body = "")
@@ -56,13 +57,7 @@ struct Fixture : GuiPorts<QtProcessLauncher>
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
 
-    template <class T> T* get(const char* name) const
-    {
-        auto* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
+    template <class T> T* get(const char* name) const { return control<T>(w, name); }
     QLineEdit* box(int i) const { return get<QLineEdit>(("E_IP" + std::to_string(i)).c_str()); }
     QStringList boxes() const { return {box(1)->text(), box(2)->text(), box(3)->text(), box(4)->text()}; }
     void set_boxes(const QStringList& texts) const
@@ -102,6 +97,7 @@ private slots:
     void missingFilesAreNamedWithTheirFolder_data();
     void missingFilesAreNamedWithTheirFolder();
     void missingFirmwareNoticeFollowsTheFirmwareBox();
+    void messagesAreInTheChosenLanguage();
     void executeWritesTheJobAndRunsTheUpdater();
     void executeWithNothingTickedStillRunsTheUpdater();
     void executeReportsAMissingUpdater();
@@ -189,6 +185,10 @@ void TestBootTCP::checkVerdicts_data()
     QTest::newRow("answers") << QList<int>{} << int(Reply::Answered) << "Device Found!" << true << 2;
     QTest::newRow("answers after a silence")
         << QList<int>{int(Reply::NoAnswer)} << int(Reply::Answered) << "Device Found!" << true << 3;
+    // Each silent echo costs its 400 ms reply wait: given up once more than 10 s have passed.
+    QTest::newRow("silent") << QList<int>{} << int(Reply::NoAnswer) << "Device Not Found!" << false << 26;
+    QTest::newRow("answers once, then falls silent")
+        << QList<int>{int(Reply::Answered)} << int(Reply::NoAnswer) << "Device Not Found!" << false << 26;
     QTest::newRow("cannot resolve") << QList<int>{} << int(Reply::Unresolvable) << "Error!!! Check the Ip Address"
                                     << false << 1;
     QTest::newRow("cannot send") << QList<int>{int(Reply::Answered)} << int(Reply::SendFailed)
@@ -221,14 +221,15 @@ void TestBootTCP::checkVerdicts()
 void TestBootTCP::checkCanBeCancelledAndKeepsTheWindowAlive()
 {
     Fixture f;
-    f.pinger.fallback = Reply::NoAnswer; // a silent device: the check would run for 10 s
+    f.pinger.fallback = Reply::NoAnswer;
+    f.pinger.clock = nullptr; // a silent device, and time stands still: only Cancel ends the check
     f.w->show();
     bool ping_enabled = true, next_enabled = true, running = false;
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    QTimer::singleShot(300, [&] {
+    QTimer::singleShot(300, f.w, [&] {
         running = f.w->check_running();
         ping_enabled = f.get<QPushButton>("Btn_Ping")->isEnabled();
         next_enabled = f.get<QPushButton>("Btn_Next")->isEnabled();
@@ -324,7 +325,7 @@ void TestBootTCP::missingFilesAreNamedWithTheirFolder()
     QFETCH(bool, firmware_ticked);
     QFETCH(QStringList, named);
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     if (firmware_present)
         f.home.write("MASTER/Sim4821.sim", "firmware");
     if (updater_present)
@@ -359,7 +360,7 @@ void TestBootTCP::missingFilesAreNamedWithTheirFolder()
 void TestBootTCP::missingFirmwareNoticeFollowsTheFirmwareBox()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater();
     f.pinger.fallback = Reply::Answered;
     f.w->show();
@@ -385,10 +386,29 @@ void TestBootTCP::missingFirmwareNoticeFollowsTheFirmwareBox()
     QCOMPARE(f.w->size(), QSize(350, 233));
 }
 
+void TestBootTCP::messagesAreInTheChosenLanguage()
+{
+    Fixture f;
+    QVERIFY(f.open_project());
+    std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE/Deutsch.lng",
+        f.home / "LANGUAGE/Deutsch.lng");
+    f.app.use_language("Deutsch");
+    f.w->show();
+    const QString notice = f.get<QLabel>("L_Missing_Files")->text().remove(QChar(0x200B));
+    QCOMPARE(notice,
+        QStringLiteral("Firmware-Datei Sim4821.sim nicht gefunden; sie wird in %1 erwartet\n"
+                       "Aktualisierungsprogramm Ethernet_Update nicht gefunden; es wird in %2 erwartet")
+            .arg(QString::fromStdString((f.home / "MASTER").string()), QString::fromStdString(f.home.path().string())));
+    f.w->LbButton4Click();
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"Aktualisierungsprogramm Ethernet_Update nicht gefunden; es wird in "
+            + f.home.path().string() + " erwartet"});
+}
+
 void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater();
     f.w->show();
     f.set_boxes({"10", "0", "0", "7"});
@@ -409,7 +429,7 @@ void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()
 void TestBootTCP::executeWithNothingTickedStillRunsTheUpdater()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater();
     for (auto name : {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf"})
         f.get<QCheckBox>(name)->setChecked(false);
@@ -422,18 +442,27 @@ void TestBootTCP::executeWithNothingTickedStillRunsTheUpdater()
 void TestBootTCP::executeReportsAMissingUpdater()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
+    f.w->LbButton4Click();
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"Updater Ethernet_Update not found; it is expected in " + f.home.path().string()});
+    QVERIFY(std::filesystem::exists(f.home / "Ethernet_Update.xml"));
+
+    // There, but the system will not start it (not executable, even for root).
+    f.prompt.shown.clear();
+    f.home.write("Ethernet_Update", "#!/bin/sh\n");
+    std::filesystem::permissions(f.home / "Ethernet_Update", std::filesystem::perms::owner_read);
     f.w->LbButton4Click();
     QCOMPARE(f.errors().size(), size_t(1));
-    QVERIFY(f.errors()[0].find((f.home / "Ethernet_Update").string()) != std::string::npos);
-    QVERIFY(f.errors()[0].find("not found") != std::string::npos);
-    QVERIFY(std::filesystem::exists(f.home / "Ethernet_Update.xml"));
+    const std::string expected = "The updater " + (f.home / "Ethernet_Update").string() + " could not be started: ";
+    QVERIFY2(f.errors()[0].rfind(expected, 0) == 0, f.errors()[0].c_str());
+    QVERIFY2(f.errors()[0].size() > expected.size(), "the system's reason is missing");
 }
 
 void TestBootTCP::executeStopsWhenTheJobCannotBeWritten()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater();
     std::filesystem::create_directory(f.home / "Ethernet_Update.xml");
     f.w->LbButton4Click();
@@ -445,7 +474,7 @@ void TestBootTCP::executeStopsWhenTheJobCannotBeWritten()
 void TestBootTCP::executeStopsWaitingAtTheLimit()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.install_updater("echo $$ > \"$(dirname \"$0\")/updater.pid\"\nexec sleep 30\n");
     f.w->updater_limit = std::chrono::milliseconds(300);
     QElapsedTimer timer;
@@ -463,9 +492,9 @@ void TestBootTCP::executeStopsWaitingAtTheLimit()
 void TestBootTCP::updateDeviceBuildsTheImageThenOpensTheWindow()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, f.main.get(), [&] {
         shown = f.w->isVisible();
         f.w->reject();
     });
@@ -473,7 +502,7 @@ void TestBootTCP::updateDeviceBuildsTheImageThenOpensTheWindow()
     QVERIFY(shown);
     QVERIFY(f.errors().empty());
     const std::string image = f.home.read("PROJECTS/Plant/bin/bank.bin");
-    QCOMPARE(image.size(), Bank_Size);
+    QCOMPARE(image.size(), size_t(2048));
     QCOMPARE(static_cast<unsigned char>(image[2044]), static_cast<unsigned char>(0x53)); // defaults: 595
 }
 
@@ -493,13 +522,13 @@ void TestBootTCP::updateDeviceStopsWithoutAnImage()
     QFETCH(QString, document);
     QFETCH(QString, message);
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     if (remove_bin)
         std::filesystem::remove_all(f.home / "PROJECTS/Plant/bin");
     if (!document.isEmpty())
         f.home.write("PROJECTS/Plant/ParGen.xml", document.toStdString());
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, f.main.get(), [&] {
         shown = f.w->isVisible();
         f.w->reject();
     });

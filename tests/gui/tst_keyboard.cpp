@@ -9,9 +9,10 @@
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/update/UBootTCP.h"
+#include "support/controls.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
@@ -53,7 +54,7 @@ struct Fixture : GuiPorts<FakeLauncher>
         for (auto* w : QApplication::topLevelWidgets())
             w->hide();
     }
-    void open_project() { QCOMPARE(Create_New_Project(app.ws, "Plant"), 0); }
+    bool open_project() { return Create_New_Project(app.ws, "Plant") == 0; }
 };
 
 template <class T> T* shown(T* w)
@@ -71,11 +72,14 @@ QString focused()
     return f ? f->objectName() : QStringLiteral("<none>");
 }
 
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// False when nothing has the focus to take the key.
+[[nodiscard]] bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* f = QApplication::focusWidget();
-    QVERIFY2(f, "nothing has the focus");
+    if (!f)
+        return false;
     QTest::keyClick(f, Qt::Key(key), modifiers);
+    return true;
 }
 
 // Tabs once round the window from the focused control and returns the controls met, in order.
@@ -112,10 +116,7 @@ QString names(std::initializer_list<const char*> list)
 
 template <class T = QWidget> T* child(QWidget* w, const char* name)
 {
-    auto* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
+    return control<T>(w, name);
 }
 
 void focus(QWidget* w, const char* name)
@@ -172,15 +173,17 @@ void TestKeyboard::mainWindowOrderAndKeys()
                               "Btn_Prm_Gen", "Btn_CreateBin"}));
     // The two links open with Enter as with a click.
     focus(w, "LL_Update");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     focus(w, "L_Vantrel");
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     QCOMPARE(m_urls.urls.size(), 2);
-    QCOMPARE(m_urls.urls[0].toString(), QString::fromStdString(download_page_url()));
-    QCOMPARE(m_urls.urls[1].toString(), QString::fromStdString(product::home_page_url()));
+    // The server is a build setting; the pages on it are not.
+    const QString server = QString::fromLatin1(product::kMakerServer);
+    QCOMPARE(m_urls.urls[0].toString(), server + QStringLiteral("/Home/download/download.asp#GX4821"));
+    QCOMPARE(m_urls.urls[1].toString(), server + QStringLiteral("/HOME/default.asp?frompg=PX4821"));
 
     // Escape must not end the program.
-    press(Qt::Key_Escape);
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(w->isVisible());
     QVERIFY(!std::filesystem::exists(f.home / "Trelmar.xml"));
 
@@ -188,10 +191,10 @@ void TestKeyboard::mainWindowOrderAndKeys()
     focus(w, "Btn_Open");
     bool opened = false;
     const auto closed = when_modal([&](QWidget* d) {
-        opened = d == f.main->FOpenConf;
+        opened = d == f.main->window<TFOpenConf>();
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(*closed);
     QVERIFY(opened);
     QVERIFY(w->isVisible());
@@ -223,13 +226,13 @@ void TestKeyboard::newProjectOrderAndKeys()
     QFETCH(int, result);
     QFETCH(bool, created);
     Fixture f;
-    auto* w = shown(f.main->FNew_Project);
+    auto* w = shown(f.main->window<TFNew_Project>());
     QCOMPARE(focused(), QStringLiteral("E_New_Proj"));
     QCOMPARE(tab_cycle(), names({"E_New_Proj", "Btn_OK", "Btn_Cancel"}));
     w->setResult(-1);
     child<QLineEdit>(w, "E_New_Proj")->setText(name);
     focus(w, on.toLatin1().constData());
-    press(key);
+    QVERIFY(press(key));
     QCOMPARE(w->isVisible(), result == -1);
     if (result != -1)
         QCOMPARE(w->result(), result);
@@ -258,13 +261,13 @@ void TestKeyboard::openOrderAndKeys()
     QCOMPARE(Create_New_Project(f.app.ws, "A"), 0);
     QCOMPARE(Create_New_Project(f.app.ws, "B"), 0);
     f.app.ws.open_project("A");
-    auto* w = shown(f.main->FOpenConf);
+    auto* w = shown(f.main->window<TFOpenConf>());
     QCOMPARE(focused(), QStringLiteral("ListBox1"));
     QCOMPARE(tab_cycle(), names({"ListBox1", "Btn_OK", "Btn_Cancel"}));
-    press(Qt::Key_Down);
+    QVERIFY(press(Qt::Key_Down));
     QCOMPARE(QString::fromStdString(w->Name_Conf()), chosen);
     focus(w, on.toLatin1().constData());
-    press(key);
+    QVERIFY(press(key));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), result);
 }
@@ -272,20 +275,20 @@ void TestKeyboard::openOrderAndKeys()
 void TestKeyboard::aboutOrderAndKeys()
 {
     Fixture f;
-    auto* w = shown(f.main->FAbout);
+    auto* w = shown(f.main->window<TFAbout>());
     QCOMPARE(focused(), QStringLiteral("LbButton1"));
     QCOMPARE(tab_cycle(), names({"LbButton1", "Label4"}));
     focus(w, "Label4");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(m_urls.urls.size(), 1);
     QVERIFY(w->isVisible());
 
     focus(w, "LbButton1");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
     shown(w);
-    press(Qt::Key_Escape);
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
 }
@@ -293,9 +296,9 @@ void TestKeyboard::aboutOrderAndKeys()
 void TestKeyboard::setCommunicationOrder()
 {
     Fixture f;
-    f.open_project();
-    QVERIFY(f.main->FParGen->FormShow());
-    shown(f.main->FParGen);
+    QVERIFY(f.open_project());
+    QVERIFY(f.main->window<TFParGen>()->FormShow());
+    shown(f.main->window<TFParGen>());
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
     QCOMPARE(tab_cycle(), names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "E_SM1", "E_SM2", "E_SM3", "E_SM4", "CB_EN_GAT",
                               "E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4", "Btn_Serial_Collapse", "CB_Serial_Serial",
@@ -306,21 +309,21 @@ void TestKeyboard::setCommunicationOrder()
 void TestKeyboard::setCommunicationCollapsedBoxIsSkipped()
 {
     Fixture f;
-    f.open_project();
-    QVERIFY(f.main->FParGen->FormShow());
-    auto* w = shown(f.main->FParGen);
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(f.open_project());
+    QVERIFY(f.main->window<TFParGen>()->FormShow());
+    auto* w = shown(f.main->window<TFParGen>());
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
     QCOMPARE(focused(), QStringLiteral("Btn_EtherNetIP_Collapse"));
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     QCOMPARE(child(w, "GB_EtherNetIP")->height(), 26);
     // The focus stays on the box's button, now the expand one; the cut-off octets are not reached.
     QCOMPARE(focused(), QStringLiteral("Btn_EtherNetIP_Expande"));
     QCOMPARE(tab_cycle(), names({"Btn_EtherNetIP_Expande", "Btn_Serial_Collapse", "CB_Serial_Serial",
                               "CB_Serial_Baud", "CB_Serial_Parity", "CB_Serial_DataBits", "Btn_OK", "Btn_Cancel"}));
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     QCOMPARE(child(w, "GB_EtherNetIP")->height(), 224);
     QCOMPARE(focused(), QStringLiteral("Btn_EtherNetIP_Collapse"));
-    press(Qt::Key_Tab);
+    QVERIFY(press(Qt::Key_Tab));
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
     // The dot key still runs its chain.
     QTest::keyClick(child(w, "E_IP4"), '.');
@@ -355,14 +358,14 @@ void TestKeyboard::setCommunicationKeys()
     QFETCH(bool, saved);
     QFETCH(bool, asked);
     Fixture f;
-    f.open_project();
-    QVERIFY(f.main->FParGen->FormShow());
-    auto* w = shown(f.main->FParGen);
+    QVERIFY(f.open_project());
+    QVERIFY(f.main->window<TFParGen>()->FormShow());
+    auto* w = shown(f.main->window<TFParGen>());
     w->setResult(-1);
     if (!ip1.isEmpty())
         child<QLineEdit>(w, "E_IP1")->setText(ip1);
     focus(w, on.toLatin1().constData());
-    press(key);
+    QVERIFY(press(key));
     QCOMPARE(w->isVisible(), result == -1);
     if (result != -1)
         QCOMPARE(w->result(), result);
@@ -378,9 +381,9 @@ void TestKeyboard::setCommunicationKeys()
 void TestKeyboard::updateDeviceWalkThroughByKeyboard()
 {
     Fixture f;
-    f.open_project();
+    QVERIFY(f.open_project());
     f.pinger.fallback = Reply::Answered;
-    auto* w = shown(f.main->FBootTCP);
+    auto* w = shown(f.main->window<TFBootTCP>());
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
     QCOMPARE(tab_cycle(), names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next"}));
 
@@ -389,22 +392,22 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     for (char c : std::string("10.0.0.7"))
         QTest::keyClick(QApplication::focusWidget(), c);
     QCOMPARE(focused(), QStringLiteral("E_IP4"));
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.pinger.addresses.front(), std::string("10.0.0.7"));
 
-    QVERIFY(f.main->FBootTCP->Esegui_Ping);
+    QVERIFY(f.main->window<TFBootTCP>()->Esegui_Ping);
     QCOMPARE(focused(), QStringLiteral("Btn_Next"));
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(child(w, "Btn_Update")->isVisible());
     QCOMPARE(f.app.settings.Last_IP, std::string("10.0.0.7"));
 
     QCOMPARE(focused(), QStringLiteral("CB_Firmware"));
     QCOMPARE(tab_cycle(), names({"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update"}));
     focus(w, "CB_Read_Firm");
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     QVERIFY(!child<QCheckBox>(w, "CB_Read_Firm")->isChecked());
     // Enter runs Execute: the job file, then the updater.
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.launcher.started.size(), size_t(1));
     QVERIFY(f.home.read("Ethernet_Update.xml").find("<IP_Address_Dev>10.0.0.7</IP_Address_Dev>") != std::string::npos);
     QVERIFY(w->isVisible());
@@ -414,13 +417,13 @@ void TestKeyboard::updateDeviceEnterRetriesAfterAFailedCheck()
 {
     Fixture f;
     f.pinger.fallback = Reply::Unresolvable;
-    auto* w = shown(f.main->FBootTCP);
+    auto* w = shown(f.main->window<TFBootTCP>());
     focus(w, "E_IP3");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(child<QLabel>(w, "LPing")->text(), QStringLiteral("Error!!! Check the Ip Address"));
     // Back where the user was, not on Cancel; Enter checks again.
     QCOMPARE(focused(), QStringLiteral("E_IP3"));
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.pinger.addresses.size(), size_t(2));
     QVERIFY(w->isVisible());
     QVERIFY(f.prompt.shown.empty());
@@ -430,16 +433,16 @@ void TestKeyboard::updateDeviceEscapeCloses()
 {
     Fixture f;
     f.pinger.fallback = Reply::Answered;
-    auto* w = shown(f.main->FBootTCP);
-    press(Qt::Key_Escape);
+    auto* w = shown(f.main->window<TFBootTCP>());
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
     // On the options page too, where there is no Cancel button.
     shown(w);
-    f.main->FBootTCP->LbButton1Click();
-    f.main->FBootTCP->LbButton2Click();
+    f.main->window<TFBootTCP>()->LbButton1Click();
+    f.main->window<TFBootTCP>()->LbButton2Click();
     QVERIFY(child(w, "Btn_Update")->isVisible());
-    press(Qt::Key_Escape);
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(!w->isVisible());
     QVERIFY(f.launcher.started.empty());
 }
@@ -449,34 +452,34 @@ void TestKeyboard::optionsOrderAndKeys()
     Fixture f;
     for (const char* name : {"Deutsch", "English", "Italiano"})
         f.home.write(std::string("LANGUAGE/") + name + ".lng", "STR0 = x\n");
-    auto* w = shown(f.main->FSoftOptions);
+    auto* w = shown(f.main->window<TFSoftOptions>());
     QCOMPARE(focused(), QStringLiteral("qt_tabwidget_tabbar"));
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "L_L1", "L_L2", "L_L3", "Btn_OK", "Btn_Cancel"}));
 
     // Enter on a language asks, as a click does.
     f.prompt.answers = {true};
     focus(w, "L_L2");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.prompt.shown.size(), size_t(1));
     QCOMPARE(w->Language_In_Use, child<QLabel>(w, "L_L2")->text().toStdString());
     QVERIFY(w->isVisible());
 
     // The arrow keys turn the pages; the page's controls follow the tabs.
     focus(w, "qt_tabwidget_tabbar");
-    press(Qt::Key_Right);
+    QVERIFY(press(Qt::Key_Right));
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "CB_En_Con", "Btn_OK", "Btn_Cancel"}));
     focus(w, "CB_En_Con");
-    press(Qt::Key_Space);
+    QVERIFY(press(Qt::Key_Space));
     focus(w, "qt_tabwidget_tabbar");
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "CB_En_Con", "CB_Update", "Btn_OK", "Btn_Cancel"}));
     focus(w, "qt_tabwidget_tabbar");
-    press(Qt::Key_Right);
+    QVERIFY(press(Qt::Key_Right));
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "CB_Soft_Set_Jump_Table", "CB_DoubleClick_Auto_Size", "Btn_OK",
                               "Btn_Cancel"}));
 
     // Enter where no button has the focus is OK.
     focus(w, "CB_Soft_Set_Jump_Table");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QVERIFY(f.app.settings.Enable_Internet);
@@ -484,8 +487,8 @@ void TestKeyboard::optionsOrderAndKeys()
 
     shown(w);
     focus(w, "CB_En_Con");
-    press(Qt::Key_Space);
-    press(Qt::Key_Escape);
+    QVERIFY(press(Qt::Key_Space));
+    QVERIFY(press(Qt::Key_Escape));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
     QVERIFY(f.app.settings.Enable_Internet);
@@ -496,23 +499,23 @@ void TestKeyboard::optionsButtonsTakeEnterWhenFocused()
     Fixture f;
     for (int i = 0; i < 7; ++i)
         f.home.write("LANGUAGE/L" + std::to_string(i) + ".lng", "STR0 = x\n");
-    auto* w = shown(f.main->FSoftOptions);
+    auto* w = shown(f.main->window<TFSoftOptions>());
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "L_L1", "L_L2", "L_L3", "L_L4", "L_L5", "L_L6", "Btn_Next",
                               "Btn_OK", "Btn_Cancel"}));
     focus(w, "Btn_Next");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(w->Show_Page, 2);
     QVERIFY(w->isVisible());
     // Btn_Next is gone on the last page: Tab goes on from the languages to Btn_Prev.
     focus(w, "L_L1");
     QCOMPARE(tab_cycle(), names({"L_L1", "Btn_Prev", "Btn_OK", "Btn_Cancel", "qt_tabwidget_tabbar"}));
     focus(w, "Btn_Prev");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(w->Show_Page, 1);
     QVERIFY(w->isVisible());
     // With the focus on Cancel, Enter is Cancel.
     focus(w, "Btn_Cancel");
-    press(Qt::Key_Return);
+    QVERIFY(press(Qt::Key_Return));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Rejected));
 }

@@ -5,8 +5,8 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "platform/qt_process_launcher.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
@@ -98,7 +98,8 @@ void TestMainWindow::stepsNeedAProject()
 {
     Fixture f;
     f.start();
-    for (auto name : {"Btn_Prm_Gen", "Btn_CreateBin"}) {
+    // The family's hidden steps refuse too.
+    for (auto name : {"Btn_Prm_Gen", "Btn_CreateBin", "Btn_Set_Access", "Btn_CANopen_EDS"}) {
         f.prompt.shown.clear();
         f.main->Btn_Click(f.button(name));
         QCOMPARE(f.prompt.shown.size(), size_t(1));
@@ -106,6 +107,12 @@ void TestMainWindow::stepsNeedAProject()
         QCOMPARE(f.prompt.shown[0].text, std::string("Error! Project not Valid"));
         QVERIFY(!QApplication::activeModalWidget());
     }
+    // With a project, a step whose window this program does not build has nothing to show.
+    QCOMPARE(Create_New_Project(f.app.ws, "Plant"), 0);
+    f.prompt.shown.clear();
+    f.main->Btn_Click(f.button("Btn_Set_Access"));
+    QVERIFY(f.prompt.shown.empty());
+    QCOMPARE(f.main->window("TFSetAccess"), nullptr);
 }
 
 void TestMainWindow::timerFollowsBothSwitches_data()
@@ -137,15 +144,18 @@ void TestMainWindow::newProjectThroughTheDialog()
 {
     Fixture f;
     f.start();
-    auto done = when_modal([](QWidget* w) {
+    QString text_at_opening = QStringLiteral("<no name box>");
+    auto done = when_modal([&](QWidget* w) {
         auto* edit = w->findChild<QLineEdit*>("E_New_Proj");
-        QVERIFY(edit);
-        QVERIFY(edit->text().isEmpty());
+        if (!edit)
+            return qobject_cast<QDialog*>(w)->reject();
+        text_at_opening = edit->text();
         QTest::keyClicks(edit, "Plant1");
         QTest::keyClick(edit, Qt::Key_Return);
     });
     f.main->Btn_Click(f.button("Btn_New"));
     QVERIFY(*done);
+    QCOMPARE(text_at_opening, QString());
     QVERIFY(f.prompt.shown.empty());
     QVERIFY(QFileInfo(QString::fromStdString((f.home / "PROJECTS/Plant1/bin").string())).isDir());
     QCOMPARE(f.label("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
@@ -158,14 +168,15 @@ void TestMainWindow::newProjectDialogKeepsWaitingAfterARefusal()
     Fixture f;
     f.start();
     // Empty name first: the dialog answers with text 107 and stays open; then Cancel.
-    auto done = when_modal([&f](QWidget* w) {
-        auto* ok = w->findChild<QPushButton*>("Btn_OK");
-        ok->click();
-        QVERIFY(w->isVisible());
+    bool open_after_refusal = false;
+    auto done = when_modal([&](QWidget* w) {
+        w->findChild<QPushButton*>("Btn_OK")->click();
+        open_after_refusal = w->isVisible();
         w->findChild<QPushButton*>("Btn_Cancel")->click();
     });
     f.main->Btn_Click(f.button("Btn_New"));
     QVERIFY(*done);
+    QVERIFY(open_after_refusal);
     QCOMPARE(f.prompt.shown.size(), size_t(1));
     QCOMPARE(f.prompt.shown[0].text, std::string("Error! Name Project is not valid"));
     QVERIFY(!f.app.ws.project_open());

@@ -2,9 +2,10 @@
 #include "core/app/app_context.h"
 #include "core/comm/pargen_document.h"
 #include "gui/comm/UParGen.h"
+#include "support/controls.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
@@ -37,24 +38,19 @@ struct Fixture : GuiPorts<FakeLauncher>
     std::string doc() const { return home.read("PROJECTS/Plant1/ParGen.xml"); }
     bool has_doc() const { return std::filesystem::exists(app.ws.ParGen_File); }
 
-    template <class T> T* get(const char* name) const
-    {
-        auto* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
+    template <class T> T* get(const char* name) const { return control<T>(w.get(), name); }
     QLineEdit* edit(const char* name) const { return get<QLineEdit>(name); }
     QComboBox* list(const char* name) const { return get<QComboBox>(name); }
     QGroupBox* box(const char* name) const { return get<QGroupBox>(name); }
     void click(const char* name) const { get<QAbstractButton>(name)->click(); }
 
     // Opens as exec() would, but without a nested event loop.
-    void open()
+    [[nodiscard]] bool open()
     {
-        QVERIFY(w->FormShow());
+        if (!w->FormShow())
+            return false;
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        return QTest::qWaitForWindowExposed(w.get());
     }
     std::string entries() const
     {
@@ -68,6 +64,20 @@ struct Fixture : GuiPorts<FakeLauncher>
         return s;
     }
 };
+
+// The document a save of the default entries writes.
+const char* const kDefaultDocument
+    = "<Par_Gen><EtherNetIP_IP1>192</EtherNetIP_IP1><EtherNetIP_IP2>168</EtherNetIP_IP2>"
+      "<EtherNetIP_IP3>0</EtherNetIP_IP3><EtherNetIP_IP4>5</EtherNetIP_IP4>"
+      "<EtherNetIP_SM1>255</EtherNetIP_SM1><EtherNetIP_SM2>255</EtherNetIP_SM2>"
+      "<EtherNetIP_SM3>255</EtherNetIP_SM3><EtherNetIP_SM4>0</EtherNetIP_SM4>"
+      "<EtherNetIP_GAT1>192</EtherNetIP_GAT1><EtherNetIP_GAT2>168</EtherNetIP_GAT2>"
+      "<EtherNetIP_GAT3>0</EtherNetIP_GAT3><EtherNetIP_GAT4>1</EtherNetIP_GAT4>"
+      "<EtherNetIP_EN_GAT>0</EtherNetIP_EN_GAT><EtherNetIP_PORT>44818</EtherNetIP_PORT>"
+      "<EtherNetIP_NB_Input>496</EtherNetIP_NB_Input><EtherNetIP_NB_Output>496</EtherNetIP_NB_Output>"
+      "<Serial_SERIAL>0</Serial_SERIAL><Serial_BAUDRATE>7</Serial_BAUDRATE>"
+      "<Serial_PARITY>0</Serial_PARITY><Serial_DATABITS>1</Serial_DATABITS>"
+      "</Par_Gen><!--SW_VERSION = 1.203-->";
 
 const char* const kDefaultEntries = "192|168|0|5|255|255|255|0|192|168|0|1|44818|496|496|off|RS232|115200|NONE|8 Bits|";
 
@@ -95,7 +105,7 @@ private slots:
 void TestParGen::newProjectShowsFallbacksAndCancelsAtOnce()
 {
     Fixture f;
-    f.open();
+    QVERIFY(f.open());
     QCOMPARE(f.entries(), std::string(kDefaultEntries));
     QVERIFY(!f.edit("E_PORT")->isEnabled());
     f.click("Btn_Cancel");
@@ -108,7 +118,7 @@ void TestParGen::newProjectShowsFallbacksAndCancelsAtOnce()
 void TestParGen::layoutAndCaptions()
 {
     Fixture f;
-    f.open();
+    QVERIFY(f.open());
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Set Communication"));
     QCOMPARE(f.get<QLabel>("L_SW_Code")->text(), QStringLiteral("PX4821"));
     QCOMPARE(f.get<QLabel>("L_SW_Desc")->text(), QStringLiteral("Set Communication Setting"));
@@ -150,7 +160,7 @@ void TestParGen::layoutAndCaptions()
 void TestParGen::collapseAndExpandRelayout()
 {
     Fixture f;
-    f.open();
+    QVERIFY(f.open());
     auto state = [&f] {
         const auto* eip = f.box("GB_EtherNetIP");
         const auto* ser = f.box("GB_Serial");
@@ -172,7 +182,7 @@ void TestParGen::collapseAndExpandRelayout()
 
     // Collapsed boxes stay collapsed when the window is shown again.
     f.w->hide();
-    f.open();
+    QVERIFY(f.open());
     QCOMPARE(state(), (QList<int>{70, 26, 102, 26, 141, 141, 312, 182}));
 
     f.click("Btn_EtherNetIP_Expande");
@@ -190,7 +200,7 @@ void TestParGen::loadsWithFallbacksAndSavesExactly()
                 "<EtherNetIP_EN_GAT>1</EtherNetIP_EN_GAT><EtherNetIP_NB_Input>100</EtherNetIP_NB_Input>"
                 "<EtherNetIP_NB_Output>200</EtherNetIP_NB_Output><Serial_BAUDRATE>x</Serial_BAUDRATE>"
                 "<Serial_PARITY>2</Serial_PARITY><PROFINET_IP1>1</PROFINET_IP1></Par_Gen>");
-    f.open();
+    QVERIFY(f.open());
     QCOMPARE(f.entries(), std::string("10|168|0|5|255|255|255|0|192|168|0|1|44818|100|200|on|RS232|115200|EVEN|8 Bits|"));
 
     f.edit("E_SM4")->setText(QStringLiteral("007"));
@@ -215,7 +225,7 @@ void TestParGen::loadsWithFallbacksAndSavesExactly()
     f.edit("E_IP2")->setText(QStringLiteral("99"));
     f.prompt.answers = {true};
     f.click("Btn_Cancel");
-    f.open();
+    QVERIFY(f.open());
     QCOMPARE(f.edit("E_IP2")->text(), QStringLiteral("168"));
     QCOMPARE(f.edit("E_SM4")->text(), QStringLiteral("007"));
 }
@@ -224,14 +234,14 @@ void TestParGen::serialIndexOutsideItsList()
 {
     Fixture f;
     f.write_doc("<Par_Gen><Serial_BAUDRATE>9</Serial_BAUDRATE><Serial_PARITY>-1</Serial_PARITY></Par_Gen>");
-    f.open();
+    QVERIFY(f.open());
     QCOMPARE(f.list("CB_Serial_Baud")->currentIndex(), -1);
     QCOMPARE(f.list("CB_Serial_Parity")->currentIndex(), -1);
     f.click("Btn_OK");
     QVERIFY(f.doc().find("<Serial_BAUDRATE>9</Serial_BAUDRATE><Serial_PARITY>-1</Serial_PARITY>") != std::string::npos);
 
     // What the user picks replaces it.
-    f.open();
+    QVERIFY(f.open());
     f.list("CB_Serial_Baud")->setCurrentIndex(3);
     f.click("Btn_OK");
     QVERIFY(f.doc().find("<Serial_BAUDRATE>3</Serial_BAUDRATE><Serial_PARITY>-1</Serial_PARITY>") != std::string::npos);
@@ -254,7 +264,7 @@ void TestParGen::failedCheckShowsOneTextAndKeepsEntries()
     QFETCH(QStringList, changes);
     QFETCH(int, text);
     Fixture f;
-    f.open();
+    QVERIFY(f.open());
     for (const auto& c : changes) {
         const auto name = c.section('=', 0, 0).toLatin1();
         const auto value = c.section('=', 1);
@@ -283,7 +293,7 @@ void TestParGen::failedCheckShowsOneTextAndKeepsEntries()
 void TestParGen::cancelAsksOnlyAfterAChange()
 {
     Fixture f;
-    f.open();
+    QVERIFY(f.open());
     // Changed and changed back is still a change.
     f.edit("E_IP1")->setText(QStringLiteral("10"));
     f.edit("E_IP1")->setText(QStringLiteral("192"));
@@ -309,7 +319,7 @@ void TestParGen::cancelAsksOnlyAfterAChange()
     // Each kind of entry counts; a fresh load clears the mark.
     for (const char* kind : {"check", "list"}) {
         f.prompt.shown.clear();
-        f.open();
+        QVERIFY(f.open());
         if (std::string(kind) == "check")
             f.click("CB_EN_GAT");
         else
@@ -323,7 +333,7 @@ void TestParGen::cancelAsksOnlyAfterAChange()
 void TestParGen::closeBoxWritesNothing()
 {
     Fixture f;
-    f.open();
+    QVERIFY(f.open());
     f.edit("E_IP1")->setText(QStringLiteral("10"));
     f.w->close();
     QVERIFY(!f.w->isVisible());
@@ -335,7 +345,7 @@ void TestParGen::closeBoxWritesNothing()
 void TestParGen::dotKeyMovesAlongTheOctets()
 {
     Fixture f;
-    f.open();
+    QVERIFY(f.open());
     f.w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
 
@@ -370,30 +380,43 @@ void TestParGen::damagedDocumentIsNeverOverwrittenUnasked()
     f.prompt.answers = {false};
     QCOMPARE(f.w->exec(), int(QDialog::Rejected));
     QVERIFY(!f.w->isVisible());
-    QCOMPARE(f.prompt.shown.size(), size_t(2));
-    QCOMPARE(f.prompt.shown[0].kind, 'e');
-    QVERIFY(f.prompt.shown[0].text.find("ParGen.xml: line 2") != std::string::npos);
-    QCOMPARE(f.prompt.shown[1].kind, 'q');
+    // One question, naming what is wrong, with nothing said before it that it then contradicts.
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].kind, 'q');
+    const std::string& question = f.prompt.shown[0].text;
+    QVERIFY2(question.find("ParGen.xml: line 2") != std::string::npos, question.c_str());
+    QVERIFY2(question.find("Start from the default values instead?") != std::string::npos, question.c_str());
     QCOMPARE(f.doc(), broken);
 
     // Accepted: the defaults are shown; Cancel still leaves the file alone, OK replaces it.
     f.prompt.shown.clear();
     f.prompt.answers = {true};
-    f.open();
+    QVERIFY(f.open());
     QCOMPARE(f.entries(), std::string(kDefaultEntries));
     f.click("Btn_Cancel");
     QCOMPARE(f.doc(), broken);
     f.prompt.answers = {true};
-    f.open();
+    QVERIFY(f.open());
     f.click("Btn_OK");
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
-    QCOMPARE(f.doc(), ParGen_Xml(ParGen_Defaults()));
+    QCOMPARE(f.doc(), std::string(kDefaultDocument));
+
+    // Asked in the user's language.
+    f.write_doc(broken);
+    std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE/Italiano.lng",
+        f.home / "LANGUAGE/Italiano.lng");
+    f.app.use_language("Italiano");
+    f.prompt.shown.clear();
+    QCOMPARE(f.w->exec(), int(QDialog::Rejected));
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QVERIFY2(f.prompt.shown[0].text.find("Partire invece dai valori predefiniti?") != std::string::npos,
+        f.prompt.shown[0].text.c_str());
 }
 
 void TestParGen::writeFailureKeepsTheWindowOpen()
 {
     Fixture f;
-    f.open();
+    QVERIFY(f.open());
     std::filesystem::remove_all(f.app.ws.Proj_Path);
     f.click("Btn_OK");
     QCOMPARE(f.prompt.shown.size(), size_t(1));
@@ -406,17 +429,19 @@ void TestParGen::writeFailureKeepsTheWindowOpen()
 void TestParGen::execOkAndActivation()
 {
     Fixture f;
-    QWidget* w = f.w.get();
-    const auto clicked = when_modal([w](QWidget* modal) {
-        QCOMPARE(modal, w);
-        modal->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+    QWidget* modal_seen = nullptr;
+    const auto clicked = when_modal([&modal_seen](QWidget* modal) {
+        modal_seen = modal;
+        if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("Btn_OK")))
+            ok->click();
     });
     QCOMPARE(f.w->exec(), int(QDialog::Accepted));
     QVERIFY(*clicked);
-    QCOMPARE(f.doc(), ParGen_Xml(ParGen_Defaults()));
+    QCOMPARE(modal_seen, static_cast<QWidget*>(f.w.get()));
+    QCOMPARE(f.doc(), std::string(kDefaultDocument));
 
     // A window pushed above the screen comes back to its top edge when activated.
-    f.open();
+    QVERIFY(f.open());
     f.w->move(40, -30);
     QCOMPARE(f.w->frameGeometry().top(), -30);
     f.w->FormActivate();

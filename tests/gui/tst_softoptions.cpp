@@ -3,9 +3,10 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
 #include "platform/qt_process_launcher.h"
+#include "support/controls.h"
 #include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/fake_prompt.h"
+#include "support/gui_ports.h"
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
@@ -35,24 +36,18 @@ struct Fixture : GuiPorts<QtProcessLauncher>
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
-        QVERIFY(image.save(QString::fromStdString((home / ("LANGUAGE/" + file)).string()), "BMP"));
+        if (!image.save(QString::fromStdString((home / ("LANGUAGE/" + file)).string()), "BMP"))
+            qFatal("cannot write the flag %s", file.c_str());
     }
     TFSoftOptions* start()
     {
         main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
         main->create_windows();
-        main->FSoftOptions->FormShow();
-        return main->FSoftOptions;
+        main->window<TFSoftOptions>()->FormShow();
+        return main->window<TFSoftOptions>();
     }
-    TFSoftOptions* w() const { return main->FSoftOptions; }
-    template <class T = QWidget>
-    T* child(const char* name) const
-    {
-        auto* c = w()->findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
+    TFSoftOptions* w() const { return main->window<TFSoftOptions>(); }
+    template <class T = QWidget> T* child(const char* name) const { return control<T>(w(), name); }
     QString text(const char* label) const { return child<QLabel>(label)->text(); }
     bool shown(const char* name) const { return !child(name)->isHidden(); }
     QStringList slot_names() const
@@ -227,14 +222,16 @@ void TestSoftOptions::yesChangesEveryWindowAndCancelKeepsLangName()
         f.language(n);
     f.start();
     f.prompt.answers = {true};
-    auto done = when_modal([&f](QWidget* dialog) {
-        QCOMPARE(dialog, static_cast<QWidget*>(f.w()));
+    QWidget* dialog_seen = nullptr;
+    auto done = when_modal([&](QWidget* dialog) {
+        dialog_seen = dialog;
         f.child<QPushButton>("Btn_Next")->click();
         QTest::mouseClick(f.child("I_L1"), Qt::LeftButton);
         f.child<QPushButton>("Btn_Cancel")->click();
     });
     f.main->Btn_Click(f.main->findChild<QPushButton*>("Btn_Opz"));
     QVERIFY(*done);
+    QCOMPARE(dialog_seen, static_cast<QWidget*>(f.w()));
     QCOMPARE(f.prompt.shown.size(), size_t(1));
     // The screen follows at once: this window, and the main window through Change_Language.
     QCOMPARE(f.w()->windowTitle(), QStringLiteral("Deutsch 300"));
@@ -361,13 +358,15 @@ void TestSoftOptions::okStoresTheSwitchesAndMainWindowSaves()
     QVERIFY(!f.app.settings.Enable_Jump_Field_Tables);
 
     // OK with the internet switch off keeps the update tick but stops the timer.
-    done = when_modal([&f](QWidget*) {
+    bool update_enabled = true;
+    done = when_modal([&](QWidget*) {
         f.child<QCheckBox>("CB_En_Con")->click();
-        QVERIFY(!f.child("CB_Update")->isEnabled());
+        update_enabled = f.child("CB_Update")->isEnabled();
         f.child<QPushButton>("Btn_OK")->click();
     });
     f.main->Btn_Click(f.main->findChild<QPushButton*>("Btn_Opz"));
     QVERIFY(*done);
+    QVERIFY(!update_enabled);
     QVERIFY(!f.app.settings.Enable_Internet);
     QVERIFY(f.app.settings.Enable_Update);
     QVERIFY(!f.main->Timer_Update->isActive());

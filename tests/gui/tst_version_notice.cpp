@@ -1,4 +1,5 @@
 // The new-version notice: the main window's timed check and the Options window's check on demand.
+#include "core/app/product.h"
 #include "core/app/settings.h"
 #include "core/webcheck/version_check.h"
 #include "gui/app/UTrelmareFirmWare.h"
@@ -9,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -39,12 +41,15 @@ public:
         last_max_body = max_body;
         pending.push_back(std::move(done));
     }
-    void answer(bool ok, const std::string& body)
+    // False when no request waits for an answer.
+    [[nodiscard]] bool answer(bool ok, const std::string& body)
     {
-        QVERIFY(!pending.empty());
+        if (pending.empty())
+            return false;
         auto done = std::move(pending.front());
         pending.pop_front();
         done(Response{ok, ok ? 200 : 500, body, ok ? std::string() : std::string("HTTP status 500")});
+        return true;
     }
 
     int blocking_calls = 0;
@@ -77,7 +82,9 @@ struct Fixture
     FakeLauncher launcher;
     FakePinger pinger;
     HeldHttp http;
-    Services services{app, prompt, launcher, pinger, http};
+    FakeClock clock;
+    FakeWallClock wall_clock;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     Fixture()
@@ -93,7 +100,10 @@ struct Fixture
     QTimer* timer() const { return main->Timer_Update; }
 };
 
-const QString kDownload = QString::fromStdString(download_page_url());
+// The server is a build setting; the pages on it are not.
+const QString kServer = QString::fromLatin1(product::kMakerServer);
+const QString kDownload = kServer + QStringLiteral("/Home/download/download.asp#GX4821");
+const std::string kVersionRequest = std::string(product::kMakerServer) + "/home/download/GetversionSW.asp?nomesw=PX4821";
 
 } // namespace
 
@@ -121,10 +131,12 @@ void TestVersionNotice::timerCheckWaitsForNothingAndDrivesTheNotice()
     QCOMPARE(f.http.blocking_calls, 0);
     QVERIFY(!f.timer()->isActive());
     QVERIFY(f.notice()->isHidden());
-    QCOMPARE(f.http.urls.back(), version_request_url(version_endpoint()));
-    QCOMPARE(f.http.last_headers, version_request_headers());
-    QCOMPARE(f.http.last_timeout, Version_Check_Timeout);
-    QCOMPARE(f.http.last_max_body, Version_Answer_Max);
+    QCOMPARE(f.http.urls.back(), kVersionRequest);
+    QCOMPARE(f.http.last_headers,
+        (HttpClient::Headers{{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"}}));
+    // Bounded, and small: the answer is one short line.
+    QCOMPARE(f.http.last_timeout, std::chrono::milliseconds(10000));
+    QCOMPARE(f.http.last_max_body, size_t(4096));
 
     const struct
     {
@@ -143,7 +155,7 @@ void TestVersionNotice::timerCheckWaitsForNothingAndDrivesTheNotice()
         if (!first)
             f.main->Timer_UpdateTimer();
         first = false;
-        f.http.answer(a.ok, a.body);
+        QVERIFY(f.http.answer(a.ok, a.body));
         QCOMPARE(f.notice()->isHidden(), !a.shown);
         QVERIFY(f.timer()->isActive());
         QCOMPARE(f.timer()->interval(), 7200000);
@@ -161,7 +173,7 @@ void TestVersionNotice::switchesTurnedOffDuringACheckStopTheTimer()
     QVERIFY(!f.timer()->isActive());
     f.app.settings.Enable_Update = false;
     f.main->arm_update_timer();
-    f.http.answer(true, "VER. 1.204");
+    QVERIFY(f.http.answer(true, "VER. 1.204"));
     QVERIFY(!f.notice()->isHidden());
     QVERIFY(!f.timer()->isActive());
 
@@ -176,8 +188,18 @@ void TestVersionNotice::answerAfterTheWindowIsGoneIsIgnored()
 {
     Fixture f;
     f.main->Timer_UpdateTimer();
+    QCOMPARE(f.http.pending.size(), size_t(1));
+    const QPointer<QTimer> timer = f.timer();
     f.main.reset();
-    f.http.answer(true, "VER. 1.204");
+    QVERIFY(timer.isNull());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    // Touching the gone window here is a use after free, which the sanitizer stage reports.
+    QVERIFY(f.http.answer(true, "VER. 1.204"));
+    QVERIFY(f.http.pending.empty());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    // Nothing was armed again: no further check is asked for.
+    QTest::qWait(50);
+    QCOMPARE(f.http.urls.size(), size_t(1));
 }
 
 void TestVersionNotice::noticeClickOpensTheDownloadPage()
@@ -186,7 +208,7 @@ void TestVersionNotice::noticeClickOpensTheDownloadPage()
     UrlCatcher catcher;
     f.main->show();
     f.main->Timer_UpdateTimer();
-    f.http.answer(true, "VER. 1.204");
+    QVERIFY(f.http.answer(true, "VER. 1.204"));
     QTest::mouseClick(f.notice(), Qt::LeftButton);
     QCOMPARE(catcher.opened, QStringList{kDownload});
 }
@@ -195,7 +217,7 @@ void TestVersionNotice::optionsCheckShowsTheAnswer()
 {
     Fixture f;
     UrlCatcher catcher;
-    auto* options = f.main->FSoftOptions;
+    auto* options = f.main->window<TFSoftOptions>();
     options->show();
     auto* button = options->findChild<QPushButton*>(QStringLiteral("Btn_Check_Update"));
     auto* label = options->findChild<QLabel*>(QStringLiteral("LL_Check_Update"));
@@ -205,9 +227,9 @@ void TestVersionNotice::optionsCheckShowsTheAnswer()
 
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(f.http.pending.size(), size_t(1));
-    QCOMPARE(f.http.urls.back(), version_request_url(version_endpoint()));
+    QCOMPARE(f.http.urls.back(), kVersionRequest);
     QVERIFY(label->isHidden());
-    f.http.answer(true, "VER. 1.204");
+    QVERIFY(f.http.answer(true, "VER. 1.204"));
     QVERIFY(!label->isHidden());
     QVERIFY(label->text().contains(QStringLiteral("href=\"%1\"").arg(kDownload)));
     QVERIFY(label->text().contains(QStringLiteral("New Version Available. Click Here for more Details")));
@@ -217,8 +239,8 @@ void TestVersionNotice::optionsCheckShowsTheAnswer()
     // Two clicks, then the answers: only the latest click's answer is shown.
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
-    f.http.answer(true, "VER. 1.204");
-    f.http.answer(false, "");
+    QVERIFY(f.http.answer(true, "VER. 1.204"));
+    QVERIFY(f.http.answer(false, ""));
     QCOMPARE(label->text(), QStringLiteral("No Update Available"));
     QVERIFY(!label->isHidden());
     QCOMPARE(f.http.blocking_calls, 0);
@@ -228,13 +250,13 @@ void TestVersionNotice::optionsCheckShowsTheAnswer()
 void TestVersionNotice::optionsAnswerAfterClosingIsDropped()
 {
     Fixture f;
-    auto* options = f.main->FSoftOptions;
+    auto* options = f.main->window<TFSoftOptions>();
     options->show();
     auto* label = options->findChild<QLabel*>(QStringLiteral("LL_Check_Update"));
     QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("Btn_Check_Update")), Qt::LeftButton);
     options->reject();
     options->show();
-    f.http.answer(true, "VER. 1.204");
+    QVERIFY(f.http.answer(true, "VER. 1.204"));
     QVERIFY(label->isHidden());
     options->reject();
 }

@@ -1,7 +1,7 @@
 // The files `cmake --install` puts in a prefix, installed once per test program, and shell runs.
 #pragma once
 
-#include "cli/cli_run.h"
+#include "support/cli_run.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

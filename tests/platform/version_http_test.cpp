@@ -61,7 +61,7 @@ TEST_F(VersionHttp, ServerAnswers)
         {"error status", LocalHttpServer::response(500, "Internal Server Error", "VER. 9.999"), false},
         {"not found", LocalHttpServer::response(404, "Not Found", "VER. 9.999"), false},
         {"redirect", LocalHttpServer::response(302, "Found", "VER. 9.999", "Location: /moved\r\n"), false},
-        {"oversized", LocalHttpServer::response(200, "OK", "VER. 1.204" + std::string(Version_Answer_Max, ' ')),
+        {"oversized", LocalHttpServer::response(200, "OK", "VER. 1.204" + std::string(kVersionAnswerMax, ' ')),
             false},
         {"garbage", std::string("this is not HTTP\r\n\r\n"), false},
         {"never answers", std::nullopt, false},
@@ -131,7 +131,7 @@ TEST_F(VersionHttp, EndlessAnswersStopAtTheLimits)
         {
             QtHttpClient http;
             r = http.get(version_request_url(server.url(kPath)), version_request_headers(), kLimit,
-                Version_Answer_Max);
+                kVersionAnswerMax);
         }
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_EQ(r.body, "") << c.name;
@@ -185,7 +185,7 @@ TEST_F(VersionHttp, AsyncCheckReturnsAtOnceAndAnswersLater)
     int answers = 0;
     bool result = true;
     QEventLoop loop;
-    Check_Version_Async(http, [&](bool newer) {
+    check_version_async(http, [&](bool newer) {
         ++answers;
         result = newer;
         loop.quit();
@@ -211,7 +211,7 @@ TEST_F(VersionHttp, ClientGoneBeforeTheAnswerCallsNothing)
     int answers = 0;
     {
         QtHttpClient http;
-        Check_Version_Async(http, [&](bool) { ++answers; }, server.url(kPath), kShortTimeout);
+        check_version_async(http, [&](bool) { ++answers; }, server.url(kPath), kShortTimeout);
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();

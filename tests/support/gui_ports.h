@@ -1,7 +1,7 @@
 // The shared state and stand-in ports a window test starts from, in a temporary home.
 #pragma once
 
-#include "gui/common/services.h"
+#include "core/app/services.h"
 #include "support/fake_ports.h"
 #include "support/fake_prompt.h"
 #include "support/temp_home.h"
@@ -15,9 +15,11 @@ struct GuiPorts
     AppContext app;
     FakePrompt prompt;
     Launcher launcher;
-    FakePinger pinger;
+    FakeClock clock;
+    FakeWallClock wall_clock;
+    FakePinger pinger{&clock};
     FakeHttp http;
-    Services services{app, prompt, launcher, pinger, http};
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
 };
 
 } // namespace trelmar::testing

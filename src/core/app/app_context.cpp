@@ -10,7 +10,7 @@ void AppContext::start(const std::filesystem::path& exe_dir)
     ws.set_exe_dir(exe_dir);
     ws.create_folders();
     settings = read_settings(settings_file(), &settings_error);
-    Load_Language(lang, ws.Language_Dir, settings.Lang_Name);
+    use_language(settings.Lang_Name);
     ws.restore_project(settings.Proj_Name);
     ws.Set_Files();
     // What start-up itself settles (English for a missing language) is not a change of this run.
@@ -19,7 +19,17 @@ void AppContext::start(const std::filesystem::path& exe_dir)
 
 std::filesystem::path AppContext::settings_file() const
 {
-    return ws.Exe_Dir / product::Settings_File;
+    return ws.Exe_Dir / product::kSettingsFile;
+}
+
+std::string AppContext::preview_language(const std::string& name)
+{
+    return Load_Language(lang, ws.Language_Dir, name);
+}
+
+void AppContext::use_language(const std::string& name)
+{
+    settings.Lang_Name = preview_language(name);
 }
 
 bool AppContext::save_settings(std::string* error, SettingsWrite mode)

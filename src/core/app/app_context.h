@@ -32,6 +32,13 @@ struct AppContext
     // A command passes Changed_Only, so that it writes nothing when it changed nothing.
     bool save_settings(std::string* error = nullptr, SettingsWrite mode = SettingsWrite::Always);
 
+    // Loads a language's texts over the table and leaves the setting alone (the Options window
+    // previews a choice until OK); returns the language actually loaded, "English" when the
+    // file is gone.
+    std::string preview_language(const std::string& name);
+    // Loads a language and makes the one actually loaded the setting.
+    void use_language(const std::string& name);
+
     const std::string& text(int index) const { return lang[index]; }
 };
 

@@ -15,9 +15,9 @@ namespace trelmar {
 
 namespace {
 
-Before_Rename_Hook& before_rename_hook()
+BeforeRenameHook& before_rename_hook()
 {
-    static Before_Rename_Hook hook;
+    static BeforeRenameHook hook;
     return hook;
 }
 
@@ -67,7 +67,7 @@ bool write_all(int fd, std::string_view data)
 
 } // namespace
 
-void set_before_rename_hook(Before_Rename_Hook hook)
+void set_before_rename_hook(BeforeRenameHook hook)
 {
     before_rename_hook() = std::move(hook);
 }

@@ -17,7 +17,7 @@ bool write_file_atomic(const std::filesystem::path& target, std::string_view dat
 // Test seam: called once the temporary file is complete, just before the rename. A non-empty
 // answer stands for a rename that failed with that reason; a hook may also end the process
 // there, as a crash would. Empty by default.
-using Before_Rename_Hook = std::function<std::string(const std::filesystem::path& temp, const std::filesystem::path& target)>;
-void set_before_rename_hook(Before_Rename_Hook hook);
+using BeforeRenameHook = std::function<std::string(const std::filesystem::path& temp, const std::filesystem::path& target)>;
+void set_before_rename_hook(BeforeRenameHook hook);
 
 } // namespace trelmar

@@ -3,30 +3,34 @@
 
 namespace trelmar::product {
 
+// Product codes, names and file names live here only; everything else takes them from here.
+inline constexpr const char* kProgramName = "Trelmar";
+inline constexpr const char* kMakerName = "Vantrel";
+
 inline constexpr const char* SW_Code = "PX4821";
 inline constexpr const char* SW_Desc = "EtherNet/IP / Serial - Converter";
 inline constexpr const char* SW_Title = "Vantrel - Trelmar PX4821 - EtherNet/IP / Serial ";
 inline constexpr const char* SW_Version = "1.203";
-inline constexpr const char* Document_Code = "MX4821";
-inline constexpr const char* Device_Code = "GX4821";
+inline constexpr const char* kDocumentCode = "MX4821";
+inline constexpr const char* kDeviceCode = "GX4821";
+// The product key the maker's server knows this program by.
+inline constexpr const char* SW_Update_Code = SW_Code;
 
-inline constexpr const char* Maker_Server = TRELMAR_MAKER_SERVER;
-inline constexpr const char* Maker_Web_Address = TRELMAR_MAKER_WEB_ADDRESS;
-// The home page carries the software code so the maker can tell where visitors come from.
-inline constexpr const char* Home_Page_Path = "/HOME/default.asp";
-inline constexpr const char* Home_Page_Query = "frompg=PX4821";
+inline constexpr const char* kMakerServer = TRELMAR_MAKER_SERVER;
+inline constexpr const char* kMakerWebAddress = TRELMAR_MAKER_WEB_ADDRESS;
+inline constexpr const char* kHomePagePath = "/HOME/default.asp";
 
-inline constexpr const char* Settings_File = "Trelmar.xml";
-inline constexpr const char* Firmware_File = "Sim4821.sim";
+inline constexpr const char* kSettingsFile = "Trelmar.xml";
+inline constexpr const char* kFirmwareFile = "Sim4821.sim";
 #ifdef _WIN32
-inline constexpr const char* Updater_File = "Ethernet_Update.exe";
+inline constexpr const char* kUpdaterFile = "Ethernet_Update.exe";
 #else
-inline constexpr const char* Updater_File = "Ethernet_Update";
+inline constexpr const char* kUpdaterFile = "Ethernet_Update";
 #endif
-inline constexpr const char* Job_File = "Ethernet_Update.xml";
+inline constexpr const char* kJobFile = "Ethernet_Update.xml";
 
 // How long Start_Program waits for a started program.
-inline constexpr int Start_Program_Limit_Ms = 150000;
+inline constexpr int kStartProgramLimitMs = 150000;
 
 } // namespace trelmar::product
 
@@ -34,9 +38,10 @@ inline constexpr int Start_Program_Limit_Ms = 150000;
 
 namespace trelmar::product {
 
+// The home page carries the software code so the maker can tell where visitors come from.
 inline std::string home_page_url()
 {
-    return std::string(Maker_Server) + Home_Page_Path + "?" + Home_Page_Query;
+    return std::string(kMakerServer) + kHomePagePath + "?frompg=" + SW_Code;
 }
 
 } // namespace trelmar::product

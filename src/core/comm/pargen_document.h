@@ -5,11 +5,16 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace trelmar {
+
+class LangTable;
+class Prompt;
 
 struct ParGen
 {
@@ -27,37 +32,41 @@ struct ParGen
 };
 
 // Element names in document order.
-inline constexpr std::array<const char*, 20> ParGen_Keys = {"EtherNetIP_IP1", "EtherNetIP_IP2", "EtherNetIP_IP3",
+inline constexpr std::array<const char*, 20> kParGenKeys = {"EtherNetIP_IP1", "EtherNetIP_IP2", "EtherNetIP_IP3",
     "EtherNetIP_IP4", "EtherNetIP_SM1", "EtherNetIP_SM2", "EtherNetIP_SM3", "EtherNetIP_SM4", "EtherNetIP_GAT1",
     "EtherNetIP_GAT2", "EtherNetIP_GAT3", "EtherNetIP_GAT4", "EtherNetIP_EN_GAT", "EtherNetIP_PORT",
     "EtherNetIP_NB_Input", "EtherNetIP_NB_Output", "Serial_SERIAL", "Serial_BAUDRATE", "Serial_PARITY",
     "Serial_DATABITS"};
 
-inline constexpr const char* EtherNetIP_Port = "44818";
-
-// The serial lists; the document stores the position of the chosen item.
-const std::vector<std::string>& Serial_Serial_Items();
-const std::vector<std::string>& Serial_Baud_Items();
-const std::vector<std::string>& Serial_Parity_Items();
-const std::vector<std::string>& Serial_DataBits_Items();
+inline constexpr const char* kEtherNetIPPort = "44818";
 
 // What the window shows for a project never saved.
-ParGen ParGen_Defaults();
+ParGen pargen_defaults();
 
 // The window's reading: every key with its own fallback; the port is always 44818 whatever the
 // document holds; the gateway is enabled only by the exact text "1".
-ParGen Load_ParGen(const ParGenReader& reader);
+ParGen load_pargen(const ParGenReader& reader);
+
+// Loads file for editing. A damaged file is never written over unasked: prompt asks once, with
+// the parser's message, whether to start from the defaults instead (text 550); nullopt when
+// the answer is No. A missing file gives the defaults without a word.
+std::optional<ParGen> load_pargen_for_editing(const std::filesystem::path& file, const LangTable& lang, Prompt& prompt);
 
 // The 20 key/value texts in document order, exactly as they are written.
-std::vector<std::pair<std::string, std::string>> ParGen_Values(const ParGen& p);
+std::vector<std::pair<std::string, std::string>> pargen_values(const ParGen& p);
 
 // The whole document: root Par_Gen with its 20 children, then the version comment; no
 // declaration, no whitespace.
-std::string ParGen_Xml(const ParGen& p);
+std::string pargen_xml(const ParGen& p);
 
 // Replaces file whole. Refuses, writing nothing, a value that XML cannot hold (a control
 // character), since the file could then never be read again.
-bool Save_ParGen(const std::filesystem::path& file, const ParGen& p, std::string* error = nullptr);
+bool save_pargen(const std::filesystem::path& file, const ParGen& p, std::string* error = nullptr);
+
+// One key set the way trelmar-cli comm set takes it: octets, port and byte counts as texts
+// (Controllo_Dati judges them), the gateway switch as "1" or "0", a serial key as a position in
+// its list, as the window offers nothing else. Empty when taken, else what is wrong.
+std::string set_pargen_value(ParGen& p, std::string_view key, std::string_view value);
 
 // The window's check, first failure only: 0 when every entry passes, else the language text
 // to show (445-448 IP, 449-452 mask, 453-456 gateway when enabled, 457 port).

@@ -1,7 +1,6 @@
 #include "core/comm/pargen_reader.h"
 
-#include <cctype>
-#include <charconv>
+#include "core/app/text_convert.h"
 
 namespace trelmar {
 
@@ -22,25 +21,7 @@ std::string ParGenReader::text(const char* key, const std::string& fallback) con
 int ParGenReader::integer(const char* key, int fallback) const
 {
     const auto v = read_child_text(m_root, key);
-    return v ? StrToIntDef(*v, fallback) : fallback;
-}
-
-int StrToIntDef(const std::string& text, int fallback)
-{
-    size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
-        --e;
-    if (b < e && text[b] == '+')
-        ++b;
-    if (b == e)
-        return fallback;
-    int value = 0;
-    const auto res = std::from_chars(text.data() + b, text.data() + e, value);
-    if (res.ec != std::errc() || res.ptr != text.data() + e)
-        return fallback;
-    return value;
+    return v ? decimal_or(*v, fallback) : fallback;
 }
 
 } // namespace trelmar

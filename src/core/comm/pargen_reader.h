@@ -23,15 +23,12 @@ public:
     // Text of the first element named key among the root's children, or fallback when the
     // root, the element or its text is missing or the element holds child elements.
     std::string text(const char* key, const std::string& fallback) const;
-    // The key's text as a whole decimal number, or fallback when it is not one.
+    // The key's text as a strict decimal number (decimal_or), or fallback when it is not one.
     int integer(const char* key, int fallback) const;
 
 private:
     XmlLoad m_load;
     pugi::xml_node m_root;
 };
-
-// A whole number in decimal (optional sign, surrounding blanks allowed), else fallback.
-int StrToIntDef(const std::string& text, int fallback);
 
 } // namespace trelmar

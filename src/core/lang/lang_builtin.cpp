@@ -875,4 +875,18 @@ const std::vector<BuiltinText>& builtin_texts()
     return texts;
 }
 
+const std::vector<BuiltinText>& added_texts()
+{
+    static const std::vector<BuiltinText> texts = {
+        {kTextUpdaterRunning, "Running %1 \u2026 %2 s"},
+        {kTextDamagedParGen,
+            "The communication settings cannot be read. Start from the default values instead? Only saving them "
+            "replaces the damaged file; No leaves it untouched."},
+        {kTextFirmwareMissing, "Firmware file %1 not found; it is expected in %2"},
+        {kTextUpdaterMissing, "Updater %1 not found; it is expected in %2"},
+        {kTextUpdaterNotStarted, "The updater %1 could not be started: %2"},
+    };
+    return texts;
+}
+
 } // namespace trelmar

@@ -1,9 +1,9 @@
 #include "core/lang/lang_file.h"
 
+#include "core/app/text_convert.h"
 #include "core/lang/lang_table.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -117,27 +117,6 @@ bool decode_utf16(const std::vector<std::uint16_t>& units, std::string& out)
     return true;
 }
 
-// Blanks and control characters, as the format's trimming understands them.
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
-        s.remove_suffix(1);
-    return s;
-}
-
-bool parse_index(std::string_view field, int& index)
-{
-    if (!field.empty() && field.front() == '+')
-        field.remove_prefix(1);
-    if (field.empty() || field.front() == '+')
-        return false;
-    const auto* last = field.data() + field.size();
-    const auto res = std::from_chars(field.data(), last, index);
-    return res.ec == std::errc() && res.ptr == last;
-}
-
 // Splits the units into lines at CR, LF or CR LF and hands each well-encoded line on.
 class LineReader
 {
@@ -185,7 +164,7 @@ private:
             end_line();
             return;
         }
-        if (m_line.size() >= Lang_Line_Limit)
+        if (m_line.size() >= kLangLineLimit)
             m_skip = true;
         else
             m_line.push_back(u);
@@ -203,7 +182,7 @@ private:
             case Encoding::Utf16BE: ok = decode_utf16(m_line, text); break;
             }
             if (ok)
-                Load_Lang_Line(m_table, text);
+                load_lang_line(m_table, text);
         }
         m_line.clear();
         m_skip = false;
@@ -219,7 +198,7 @@ private:
 
 } // namespace
 
-void Load_Lang_Line(LangTable& table, std::string_view line)
+void load_lang_line(LangTable& table, std::string_view line)
 {
     line = trim(line);
     if (!line.starts_with("STR"))
@@ -238,9 +217,11 @@ void Load_Lang_Line(LangTable& table, std::string_view line)
     if (eq - sep == 4 || sep <= 3)
         return;
 
-    int index = 0;
-    if (!parse_index(trim(line.substr(3, sep - 3)), index))
+    // Leading zeros and blanks around the number are allowed, nothing else.
+    const auto parsed = parse_decimal(trim(line.substr(3, sep - 3)));
+    if (!parsed)
         return;
+    const int index = *parsed;
     if (index < 0 || index >= table.Lang_Table_Size())
         return;
 

@@ -49,28 +49,28 @@ std::vector<std::string> Create_Lang_List(const fs::path& language_dir)
     return names;
 }
 
-std::string Lang_Name_Of(const std::string& file_name)
+std::string lang_name_of(const std::string& file_name)
 {
     return file_name.size() >= 4 ? file_name.substr(0, file_name.size() - 4) : std::string();
 }
 
-LangPage Lang_Page(int count, int num_page)
+LangPage lang_page(int count, int num_page)
 {
     LangPage p;
-    p.pages = (count + Lang_Slots_Per_Page - 1) / Lang_Slots_Per_Page;
+    p.pages = (count + kLangSlotsPerPage - 1) / kLangSlotsPerPage;
     p.prev_visible = num_page != 1;
     p.next_visible = num_page != p.pages;
-    p.first = (num_page - 1) * Lang_Slots_Per_Page;
-    p.shown = std::clamp(count - p.first, 0, Lang_Slots_Per_Page);
+    p.first = (num_page - 1) * kLangSlotsPerPage;
+    p.shown = std::clamp(count - p.first, 0, kLangSlotsPerPage);
     return p;
 }
 
-int Lang_Slot_Entry(int show_page, int k)
+int lang_slot_entry(int show_page, int k)
 {
-    return (show_page - 1) * Lang_Slots_Per_Page + k - 1;
+    return (show_page - 1) * kLangSlotsPerPage + k - 1;
 }
 
-int Lang_Page_Step(int show_page, int pages, bool forward)
+int lang_page_step(int show_page, int pages, bool forward)
 {
     if (forward)
         return pages >= show_page + 1 ? show_page + 1 : show_page;

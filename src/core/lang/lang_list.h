@@ -7,14 +7,14 @@
 
 namespace trelmar {
 
-inline constexpr int Lang_Slots_Per_Page = 6;
+inline constexpr int kLangSlotsPerPage = 6;
 
 // File names (with ".lng") of the usable language files in language_dir, sorted without regard
 // to letter case. Only regular files that can be read are kept: no folders, links or devices.
 std::vector<std::string> Create_Lang_List(const std::filesystem::path& language_dir);
 
 // The language's name: the file name without its last four characters.
-std::string Lang_Name_Of(const std::string& file_name);
+std::string lang_name_of(const std::string& file_name);
 
 struct LangPage
 {
@@ -25,12 +25,12 @@ struct LangPage
     int shown = 0;        // slots 1..shown are shown, the rest hidden
 };
 
-LangPage Lang_Page(int count, int num_page);
+LangPage lang_page(int count, int num_page);
 
 // The list entry that slot k (1 to 6) of page show_page stands for.
-int Lang_Slot_Entry(int show_page, int k);
+int lang_slot_entry(int show_page, int k);
 
 // Show_Page after Next (forward) or Previous; it never leaves 1..pages.
-int Lang_Page_Step(int show_page, int pages, bool forward);
+int lang_page_step(int show_page, int pages, bool forward);
 
 } // namespace trelmar

@@ -20,8 +20,9 @@ LangTable::LangTable()
 void LangTable::Init_Lang_Table()
 {
     m_texts.assign(Capacity, kBlank);
-    for (const auto& entry : builtin_texts())
-        m_texts[entry.index] = std::string(entry.text);
+    for (const auto* list : {&builtin_texts(), &added_texts()})
+        for (const auto& entry : *list)
+            m_texts[entry.index] = std::string(entry.text);
     m_size = Capacity;
 }
 
@@ -38,7 +39,7 @@ void LangTable::set(int index, std::string text)
         m_texts[index] = std::move(text);
 }
 
-void Load_Language(LangTable& table, const std::filesystem::path& language_dir, std::string& lang_name)
+std::string Load_Language(LangTable& table, const std::filesystem::path& language_dir, const std::string& lang_name)
 {
     table.Init_Lang_Table();
     // The name comes from the settings file, which anyone may edit: it must be one of the files
@@ -50,11 +51,29 @@ void Load_Language(LangTable& table, const std::filesystem::path& language_dir, 
     };
     if (listed(lang_name)) {
         Load_Lang_File(table, language_dir / (lang_name + ".lng"));
-        return;
+        return lang_name;
     }
-    lang_name = "English";
-    if (listed(lang_name))
+    if (listed("English"))
         Load_Lang_File(table, language_dir / "English.lng");
+    return "English";
+}
+
+std::string fill_in(std::string_view text, const std::vector<std::string>& values)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto n = static_cast<size_t>(text[i + 1] - '1');
+            if (n < values.size()) {
+                out += values[n];
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 } // namespace trelmar

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trelmar {
@@ -30,7 +31,11 @@ private:
 
 // Re-initialises the table, then reads <language_dir>/<lang_name>.lng over it when the language
 // list offers that file; otherwise (a missing file, a link, any name with a path in it)
-// lang_name becomes "English" and English.lng is read when the list offers it.
-void Load_Language(LangTable& table, const std::filesystem::path& language_dir, std::string& lang_name);
+// English.lng is read when the list offers it. Returns the language actually loaded: lang_name,
+// or "English" after that fallback.
+std::string Load_Language(LangTable& table, const std::filesystem::path& language_dir, const std::string& lang_name);
+
+// text with "%1" … "%9" replaced by values[0] … values[8]; anything else stays as it is.
+std::string fill_in(std::string_view text, const std::vector<std::string>& values);
 
 } // namespace trelmar

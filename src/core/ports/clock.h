@@ -1,4 +1,4 @@
-// Millisecond time source, replaceable in tests.
+// Millisecond time source for waits and limits, replaceable in tests.
 #pragma once
 
 #include <chrono>
@@ -9,17 +9,8 @@ class Clock
 {
 public:
     virtual ~Clock() = default;
+    // Any fixed origin: only differences count.
     virtual std::chrono::milliseconds now() const = 0;
-};
-
-class SteadyClock : public Clock
-{
-public:
-    std::chrono::milliseconds now() const override
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch());
-    }
 };
 
 } // namespace trelmar

@@ -2,6 +2,7 @@
 
 #include "core/app/atomic_file.h"
 #include "core/app/workspace.h"
+#include "core/comm/pargen_lists.h"
 #include "core/comm/pargen_reader.h"
 
 #include <cassert>
@@ -14,7 +15,7 @@ namespace {
 class ImageWriter
 {
 public:
-    explicit ImageWriter(Bank_Image_Bytes& image) : m_image(image) {}
+    explicit ImageWriter(BankImageBytes& image) : m_image(image) {}
 
     void u8(std::uint8_t v) { m_image[m_pos++] = v; }
     void u16(std::uint16_t v)
@@ -50,7 +51,7 @@ public:
     std::size_t pos() const { return m_pos; }
 
 private:
-    Bank_Image_Bytes& m_image;
+    BankImageBytes& m_image;
     std::size_t m_pos = 0;
 };
 
@@ -69,15 +70,9 @@ std::filesystem::path bank_file_path(const std::filesystem::path& proj_path)
     return proj_path / "bin" / "bank.bin";
 }
 
-std::uint32_t baud_from_index(int index)
-{
-    static constexpr std::uint32_t rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-    return index >= 0 && index < 8 ? rates[index] : 9600;
-}
-
 void Bank::Reset_Bank_Param()
 {
-    Bank_Param = Bank_Param_Record{};
+    Bank_Param = BankParamRecord{};
     Bank_Param.Serial_DataBits_1 = 8;
     Bank_Param.Field_20 = 1;
     Bank_Param.App_Port = 10000;
@@ -192,7 +187,7 @@ void Bank::Serialize_Bank()
     w.zeros(1912 - 588);
     w.u8(p.Field_1912);
     w.u32(p.Field_2040);
-    assert(w.pos() == Bank_Size - 4);
+    assert(w.pos() == kBankSize - 4);
     w.u32(bank_byte_sum(Bank_Image));
 }
 
@@ -227,10 +222,10 @@ bool compile_bank_file(const Workspace& ws, std::string* error, std::uint32_t* c
     return true;
 }
 
-std::uint32_t bank_byte_sum(const Bank_Image_Bytes& image)
+std::uint32_t bank_byte_sum(const BankImageBytes& image)
 {
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < Bank_Size - 4; ++i)
+    for (std::size_t i = 0; i < kBankSize - 4; ++i)
         sum += image[i];
     return sum;
 }

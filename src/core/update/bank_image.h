@@ -9,12 +9,12 @@
 
 namespace trelmar {
 
-inline constexpr std::size_t Bank_Size = 2048;
-using Bank_Image_Bytes = std::array<std::uint8_t, Bank_Size>;
+inline constexpr std::size_t kBankSize = 2048;
+using BankImageBytes = std::array<std::uint8_t, kBankSize>;
 
 // Every field of the image in layout order; fields the device defines but this product never
 // feeds are named after their offset.
-struct Bank_Param_Record
+struct BankParamRecord
 {
     std::uint32_t Field_0;
     std::uint32_t Field_4;
@@ -84,8 +84,8 @@ public:
     // Replaces proj_path/bin/bank.bin with the image; false with a message on failure.
     bool Write_Bank_File(const std::filesystem::path& proj_path, std::string* error = nullptr) const;
 
-    Bank_Param_Record Bank_Param{};
-    Bank_Image_Bytes Bank_Image{};
+    BankParamRecord Bank_Param{};
+    BankImageBytes Bank_Image{};
 
     // The checksum stored in the last four bytes.
     std::uint32_t checksum() const;
@@ -94,15 +94,12 @@ public:
 std::filesystem::path bank_file_path(const std::filesystem::path& proj_path);
 
 // The byte-sum the device checks: bytes 0..2043 added as unsigned values.
-std::uint32_t bank_byte_sum(const Bank_Image_Bytes& image);
+std::uint32_t bank_byte_sum(const BankImageBytes& image);
 
 struct Workspace;
 
 // The Update Device step's first half: builds the open project's image and writes it.
 // False with a message the user can act on (unreadable ParGen.xml, file not written).
 bool compile_bank_file(const Workspace& ws, std::string* error = nullptr, std::uint32_t* checksum = nullptr);
-
-// Baud-rate list index to bit/s; an index outside the list gives 9600.
-std::uint32_t baud_from_index(int index);
 
 } // namespace trelmar

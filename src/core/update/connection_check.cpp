@@ -1,37 +1,23 @@
 #include "core/update/connection_check.h"
 
-#include "core/comm/pargen_reader.h"
+#include "core/app/text_convert.h"
 
 namespace trelmar {
-
-namespace {
-
-std::string trim(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
-} // namespace
 
 bool Valid_IP(const std::string& ip, std::array<std::string, 4>& octets)
 {
     std::array<std::string, 4> parts;
-    std::string rest = trim(ip);
+    std::string_view rest = trim(ip);
     for (int i = 0; i < 3; ++i) {
         const auto dot = rest.find('.');
-        if (dot == std::string::npos)
+        if (dot == std::string_view::npos)
             return false;
         parts[i] = trim(rest.substr(0, dot));
         rest = trim(rest.substr(dot + 1));
     }
     parts[3] = rest;
     for (const auto& part : parts) {
-        const int value = StrToIntDef(part, 1000);
+        const int value = decimal_or(part, 1000);
         if (value < 0 || value > 255)
             return false;
     }

@@ -65,20 +65,20 @@ void add_operation(pugi::xml_node operations, const OperationValues& v)
 
 std::filesystem::path job_file_path(const Workspace& ws)
 {
-    return ws.Exe_Dir / product::Job_File;
+    return ws.Exe_Dir / product::kJobFile;
 }
 
 std::filesystem::path updater_path(const Workspace& ws)
 {
-    return ws.Exe_Dir / product::Updater_File;
+    return ws.Exe_Dir / product::kUpdaterFile;
 }
 
-std::string job_document(const Workspace& ws, const Job_Options& o)
+std::string job_document(const Workspace& ws, const JobOptions& o)
 {
     pugi::xml_document doc;
     auto root = doc.append_child("Ethernet_Update");
     add(root, "Version", "1000");
-    add(root, "Title", std::string("Vantrel - ") + product::SW_Code + " Ethernet Update");
+    add(root, "Title", std::string(product::kMakerName) + " - " + product::SW_Code + " Ethernet Update");
     add(root, "IP_Address_Dev", o.ip[0] + "." + o.ip[1] + "." + o.ip[2] + "." + o.ip[3]);
     add(root, "Application_Port", "10000");
     add(root, "Boot_Port", "2008");
@@ -87,7 +87,7 @@ std::string job_document(const Workspace& ws, const Job_Options& o)
     add(root.append_child("Protections"), "Protection", "0xE3");
     auto operations = root.append_child("Operations");
     if (o.firmware)
-        add_operation(operations, {native(ws.Master_Dir / product::Firmware_File), "0x8000", "1", o.read_firmware,
+        add_operation(operations, {native(ws.Master_Dir / product::kFirmwareFile), "0x8000", "1", o.read_firmware,
                                       "1", "0x78100", !o.config});
     if (o.config)
         add_operation(operations,
@@ -95,7 +95,7 @@ std::string job_document(const Workspace& ws, const Job_Options& o)
     return xml_to_string(doc);
 }
 
-bool Compile_XML_Parameter(const Workspace& ws, const Job_Options& options, std::string* error)
+bool Compile_XML_Parameter(const Workspace& ws, const JobOptions& options, std::string* error)
 {
     return write_file_atomic(job_file_path(ws), job_document(ws, options), error);
 }

@@ -1,6 +1,7 @@
 #include "core/webcheck/version_check.h"
 
 #include "core/app/product.h"
+#include "core/app/text_convert.h"
 #include "core/app/text_util.h"
 
 #include <vector>
@@ -8,20 +9,6 @@
 namespace trelmar {
 
 namespace {
-
-bool is_blank(unsigned char c)
-{
-    return c <= ' ';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && is_blank(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && is_blank(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
 
 // Splits s into characters: a UTF-8 sequence counts as one, so "whatever it is" in the
 // skipped position may be any character, not just a one-byte one.
@@ -52,21 +39,6 @@ std::vector<std::string_view> characters(std::string_view s)
     return chars;
 }
 
-// A decimal integer: an optional sign and at least one digit, nothing else.
-int decimal_or_minus_one(const std::string& s)
-{
-    size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-    if (i == s.size())
-        return -1;
-    int value = 0;
-    for (size_t k = i; k < s.size(); ++k) {
-        if (s[k] < '0' || s[k] > '9')
-            return -1;
-        value = value * 10 + (s[k] - '0');
-    }
-    return s[0] == '-' ? -value : value;
-}
-
 } // namespace
 
 int Conv_Version(std::string_view Ver_str)
@@ -80,10 +52,10 @@ int Conv_Version(std::string_view Ver_str)
     std::string digits;
     for (const size_t i : {size_t{0}, size_t{2}, size_t{3}, size_t{4}})
         digits += chars[i];
-    return decimal_or_minus_one(digits);
+    return decimal_or(digits, -1);
 }
 
-bool Is_Newer_Version(std::string_view answer, std::string_view own_version)
+bool is_newer_version(std::string_view answer, std::string_view own_version)
 {
     const std::string r = ascii_upper(trim(answer));
     if (r.empty() || r == "VER. 0.000")
@@ -95,42 +67,42 @@ bool Is_Newer_Version(std::string_view answer, std::string_view own_version)
 
 std::string version_endpoint()
 {
-    return std::string(product::Maker_Server) + Version_Endpoint_Path;
+    return std::string(product::kMakerServer) + kVersionEndpointPath;
 }
 
 std::string version_request_url(const std::string& endpoint)
 {
     const char joiner = endpoint.find('?') == std::string::npos ? '?' : '&';
-    return endpoint + joiner + "nomesw=" + SW_Update_Code;
+    return endpoint + joiner + "nomesw=" + product::SW_Update_Code;
 }
 
 HttpClient::Headers version_request_headers()
 {
-    return {{"Accept", Version_Accept}};
+    return {{"Accept", kVersionAccept}};
 }
 
 std::string download_page_url()
 {
-    return std::string(product::Maker_Server) + Download_Page_Path + "#" + Download_Page_Fragment;
+    return std::string(product::kMakerServer) + kDownloadPagePath + "#" + product::kDeviceCode;
 }
 
-bool Is_Newer_Answer(const HttpClient::Response& response)
+bool is_newer_answer(const HttpClient::Response& response)
 {
     // A failed request leaves the answer empty, whatever the server sent along.
-    return response.ok && Is_Newer_Version(response.body, product::SW_Version);
+    return response.ok && is_newer_version(response.body, product::SW_Version);
 }
 
 bool Check_Version(HttpClient& http, const std::string& endpoint, std::chrono::milliseconds timeout)
 {
-    return Is_Newer_Answer(
-        http.get(version_request_url(endpoint), version_request_headers(), timeout, Version_Answer_Max));
+    return is_newer_answer(
+        http.get(version_request_url(endpoint), version_request_headers(), timeout, kVersionAnswerMax));
 }
 
-void Check_Version_Async(HttpClient& http, std::function<void(bool newer)> done, const std::string& endpoint,
+void check_version_async(HttpClient& http, std::function<void(bool newer)> done, const std::string& endpoint,
     std::chrono::milliseconds timeout)
 {
-    http.get_async(version_request_url(endpoint), version_request_headers(), timeout, Version_Answer_Max,
-        [done = std::move(done)](const HttpClient::Response& r) { done(Is_Newer_Answer(r)); });
+    http.get_async(version_request_url(endpoint), version_request_headers(), timeout, kVersionAnswerMax,
+        [done = std::move(done)](const HttpClient::Response& r) { done(is_newer_answer(r)); });
 }
 
 } // namespace trelmar

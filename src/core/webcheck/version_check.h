@@ -11,23 +11,20 @@
 
 namespace trelmar {
 
-// The product key the server knows this program by.
-inline constexpr const char* SW_Update_Code = "PX4821";
-inline constexpr const char* Version_Endpoint_Path = "/home/download/GetversionSW.asp";
-inline constexpr const char* Download_Page_Path = "/Home/download/download.asp";
-inline constexpr const char* Download_Page_Fragment = "GX4821";
-inline constexpr const char* Version_Accept =
+inline constexpr const char* kVersionEndpointPath = "/home/download/GetversionSW.asp";
+inline constexpr const char* kDownloadPagePath = "/Home/download/download.asp";
+inline constexpr const char* kVersionAccept =
     "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
 // An unreachable server must not hold anyone up for long; the answer is one short line.
-inline constexpr std::chrono::milliseconds Version_Check_Timeout{10000};
-inline constexpr std::size_t Version_Answer_Max = 4096;
+inline constexpr std::chrono::milliseconds kVersionCheckTimeout{10000};
+inline constexpr std::size_t kVersionAnswerMax = 4096;
 
 // "1.203" and "VER. 1.203" give 1203; -1 when the text holds no version.
 int Conv_Version(std::string_view Ver_str);
 
 // Whether the server's answer names a version above own_version; any unreadable answer is not.
-bool Is_Newer_Version(std::string_view answer, std::string_view own_version);
+bool is_newer_version(std::string_view answer, std::string_view own_version);
 
 // The build's version endpoint on the maker's server, without the query.
 std::string version_endpoint();
@@ -38,11 +35,11 @@ std::string download_page_url();
 
 // Check_Version: true only when the server reports a newer version than this program's;
 // every failure (no answer, error status, redirection, time-out, oversized answer) is false.
-bool Is_Newer_Answer(const HttpClient::Response& response);
+bool is_newer_answer(const HttpClient::Response& response);
 bool Check_Version(HttpClient& http, const std::string& endpoint = version_endpoint(),
-    std::chrono::milliseconds timeout = Version_Check_Timeout);
+    std::chrono::milliseconds timeout = kVersionCheckTimeout);
 // The same check without waiting; done receives the result on the caller's event loop.
-void Check_Version_Async(HttpClient& http, std::function<void(bool newer)> done,
-    const std::string& endpoint = version_endpoint(), std::chrono::milliseconds timeout = Version_Check_Timeout);
+void check_version_async(HttpClient& http, std::function<void(bool newer)> done,
+    const std::string& endpoint = version_endpoint(), std::chrono::milliseconds timeout = kVersionCheckTimeout);
 
 } // namespace trelmar

@@ -12,13 +12,13 @@ TFNew_Project::TFNew_Project(Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("FNew_Project"));
     L_SW_Desc = make_title_panel(69);
-    Label1 = make_label("Label1", 16, 70);
+    Label1 = make_label(this, "Label1", 16, 70);
     E_New_Proj = new QLineEdit(this);
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
     E_New_Proj->setGeometry(16, 94, 297, 21);
     E_New_Proj->installEventFilter(this);
-    Btn_OK = make_button("Btn_OK", QRect(85, 162 - 40 + 6, 110, 28), ":/icons/ok.png");
-    Btn_Cancel = make_button("Btn_Cancel", QRect(203, 162 - 40 + 6, 110, 28), ":/icons/cancel.png");
+    Btn_OK = make_button(this, "Btn_OK", QRect(85, 162 - 40 + 6, 110, 28), ":/icons/ok.png");
+    Btn_Cancel = make_button(this, "Btn_Cancel", QRect(203, 162 - 40 + 6, 110, 28), ":/icons/cancel.png");
     // Enter presses the focused button, else OK; the name box runs OK itself.
     Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);

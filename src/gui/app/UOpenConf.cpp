@@ -12,11 +12,11 @@ TFOpenConf::TFOpenConf(Services& services, QWidget* parent)
     setObjectName(QStringLiteral("FOpenConf"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     L_SW_Desc = make_title_panel(69);
-    Label1 = make_label("Label1", 16, 70);
+    Label1 = make_label(this, "Label1", 16, 70);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    Btn_OK = make_button("Btn_OK", QRect(123, 0, 110, 28), ":/icons/ok.png");
-    Btn_Cancel = make_button("Btn_Cancel", QRect(241, 0, 110, 28), ":/icons/cancel.png");
+    Btn_OK = make_button(this, "Btn_OK", QRect(123, 0, 110, 28), ":/icons/ok.png");
+    Btn_Cancel = make_button(this, "Btn_Cancel", QRect(241, 0, 110, 28), ":/icons/cancel.png");
     Btn_OK->setDefault(true);
     setTabOrder(ListBox1, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <map>
+#include <string>
+#include <string_view>
 
 class QLabel;
 class QPushButton;
@@ -12,13 +14,6 @@ class QTimer;
 class QFrame;
 
 namespace trelmar {
-
-class TFNew_Project;
-class TFOpenConf;
-class TFAbout;
-class TFParGen;
-class TFSoftOptions;
-class TFBootTCP;
 
 class TFTrelmareFirmWare : public TFForm
 {
@@ -29,6 +24,9 @@ public:
 
     // Creates the other windows, in start-up order, owned by this one.
     void create_windows();
+    // A window created at start-up, by class name; nullptr for one this program does not build.
+    TFForm* window(std::string_view window_class) const;
+    template <class T> T* window() const;
 
     void Set_Lang() override;
     void Change_Language();
@@ -38,8 +36,7 @@ public:
     void Update_Device();
     bool Save_Setting();
 
-    // Runs a program and waits, modally, until it ends or limit passes; the windows keep
-    // painting and a busy indicator shows the elapsed time.
+    // Runs a program through the launcher and waits until it ends or limit passes.
     ProcessLauncher::Result Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo,
         std::chrono::milliseconds limit = std::chrono::milliseconds(150000));
 
@@ -48,13 +45,6 @@ public:
     void Timer_UpdateTimer();
     void show_update_notice(bool visible);
     void LL_UpdateLinkClick();
-
-    TFNew_Project* FNew_Project = nullptr;
-    TFOpenConf* FOpenConf = nullptr;
-    TFAbout* FAbout = nullptr;
-    TFParGen* FParGen = nullptr;
-    TFSoftOptions* FSoftOptions = nullptr;
-    TFBootTCP* FBootTCP = nullptr;
 
     QTimer* Timer_Update = nullptr;
 
@@ -65,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Software_Options();
     void update_project_labels();
     void layout_product();
 
@@ -76,10 +67,19 @@ private:
     QLabel* L_Vantrel = nullptr;
     QFrame* Shape1 = nullptr;
     QFrame* Shape2 = nullptr;
-    std::map<std::string, QLabel*> m_steps;
-    std::map<std::string, QPushButton*> m_buttons;
+    std::map<int, QLabel*> m_steps;
+    std::map<std::string, QPushButton*, std::less<>> m_buttons;
+    std::map<std::string, TFForm*, std::less<>> m_windows;
     bool m_settings_saved = false;
     bool m_update_check_running = false;
 };
+
+template <class T> T* TFTrelmareFirmWare::window() const
+{
+    for (const auto& [name, w] : m_windows)
+        if (auto* typed = qobject_cast<T*>(w))
+            return typed;
+    return nullptr;
+}
 
 } // namespace trelmar

@@ -1,5 +1,7 @@
 #include "gui/comm/UParGen.h"
 
+#include "core/comm/pargen_lists.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,19 +26,8 @@ constexpr int kEtherNetIPHeight = 224;
 constexpr int kSerialHeight = 160;
 constexpr std::array<int, 4> kOctetLefts = {16, 82, 148, 214};
 
-// No language text exists for these: a damaged document is this window's own concern.
-constexpr const char* kDamagedKept = "The file was left unchanged.";
-constexpr const char* kOpenOnDefaults =
-    "The communication settings could not be read. Open the window with the default values?\n"
-    "Pressing OK will then replace the damaged file.";
-
 // Where a collapsed box's control keeps its focus policy until the box opens again.
 constexpr const char* kFocusKept = "trelmar_focus_kept";
-
-const std::vector<std::string> kCanBauds = {"10K", "20K", "50K", "125K", "250K", "500K", "800K", "1000K"};
-const std::vector<std::string> kCanBaudsWith62 = {"10K", "20K", "50K", "62.5K", "125K", "250K", "500K", "800K", "1000K"};
-const std::vector<std::string> kDeviceNetBauds = {"125K", "250K", "500K"};
-const std::vector<std::string> kProfibusBauds = {"Auto Baudrate"};
 
 int bottom(const QWidget* w)
 {
@@ -85,31 +76,30 @@ TFParGen::TFParGen(Services& services, QWidget* parent)
     GB_EtherNetIP = make_box("GB_EtherNetIP", "EtherNetIP", &GB_EtherNetIP_Visible, kEtherNetIPHeight);
     m_captions.emplace_back(GB_EtherNetIP, 404);
     auto label = [this](QWidget* parent, const char* name, int left, int top, int caption) {
-        auto* l = new QLabel(parent);
-        l->setObjectName(QString::fromLatin1(name));
-        l->move(left, top);
-        if (caption >= 0)
-            m_captions.emplace_back(l, caption);
+        auto* l = make_label(parent, QString::fromLatin1(name), left, top);
+        m_captions.emplace_back(l, caption);
         return l;
     };
-    auto check_box = [this](QWidget* parent, const char* name, const QRect& geometry, int caption) {
-        auto* c = new QCheckBox(parent);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(geometry);
+    auto check_box = [this](QWidget* parent, const char* name, int left, int top, int width, int caption) {
+        auto* c = make_check_box(parent, QString::fromLatin1(name), left, top, width);
         m_captions.emplace_back(c, caption);
         return c;
+    };
+    // Edit boxes are 21 high.
+    auto edit = [this](QWidget* parent, const QString& name, int left, int top, int width) {
+        return make_edit(parent, name, QRect(left, top, width, 21));
     };
 
     L_EtherNetIP_IP = label(GB_EtherNetIP, "L_EtherNetIP_IP", 16, 24, 405);
     label(GB_EtherNetIP, "L_EtherNetIP_SM", 16, 79, 406);
-    CB_EN_GAT = check_box(GB_EtherNetIP, "CB_EN_GAT", QRect(16, 134, 258, 17), 407);
+    CB_EN_GAT = check_box(GB_EtherNetIP, "CB_EN_GAT", 16, 134, 258, 407);
     const std::array<std::pair<std::array<QLineEdit*, 4>*, int>, 3> rows = {
         {{&E_IP, 43}, {&E_SM, 98}, {&E_GAT, 154}}};
     const char* const row_names[] = {"IP", "SM", "GAT"};
     for (size_t r = 0; r < rows.size(); ++r) {
         auto& [edits, top] = rows[r];
         for (size_t i = 0; i < 4; ++i) {
-            (*edits)[i] = make_edit(GB_EtherNetIP, QStringLiteral("E_%1%2").arg(QLatin1String(row_names[r])).arg(i + 1),
+            (*edits)[i] = edit(GB_EtherNetIP, QStringLiteral("E_%1%2").arg(QLatin1String(row_names[r])).arg(i + 1),
                 kOctetLefts[i], top, 60);
             m_octets[r * 4 + i] = (*edits)[i];
             (*edits)[i]->installEventFilter(this);
@@ -121,16 +111,16 @@ TFParGen::TFParGen(Services& services, QWidget* parent)
         }
     }
     label(GB_EtherNetIP, "L_EtherNetIP_Port", 16, 191, 408);
-    E_PORT = make_edit(GB_EtherNetIP, QStringLiteral("E_PORT"), 82, 188, 192);
+    E_PORT = edit(GB_EtherNetIP, QStringLiteral("E_PORT"), 82, 188, 192);
     E_PORT->setEnabled(false);
     L_EtherNetIP_NumIn = label(GB_EtherNetIP, "L_EtherNetIP_NumIn", 16, 225, 409);
-    E_NB_Input = make_edit(GB_EtherNetIP, QStringLiteral("E_NB_Input"), 148, 222, 126);
+    E_NB_Input = edit(GB_EtherNetIP, QStringLiteral("E_NB_Input"), 148, 222, 126);
     L_EtherNetIP_NumOut = label(GB_EtherNetIP, "L_EtherNetIP_NumOut", 16, 259, 410);
-    E_NB_Output = make_edit(GB_EtherNetIP, QStringLiteral("E_NB_Output"), 148, 256, 126);
-    check_box(GB_EtherNetIP, "CB_PROFINET_En_Diagnostic", QRect(16, 293, 126, 17), 547)->hide();
-    make_edit(GB_EtherNetIP, QStringLiteral("E_PROFINET_Diagnostic_Address"), 148, 291, 126)->hide();
-    check_box(GB_EtherNetIP, "CB_EtherNetIP_CANopen_CMD", QRect(16, 327, 126, 17), 548)->hide();
-    make_edit(GB_EtherNetIP, QStringLiteral("E_EtherNetIP_CANopen_CMD"), 148, 325, 126)->hide();
+    E_NB_Output = edit(GB_EtherNetIP, QStringLiteral("E_NB_Output"), 148, 256, 126);
+    check_box(GB_EtherNetIP, "CB_PROFINET_En_Diagnostic", 16, 293, 126, 547)->hide();
+    edit(GB_EtherNetIP, QStringLiteral("E_PROFINET_Diagnostic_Address"), 148, 291, 126)->hide();
+    check_box(GB_EtherNetIP, "CB_EtherNetIP_CANopen_CMD", 16, 327, 126, 548)->hide();
+    edit(GB_EtherNetIP, QStringLiteral("E_EtherNetIP_CANopen_CMD"), 148, 325, 126)->hide();
     m_boxes.back().first_row = {L_EtherNetIP_IP};
 
     GB_Serial = make_box("GB_Serial", "Serial", &GB_Serial_Visible, kSerialHeight);
@@ -144,13 +134,13 @@ TFParGen::TFParGen(Services& services, QWidget* parent)
         return c;
     };
     L_Serial_Serial = label(GB_Serial, "L_Serial_Serial", 16, 24, 427);
-    CB_Serial_Serial = list("CB_Serial_Serial", 21, Serial_Serial_Items());
+    CB_Serial_Serial = list("CB_Serial_Serial", 21, serial_line_items());
     label(GB_Serial, "L_Serial_Baud", 17, 58, 428);
-    CB_Serial_Baud = list("CB_Serial_Baud", 55, Serial_Baud_Items());
+    CB_Serial_Baud = list("CB_Serial_Baud", 55, serial_baud_items());
     label(GB_Serial, "L_Serial_Parity", 16, 92, 429);
-    CB_Serial_Parity = list("CB_Serial_Parity", 89, Serial_Parity_Items());
+    CB_Serial_Parity = list("CB_Serial_Parity", 89, serial_parity_items());
     label(GB_Serial, "L_Serial_DataBits", 16, 126, 537);
-    CB_Serial_DataBits = list("CB_Serial_DataBits", 123, Serial_DataBits_Items());
+    CB_Serial_DataBits = list("CB_Serial_DataBits", 123, serial_data_bits_items());
     m_boxes.back().first_row = {L_Serial_Serial, CB_Serial_Serial};
 
     for (auto* e : m_octets)
@@ -161,8 +151,8 @@ TFParGen::TFParGen(Services& services, QWidget* parent)
 
     create_hidden_boxes();
 
-    Btn_OK = make_button("Btn_OK", QRect(71, 0, 112, 28), ":/icons/ok.png");
-    Btn_Cancel = make_button("Btn_Cancel", QRect(192, 0, 112, 28), ":/icons/cancel.png");
+    Btn_OK = make_button(this, "Btn_OK", QRect(71, 0, 112, 28), ":/icons/ok.png");
+    Btn_Cancel = make_button(this, "Btn_Cancel", QRect(192, 0, 112, 28), ":/icons/cancel.png");
     // Enter anywhere but on Cancel or a box button is OK.
     Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
@@ -180,14 +170,6 @@ TFParGen::TFParGen(Services& services, QWidget* parent)
 
     Move_GroupBoxs();
     Set_Lang();
-}
-
-QLineEdit* TFParGen::make_edit(QWidget* parent, const QString& name, int left, int top, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(left, top, width, 21);
-    return e;
 }
 
 QGroupBox* TFParGen::make_box(const char* name, const char* prefix, bool* expanded, int height)
@@ -295,16 +277,9 @@ void TFParGen::create_hidden_boxes()
         m_captions.emplace_back(box, hb.caption);
         int top = 24;
         for (const auto& row : hb.rows) {
-            QWidget* caption = nullptr;
-            if (row.check_box) {
-                auto* c = new QCheckBox(box);
-                c->setGeometry(16, top, 126, 17);
-                caption = c;
-            } else {
-                caption = new QLabel(box);
-                caption->move(16, top);
-            }
-            caption->setObjectName(QString::fromLatin1(row.name));
+            const QString caption_name = QString::fromLatin1(row.name);
+            QWidget* caption = row.check_box ? static_cast<QWidget*>(make_check_box(box, caption_name, 16, top, 126))
+                                             : make_label(box, caption_name, 16, top);
             m_captions.emplace_back(caption, row.text);
             if (m_boxes.back().first_row.empty())
                 m_boxes.back().first_row.push_back(caption);
@@ -315,20 +290,20 @@ void TFParGen::create_hidden_boxes()
             case Field::None:
                 break;
             case Field::Edit:
-                make_edit(box, field_name, 148, top - 3, 126);
+                make_edit(box, field_name, QRect(148, top - 3, 126, 21));
                 break;
             case Field::Octets:
                 for (size_t i = 0; i < 4; ++i)
-                    make_edit(box, field_name + QString::number(i + 1), kOctetLefts[i], top + 16, 60);
+                    make_edit(box, field_name + QString::number(i + 1), QRect(kOctetLefts[i], top + 16, 60, 21));
                 top += 20;
                 break;
-            case Field::Serial: items = &Serial_Serial_Items(); break;
-            case Field::Baud: items = &Serial_Baud_Items(); break;
-            case Field::Parity: items = &Serial_Parity_Items(); break;
-            case Field::Can: items = &kCanBauds; break;
-            case Field::Can62: items = &kCanBaudsWith62; break;
-            case Field::DeviceNet: items = &kDeviceNetBauds; break;
-            case Field::Profibus: items = &kProfibusBauds; break;
+            case Field::Serial: items = &serial_line_items(); break;
+            case Field::Baud: items = &serial_baud_items(); break;
+            case Field::Parity: items = &serial_parity_items(); break;
+            case Field::Can: items = &can_baud_items(); break;
+            case Field::Can62: items = &can_baud_items_with_62k5(); break;
+            case Field::DeviceNet: items = &devicenet_baud_items(); break;
+            case Field::Profibus: items = &profibus_baud_items(); break;
             case Field::Dmx: break;
             }
             if (items || row.field == Field::Dmx) {
@@ -384,15 +359,10 @@ int TFParGen::exec()
 
 bool TFParGen::FormShow()
 {
-    const ParGenReader reader(m_services.app.ws.ParGen_File);
-    if (reader.usable()) {
-        show_entries(Load_ParGen(reader));
-    } else {
-        m_services.prompt.error(reader.error() + "\n\n" + kDamagedKept);
-        if (!m_services.prompt.ask(kOpenOnDefaults))
-            return false;
-        show_entries(ParGen_Defaults());
-    }
+    const auto loaded = load_pargen_for_editing(m_services.app.ws.ParGen_File, m_services.app.lang, m_services.prompt);
+    if (!loaded)
+        return false;
+    show_entries(*loaded);
     // Filling the controls raised change events of its own.
     Is_Change = false;
     return true;
@@ -530,7 +500,7 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati())
         return;
     std::string error;
-    if (!Save_ParGen(m_services.app.ws.ParGen_File, entries(), &error)) {
+    if (!save_pargen(m_services.app.ws.ParGen_File, entries(), &error)) {
         m_services.prompt.error(error);
         return;
     }

@@ -29,7 +29,7 @@ public:
     int exec() override;
 
     // Fills the controls from ParGen_File. False when the file is damaged and the user chose
-    // not to open the window on the default values.
+    // to leave it rather than start from the default values.
     bool FormShow();
     void FormActivate();
     void Move_GroupBoxs();
@@ -60,7 +60,6 @@ private:
 
     QGroupBox* make_box(const char* name, const char* prefix, bool* expanded, int height);
     void create_hidden_boxes();
-    QLineEdit* make_edit(QWidget* parent, const QString& name, int left, int top, int width);
     ParGen entries() const;
     void show_entries(const ParGen& p);
     void On_Change() { Is_Change = true; }

@@ -3,6 +3,7 @@
 #include "core/app/product.h"
 #include "gui/common/trelmar_style.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -137,10 +139,10 @@ QLabel* TFForm::make_title_panel(int height)
     return desc;
 }
 
-QLabel* TFForm::make_label(const char* name, int left, int top, bool bold)
+QLabel* TFForm::make_label(QWidget* parent, const QString& name, int left, int top, bool bold)
 {
-    auto* label = new QLabel(this);
-    label->setObjectName(QString::fromLatin1(name));
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
     if (bold) {
         QFont b = font();
         b.setBold(true);
@@ -150,16 +152,35 @@ QLabel* TFForm::make_label(const char* name, int left, int top, bool bold)
     return label;
 }
 
-QPushButton* TFForm::make_button(const char* name, const QRect& geometry, const char* icon)
+QPushButton* TFForm::make_button(QWidget* parent, const QString& name, const QRect& geometry, const char* icon)
 {
-    auto* button = new QPushButton(this);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
     button->setGeometry(geometry);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     if (icon)
         button->setIcon(resource_icon(QString::fromLatin1(icon)));
     return button;
+}
+
+QCheckBox* TFForm::make_check_box(QWidget* parent, const QString& name, int left, int top, int width)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(name);
+    if (width > 0)
+        box->setGeometry(left, top, width, 17);
+    else
+        box->move(left, top);
+    return box;
+}
+
+QLineEdit* TFForm::make_edit(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    return edit;
 }
 
 void TFForm::set_client_size(int width, int height)

@@ -1,15 +1,16 @@
 // The look every window shares: background, font, title panel, fixed size, centred.
 #pragma once
 
-#include "gui/common/services.h"
+#include "core/app/services.h"
 
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
 class QIcon;
 class QLabel;
+class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace trelmar {
 
@@ -27,11 +28,20 @@ public:
     // Copies captions and hints from the language table.
     virtual void Set_Lang() {}
 
+signals:
+    // The window loaded another language into the table; the main window then re-applies the
+    // texts of every window that follows the language (Change_Language).
+    void language_changed();
+
 protected:
     // Title panel with L_SW_Code (large grey) and L_SW_Desc below; returns L_SW_Desc.
     QLabel* make_title_panel(int height);
-    QLabel* make_label(const char* name, int left, int top, bool bold = false);
-    QPushButton* make_button(const char* name, const QRect& geometry, const char* icon = nullptr);
+    // Controls built into parent: the window itself, a panel or a tab page.
+    QLabel* make_label(QWidget* parent, const QString& name, int left, int top, bool bold = false);
+    QPushButton* make_button(QWidget* parent, const QString& name, const QRect& geometry, const char* icon = nullptr);
+    // Without a width the box takes its own size for its text.
+    QCheckBox* make_check_box(QWidget* parent, const QString& name, int left, int top, int width = 0);
+    QLineEdit* make_edit(QWidget* parent, const QString& name, const QRect& geometry);
     void set_client_size(int width, int height);
     void centre_on_screen();
     // A clickable label that Tab also reaches, with a visible focus frame; its owner acts on

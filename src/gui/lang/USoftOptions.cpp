@@ -1,52 +1,26 @@
 #include "gui/lang/USoftOptions.h"
 
+#include "core/lang/lang_flag.h"
 #include "core/lang/lang_list.h"
-#include "gui/app/UTrelmareFirmWare.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
 
-#include <system_error>
 
 namespace trelmar {
 
 namespace {
 
 constexpr int kFlagSize = 48;
-
-QLabel* page_label(QWidget* page, const char* name, int left, int top)
-{
-    auto* label = new QLabel(page);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(left, top);
-    return label;
-}
-
-QCheckBox* page_check(QWidget* page, const char* name, int left, int top)
-{
-    auto* box = new QCheckBox(page);
-    box->setObjectName(QString::fromLatin1(name));
-    box->move(left, top);
-    return box;
-}
-
-QPushButton* page_button(QWidget* page, const char* name, const QRect& geometry)
-{
-    auto* button = new QPushButton(page);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 QWidget* tab_page(const char* name)
 {
@@ -60,13 +34,9 @@ QString path_text(const std::filesystem::path& p)
     return QString::fromStdString(p.string());
 }
 
-// "<name>.bmp", else "DefaultFlag.bmp"; a file that cannot be decoded counts as missing.
 QPixmap load_flag(const std::filesystem::path& language_dir, const std::string& name)
 {
-    for (const auto& file : {language_dir / (name + ".bmp"), language_dir / "DefaultFlag.bmp"}) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec))
-            continue;
+    for (const auto& file : flag_picture_files(language_dir, name)) {
         QPixmap pixmap;
         if (pixmap.load(path_text(file)))
             return pixmap.width() > kFlagSize || pixmap.height() > kFlagSize
@@ -97,16 +67,16 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
     for (QWidget* page : {TS_Language, TS_Con_Options, TS_Soft_Settings, TS_AdvanceFunctions})
         PC_Options->addTab(page, QString());
 
-    L_Sel_Lang = page_label(TS_Language, "L_Sel_Lang", 12, 11);
-    L_Page_Lang = page_label(TS_Language, "L_Page_Lang", 220, 212);
+    L_Sel_Lang = make_label(TS_Language, "L_Sel_Lang", 12, 11);
+    L_Page_Lang = make_label(TS_Language, "L_Page_Lang", 220, 212);
     const QPoint flags[6] = {{24, 40}, {26, 94}, {24, 148}, {254, 40}, {254, 94}, {254, 148}};
     const QPoint names[6] = {{80, 56}, {80, 110}, {80, 164}, {310, 56}, {310, 110}, {310, 164}};
     for (int k = 0; k < 6; ++k) {
         const std::string n = std::to_string(k + 1);
-        I_L[k] = page_label(TS_Language, ("I_L" + n).c_str(), flags[k].x(), flags[k].y());
+        I_L[k] = make_label(TS_Language, QString::fromStdString("I_L" + n), flags[k].x(), flags[k].y());
         I_L[k]->resize(kFlagSize, kFlagSize);
         I_L[k]->setAlignment(Qt::AlignCenter);
-        L_L[k] = page_label(TS_Language, ("L_L" + n).c_str(), names[k].x(), names[k].y());
+        L_L[k] = make_label(TS_Language, QString::fromStdString("L_L" + n), names[k].x(), names[k].y());
         for (QLabel* slot : {I_L[k], L_L[k]}) {
             slot->setCursor(Qt::PointingHandCursor);
             slot->installEventFilter(this);
@@ -114,37 +84,35 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
         // One keyboard stop per language: its name.
         make_keyboard_link(L_L[k]);
     }
-    Btn_Prev = page_button(TS_Language, "Btn_Prev", QRect(12, 204, 110, 28));
-    Btn_Next = page_button(TS_Language, "Btn_Next", QRect(379, 205, 110, 28));
+    Btn_Prev = make_button(TS_Language, "Btn_Prev", QRect(12, 204, 110, 28));
+    Btn_Next = make_button(TS_Language, "Btn_Next", QRect(379, 205, 110, 28));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
 
-    CB_En_Con = page_check(TS_Con_Options, "CB_En_Con", 12, 16);
-    CB_Update = page_check(TS_Con_Options, "CB_Update", 36, 47);
-    Btn_Check_Update = page_button(TS_Con_Options, "Btn_Check_Update", QRect(36, 78, 204, 28));
-    LL_Check_Update = page_label(TS_Con_Options, "LL_Check_Update", 40, 120);
+    CB_En_Con = make_check_box(TS_Con_Options, "CB_En_Con", 12, 16);
+    CB_Update = make_check_box(TS_Con_Options, "CB_Update", 36, 47);
+    Btn_Check_Update = make_button(TS_Con_Options, "Btn_Check_Update", QRect(36, 78, 204, 28));
+    LL_Check_Update = make_label(TS_Con_Options, "LL_Check_Update", 40, 120);
     LL_Check_Update->setTextFormat(Qt::RichText);
     LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
     connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
 
-    CB_Soft_Set_Jump_Table = page_check(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", 12, 16);
-    CB_DoubleClick_Auto_Size = page_check(TS_Soft_Settings, "CB_DoubleClick_Auto_Size", 12, 39);
+    CB_Soft_Set_Jump_Table = make_check_box(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", 12, 16);
+    CB_DoubleClick_Auto_Size = make_check_box(TS_Soft_Settings, "CB_DoubleClick_Auto_Size", 12, 39);
     for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
         connect(box, &QCheckBox::toggled, this, &TFSoftOptions::Update_CheckBox);
 
     // The family's service window is not offered by this product.
-    Btn_Advance_Functions = page_button(TS_AdvanceFunctions, "Btn_Advance_Functions", QRect(12, 14, 228, 28));
+    Btn_Advance_Functions = make_button(TS_AdvanceFunctions, "Btn_Advance_Functions", QRect(12, 14, 228, 28));
     PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), false);
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("Panel_Bottom"));
     bottom->setGeometry(0, 373 - 40, 509, 40);
-    Btn_OK = page_button(bottom, "Btn_OK", QRect(16, 6, 110, 28));
-    Btn_OK->setIcon(resource_icon(QStringLiteral(":/icons/ok.png")));
-    Btn_Cancel = page_button(bottom, "Btn_Cancel", QRect(134, 6, 110, 28));
-    Btn_Cancel->setIcon(resource_icon(QStringLiteral(":/icons/cancel.png")));
+    Btn_OK = make_button(bottom, "Btn_OK", QRect(16, 6, 110, 28), ":/icons/ok.png");
+    Btn_Cancel = make_button(bottom, "Btn_Cancel", QRect(134, 6, 110, 28), ":/icons/cancel.png");
     // A button with the focus takes Enter; elsewhere Enter is OK.
     Btn_OK->setDefault(true);
     QWidget* order[] = {PC_Options, L_L[0], L_L[1], L_L[2], L_L[3], L_L[4], L_L[5], Btn_Prev, Btn_Next, CB_En_Con,
@@ -224,18 +192,18 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
     L_Sel_Lang->setText(qtext(304) + qs(Language_In_Use));
     L_Sel_Lang->adjustSize();
-    const LangPage page = Lang_Page(static_cast<int>(SL_Languages.size()), Num_Page);
+    const LangPage page = lang_page(static_cast<int>(SL_Languages.size()), Num_Page);
     L_Page_Lang->setText(qtext(305) + QString::number(Num_Page) + qtext(306) + QString::number(page.pages));
     L_Page_Lang->adjustSize();
     Btn_Prev->setVisible(page.prev_visible);
     Btn_Next->setVisible(page.next_visible);
-    for (int k = 0; k < Lang_Slots_Per_Page; ++k) {
+    for (int k = 0; k < kLangSlotsPerPage; ++k) {
         if (k >= page.shown) {
             I_L[k]->hide();
             L_L[k]->hide();
             continue;
         }
-        const std::string name = Lang_Name_Of(SL_Languages[static_cast<size_t>(page.first + k)]);
+        const std::string name = lang_name_of(SL_Languages[static_cast<size_t>(page.first + k)]);
         L_L[k]->setText(qs(name));
         L_L[k]->adjustSize();
         L_L[k]->show();
@@ -247,15 +215,15 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 
 void TFSoftOptions::Btn_NextClick(QObject* sender)
 {
-    const int pages = Lang_Page(static_cast<int>(SL_Languages.size()), Show_Page).pages;
-    Show_Page = Lang_Page_Step(Show_Page, pages, sender == Btn_Next);
+    const int pages = lang_page(static_cast<int>(SL_Languages.size()), Show_Page).pages;
+    Show_Page = lang_page_step(Show_Page, pages, sender == Btn_Next);
     Update_Lang_Page(Show_Page);
 }
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 {
     if (is_activation(event)) {
-        for (int k = 0; k < Lang_Slots_Per_Page; ++k) {
+        for (int k = 0; k < kLangSlotsPerPage; ++k) {
             if (watched == I_L[k] || watched == L_L[k]) {
                 LangClick(watched);
                 return true;
@@ -268,27 +236,26 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 void TFSoftOptions::LangClick(QObject* sender)
 {
     int slot = 0;
-    for (int k = 0; k < Lang_Slots_Per_Page; ++k)
+    for (int k = 0; k < kLangSlotsPerPage; ++k)
         if (sender == I_L[k] || sender == L_L[k])
             slot = k + 1;
-    const int entry = Lang_Slot_Entry(Show_Page, slot);
+    const int entry = lang_slot_entry(Show_Page, slot);
     if (slot == 0 || entry < 0 || entry >= static_cast<int>(SL_Languages.size()))
         return;
-    const std::string name = Lang_Name_Of(SL_Languages[static_cast<size_t>(entry)]);
+    const std::string name = lang_name_of(SL_Languages[static_cast<size_t>(entry)]);
 
     if (!m_services.prompt.ask(text(316) + Language_In_Use + text(317) + name + text(318)))
         return;
     Language_In_Use = name;
 
-    // The table takes the new language now; the setting only with OK.
-    auto& settings = m_services.app.settings;
-    const std::string kept = settings.Lang_Name;
-    settings.Lang_Name = name;
-    Load_Language(m_services.app.lang, m_services.app.ws.Language_Dir, settings.Lang_Name);
-    settings.Lang_Name = kept;
+    // The table takes the new language now; the setting only with OK. A file gone meanwhile
+    // shows English, but the choice stays the one the user made.
+    m_services.app.preview_language(name);
 
-    if (auto* main = qobject_cast<TFTrelmareFirmWare*>(parentWidget()))
-        main->Change_Language();
+    // The main window re-applies every window's texts, this one's included; on its own the
+    // window still shows its new texts.
+    if (isSignalConnected(QMetaMethod::fromSignal(&TFForm::language_changed)))
+        emit language_changed();
     else
         Set_Lang();
     Update_Lang_Page(Show_Page);

@@ -1,8 +1,6 @@
 #include "gui/update/UBootTCP.h"
 
-#include "core/update/connection_check.h"
-#include "core/update/job_file.h"
-#include "core/update/update_files.h"
+#include "core/update/update_device.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,8 +13,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include <future>
-
 namespace trelmar {
 
 namespace {
@@ -24,36 +20,14 @@ namespace {
 constexpr int kClientHeight = 233;
 constexpr int kButtonPanelHeight = 40;
 
-// The language table has no slot for these: the files are not this system's own.
-QString missing_file_text(const MissingFile& f)
+// Zero-width spaces after the path separators let a long folder wrap inside the window.
+QString breakable_paths(const std::string& text)
 {
-    // Zero-width spaces after the separators let a long folder wrap inside the window.
-    QString folder = QString::fromStdString(std::filesystem::path(f.folder).make_preferred().string());
-    folder.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
-    folder.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
-    const bool firmware = f.name == product::Firmware_File;
-    return (firmware ? QStringLiteral("Firmware file %1 not found; it is expected in %2")
-                     : QStringLiteral("Updater %1 not found; it is expected in %2"))
-        .arg(QString::fromStdString(f.name), folder);
+    QString s = qs(text);
+    s.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    return s;
 }
-
-// Sends each echo from a worker thread so the window keeps painting, and can be cancelled,
-// while a request waits for its reply.
-class EventPumpingPinger : public Pinger
-{
-public:
-    explicit EventPumpingPinger(Pinger& inner) : m_inner(inner) {}
-    Reply echo(const std::string& address, std::chrono::milliseconds timeout) override
-    {
-        auto reply = std::async(std::launch::async, [&] { return m_inner.echo(address, timeout); });
-        while (reply.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return reply.get();
-    }
-
-private:
-    Pinger& m_inner;
-};
 
 } // namespace
 
@@ -64,30 +38,28 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     L_SW_Desc = make_title_panel(69);
     L_SW_Code->parentWidget()->setObjectName(QStringLiteral("P_Title"));
 
-    L_IP_Address = make_label("L_IP_Address", 16, 75);
+    L_IP_Address = make_label(this, "L_IP_Address", 16, 75);
     static const char* box_names[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
     for (int i = 0; i < 4; ++i) {
-        E_IP[i] = new QLineEdit(QStringLiteral("0"), this);
-        E_IP[i]->setObjectName(QString::fromLatin1(box_names[i]));
-        E_IP[i]->setGeometry(35 + 56 * i, 97, 41, 21);
+        E_IP[i] = make_edit(this, box_names[i], QRect(35 + 56 * i, 97, 41, 21));
+        E_IP[i]->setText(QStringLiteral("0"));
         if (i < 3)
             E_IP[i]->installEventFilter(this);
     }
     static const char* dot_names[] = {"Label2", "Label3", "Label4"};
     for (int i = 0; i < 3; ++i) {
-        Dots[i] = make_label(dot_names[i], 83 + 56 * i, 105, true);
+        Dots[i] = make_label(this, dot_names[i], 83 + 56 * i, 105, true);
         Dots[i]->setText(QStringLiteral("."));
         Dots[i]->adjustSize();
     }
-    L_Ping = make_label("L_Ping", 16, 136);
-    Btn_Ping = make_button("Btn_Ping", QRect(35, 155, 110, 28), ":/icons/info.png");
-    LPing = make_label("LPing", 151, 163, true);
+    L_Ping = make_label(this, "L_Ping", 16, 136);
+    Btn_Ping = make_button(this, "Btn_Ping", QRect(35, 155, 110, 28), ":/icons/info.png");
+    LPing = make_label(this, "LPing", 151, 163, true);
 
-    L_Options = make_label("L_Options", 16, 75, true);
+    L_Options = make_label(this, "L_Options", 16, 75, true);
+    // Ticked at creation only: the user's choice then holds for the whole run.
     auto check_box = [this](const char* name, int left, int top) {
-        auto* box = new QCheckBox(this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->move(left, top);
+        auto* box = make_check_box(this, name, left, top);
         box->setChecked(true);
         return box;
     };
@@ -96,7 +68,7 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     CB_Conf = check_box("CB_Conf", 36, 142);
     CB_Read_Conf = check_box("CB_Read_Conf", 56, 165);
 
-    L_Missing_Files = make_label("L_Missing_Files", 16, kClientHeight - kButtonPanelHeight);
+    L_Missing_Files = make_label(this, "L_Missing_Files", 16, kClientHeight - kButtonPanelHeight);
     L_Missing_Files->setWordWrap(true);
     // A shaded notice, drawn through the palette: a style sheet here would slow every window's start.
     QPalette notice = L_Missing_Files->palette();
@@ -111,11 +83,9 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     P_Button = new QWidget(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
     P_Button->setGeometry(0, kClientHeight - kButtonPanelHeight, 350, kButtonPanelHeight);
-    Btn_Cancel = make_button("Btn_Cancel", QRect(16, 6, 110, 28), ":/icons/cancel.png");
-    Btn_Next = make_button("Btn_Next", QRect(134, 6, 110, 28), ":/icons/ok.png");
-    Btn_Update = make_button("Btn_Update", QRect(16, 6, 228, 28), ":/icons/update.png");
-    for (auto* b : {Btn_Cancel, Btn_Next, Btn_Update})
-        b->setParent(P_Button);
+    Btn_Cancel = make_button(P_Button, "Btn_Cancel", QRect(16, 6, 110, 28), ":/icons/cancel.png");
+    Btn_Next = make_button(P_Button, "Btn_Next", QRect(134, 6, 110, 28), ":/icons/ok.png");
+    Btn_Update = make_button(P_Button, "Btn_Update", QRect(16, 6, 228, 28), ":/icons/update.png");
     QWidget* order[] = {E_IP[0], E_IP[1], E_IP[2], E_IP[3], Btn_Ping, CB_Firmware, CB_Read_Firm, CB_Conf,
         CB_Read_Conf, Btn_Cancel, Btn_Next, Btn_Update};
     for (size_t i = 1; i < std::size(order); ++i)
@@ -187,7 +157,7 @@ void TFBootTCP::FormShow()
     if (!last.empty() && Valid_IP(last, octets))
         for (int i = 0; i < 4; ++i)
             E_IP[i]->setText(qs(octets[i]));
-    L_IP_Address->setText(qtext(1701) + QStringLiteral(" ") + qs(product::Device_Code));
+    L_IP_Address->setText(qtext(1701) + QStringLiteral(" ") + qs(product::kDeviceCode));
     L_IP_Address->adjustSize();
     Esegui_Ping = false;
     update_default_button();
@@ -198,8 +168,8 @@ void TFBootTCP::FormShow()
 void TFBootTCP::show_missing_files()
 {
     QStringList lines;
-    for (const auto& f : missing_update_files(m_services.app.ws, CB_Firmware->isChecked()))
-        lines << missing_file_text(f);
+    for (const auto& message : UpdateDevice(m_services).missing_files(CB_Firmware->isChecked()))
+        lines << breakable_paths(message);
     // The window grows by the notice, so the pages keep their places.
     int notice_height = 0;
     if (!lines.isEmpty()) {
@@ -258,9 +228,7 @@ void TFBootTCP::LbButton1Click()
     Btn_Next->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
 
-    EventPumpingPinger pinger(m_services.pinger);
-    ConnectionCheck check(pinger, m_clock);
-    const auto verdict = check.run(join_ip(boxes()), [this](std::chrono::milliseconds pause) {
+    const auto verdict = UpdateDevice(m_services).check(join_ip(boxes()), [this](std::chrono::milliseconds pause) {
         QEventLoop loop;
         QTimer::singleShot(pause, &loop, &QEventLoop::quit);
         loop.exec();
@@ -300,28 +268,18 @@ void TFBootTCP::LbButton2Click()
         return;
     }
     show_address_page(false);
-    m_services.app.settings.Last_IP = join_ip(boxes());
+    UpdateDevice(m_services).remember_address(join_ip(boxes()));
     show_missing_files();
 }
 
 void TFBootTCP::LbButton4Click()
 {
-    const Job_Options options{boxes(), CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
+    const JobOptions options{boxes(), CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
         CB_Read_Conf->isChecked()};
-    const auto& ws = m_services.app.ws;
-    std::string error;
-    if (!Compile_XML_Parameter(ws, options, &error)) {
-        m_services.prompt.error(error);
-        return;
-    }
-    const std::string program = updater_path(ws).string();
-    const auto result = Start_Program
-        ? Start_Program(program, std::string(), false, updater_limit)
-        : m_services.launcher.run_and_wait(program, {}, false, updater_limit, {});
-    if (result.outcome != ProcessLauncher::Outcome::NotStarted)
-        return;
-    // Without this the user would wait for an update that never began.
-    m_services.prompt.error(updater_not_started_message(program, result.error));
+    const auto run = UpdateDevice(m_services).execute(options, updater_limit);
+    // A job that was not written, or an updater that never began, must not pass in silence.
+    if (run.outcome == UpdaterRun::Outcome::JobNotWritten || run.outcome == UpdaterRun::Outcome::NotStarted)
+        m_services.prompt.error(run.message);
 }
 
 } // namespace trelmar

@@ -3,12 +3,10 @@
 #pragma once
 
 #include "core/app/product.h"
-#include "core/ports/clock.h"
 #include "gui/common/tf_form.h"
 
 #include <array>
 #include <chrono>
-#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -34,12 +32,8 @@ public:
     // Btn_Update: job file, then the updater.
     void LbButton4Click();
 
-    // Runs a program and waits for it; the main window hands in its Start_Program. Without it
-    // the launcher is used directly.
-    using StartProgram = std::function<ProcessLauncher::Result(
-        const std::string& program, const std::string& parameter, bool hidden, std::chrono::milliseconds limit)>;
-    StartProgram Start_Program;
-    std::chrono::milliseconds updater_limit{product::Start_Program_Limit_Ms};
+    // How long Execute waits for the updater.
+    std::chrono::milliseconds updater_limit{product::kStartProgramLimitMs};
 
     // True after a check that ended with an answered echo.
     bool Esegui_Ping = false;
@@ -78,7 +72,6 @@ private:
     QPushButton* Btn_Next = nullptr;
     QPushButton* Btn_Update = nullptr;
 
-    SteadyClock m_clock;
     bool m_checking = false;
     bool m_cancel_check = false;
 };

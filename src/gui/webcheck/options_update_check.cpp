@@ -24,7 +24,7 @@ void OptionsUpdateCheck::run()
     const int request = ++m_request;
     // The answer can take up to the check's time-out; the window stays usable and says it is busy.
     m_options.setCursor(Qt::BusyCursor);
-    Check_Version_Async(m_services.http, [self = QPointer<OptionsUpdateCheck>(this), request](bool newer) {
+    check_version_async(m_services.http, [self = QPointer<OptionsUpdateCheck>(this), request](bool newer) {
         if (self)
             self->show_answer(request, newer);
     });

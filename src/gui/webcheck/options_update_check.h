@@ -1,7 +1,7 @@
 // The Options window's on-demand version check: the answer goes into LL_Check_Update.
 #pragma once
 
-#include "gui/common/services.h"
+#include "core/app/services.h"
 
 #include <QObject>
 

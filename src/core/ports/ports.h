@@ -1,0 +1,23 @@
+// Every port to the outside world, as both front ends are given them by their main.cpp.
+#pragma once
+
+#include "core/ports/clock.h"
+#include "core/ports/http_client.h"
+#include "core/ports/pinger.h"
+#include "core/ports/process_launcher.h"
+#include "core/ports/prompt.h"
+#include "core/ports/wall_clock.h"
+
+namespace trelmar {
+
+struct Ports
+{
+    Prompt& prompt;
+    ProcessLauncher& launcher;
+    Pinger& pinger;
+    HttpClient& http;
+    const Clock& clock;
+    const WallClock& wall_clock;
+};
+
+} // namespace trelmar

@@ -1,0 +1,23 @@
+// The local date and time of day, for what is stamped into written files; replaceable in tests.
+#pragma once
+
+namespace trelmar {
+
+struct LocalDateTime
+{
+    int year = 0;
+    int month = 0;  // 1-12
+    int day = 0;    // 1-31
+    int hour = 0;   // 0-23
+    int minute = 0;
+    int second = 0;
+};
+
+class WallClock
+{
+public:
+    virtual ~WallClock() = default;
+    virtual LocalDateTime now() const = 0;
+};
+
+} // namespace trelmar

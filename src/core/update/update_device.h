@@ -1,0 +1,49 @@
+// The Update Device step as both front ends run it: the image, the files the updater needs,
+// the connection check, the remembered address, the job file and the updater's run. The window
+// spreads these over its pages; trelmar-cli update runs them in a row.
+#pragma once
+
+#include "core/app/services.h"
+#include "core/update/connection_check.h"
+#include "core/update/job_file.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace trelmar {
+
+struct UpdaterRun
+{
+    enum class Outcome { JobNotWritten, NotStarted, Finished, StillRunning };
+    Outcome outcome = Outcome::NotStarted;
+    int exit_code = -1;
+    // For JobNotWritten and NotStarted: what to tell the user.
+    std::string message;
+};
+
+class UpdateDevice
+{
+public:
+    explicit UpdateDevice(Services& services) : m_services(services) {}
+
+    // Builds the open project's image and writes bin/bank.bin; false with the message to show.
+    // Going on without it would send the device an old or missing image.
+    bool build_image(std::string* error, std::uint32_t* checksum = nullptr) const;
+    // One message per file the updater's run would lack.
+    std::vector<std::string> missing_files(bool firmware_wanted) const;
+    // The connection check through the services' pinger and clock; pause runs between echoes.
+    ConnectionCheck::Verdict check(const std::string& address, const ConnectionCheck::Pause& pause) const;
+    // After a successful check: the address is remembered (saved with the settings).
+    void remember_address(const std::string& address) const;
+    // Execute: writes the job file, then starts the updater and waits up to limit; tick runs
+    // while it waits.
+    UpdaterRun execute(const JobOptions& options, std::chrono::milliseconds limit,
+        const ProcessLauncher::Tick& tick = {}) const;
+
+private:
+    Services& m_services;
+};
+
+} // namespace trelmar

@@ -1,0 +1,49 @@
+#include "gui/app/window_factories.h"
+
+#include "gui/app/UAbout.h"
+#include "gui/app/UNew_Project.h"
+#include "gui/app/UOpenConf.h"
+#include "gui/comm/UParGen.h"
+#include "gui/lang/USoftOptions.h"
+#include "gui/update/UBootTCP.h"
+#include "gui/webcheck/options_update_check.h"
+
+#include <utility>
+
+namespace trelmar {
+
+namespace {
+
+template <class Window> TFForm* make(Services& services, QWidget* parent)
+{
+    return new Window(services, parent);
+}
+
+TFForm* make_soft_options(Services& services, QWidget* parent)
+{
+    auto* options = new TFSoftOptions(services, parent);
+    // The check on demand lives with the window it serves.
+    new OptionsUpdateCheck(*options, services);
+    return options;
+}
+
+constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
+    {"TFNew_Project", make<TFNew_Project>},
+    {"TFOpenConf", make<TFOpenConf>},
+    {"TFAbout", make<TFAbout>},
+    {"TFParGen", make<TFParGen>},
+    {"TFSoftOptions", make_soft_options},
+    {"TFBootTCP", make<TFBootTCP>},
+};
+
+} // namespace
+
+WindowFactory window_factory(std::string_view window_class)
+{
+    for (const auto& [name, factory] : kFactories)
+        if (name == window_class)
+            return factory;
+    return nullptr;
+}
+
+} // namespace trelmar

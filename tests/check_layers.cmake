@@ -1,0 +1,19 @@
+# What may include what (HACKING.md): the platform never reaches into a front end, the two front
+# ends never into each other, and only their main.cpp into the platform.
+function(refuse dir regex why)
+    file(GLOB_RECURSE files ${DIR}/${dir}/*.h ${DIR}/${dir}/*.cpp)
+    foreach(f ${files})
+        if(f MATCHES "/main\\.cpp$")
+            continue()
+        endif()
+        file(STRINGS ${f} hits REGEX "#[ \t]*include[ \t]*\"(${regex})/")
+        if(hits)
+            message(SEND_ERROR "${f}: ${why}: ${hits}")
+        endif()
+    endforeach()
+endfunction()
+
+refuse(core "platform|gui|cli" "the core includes nothing above it")
+refuse(platform "gui|cli" "the platform includes no front end")
+refuse(gui "platform|cli" "a window reaches the platform only through ports")
+refuse(cli "platform|gui" "a command reaches the platform only through ports")

@@ -1,0 +1,102 @@
+#include "core/app/app_context.h"
+#include "core/app/workspace.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+namespace trelmar {
+namespace {
+
+using testing::TempHome;
+
+class WorkspaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { app.start(home.path()); }
+    TempHome home;
+    AppContext app;
+};
+
+TEST_F(WorkspaceTest, NewProjectCreatesFoldersAndSetsPaths)
+{
+    ASSERT_EQ(Create_New_Project(app.ws, "Plant1"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(home / "PROJECTS/Plant1/bin"));
+    EXPECT_EQ(app.ws.Proj_Name, "Plant1");
+    EXPECT_EQ(app.ws.ParGen_File, home / "PROJECTS/Plant1/ParGen.xml");
+    EXPECT_EQ(app.ws.Trans_J1939_File, home / "PROJECTS/Plant1/Transmit_J1939.xml");
+    EXPECT_EQ(app.ws.current_project_name(), "Plant1");
+}
+
+TEST_F(WorkspaceTest, NewProjectRefusals)
+{
+    ASSERT_EQ(Create_New_Project(app.ws, "Plant1"), 0);
+    std::filesystem::create_directories(home / "outside");
+    home.write("PROJECTS/notes.txt", "not a project");
+    const std::pair<const char*, int> cases[] = {
+        {"", 107},
+        {"Plant1", 106},
+        {"PLANT1", 106},
+        {"../outside", 105},
+        {"..", 105},
+        {".", 105},
+        {"a/b", 105},
+        {"a\\b", 105},
+        {"tab\there", 105},
+        {"CON", 105},
+        {"com1.txt", 105},
+        {"trailing.", 105},
+        {"trailing ", 105},
+        {"what?", 105},
+        {"star*", 105},
+        {"pipe|", 105},
+        {"colon:", 105},
+        // Hidden from the list, so it could never be opened again.
+        {".hidden", 105},
+        // Not text: it would make Trelmar.xml unreadable once remembered.
+        {"bad\xff", 105},
+        {"cut\xc3", 105},
+        {"overlong\xc0\xaf", 105},
+        {"surrogate\xed\xa0\x80", 105},
+        // The folder cannot be made where a file stands; no project of that name exists.
+        {"notes.txt", 105},
+    };
+    for (const auto& [name, text] : cases)
+        EXPECT_EQ(Create_New_Project(app.ws, name), text) << '"' << name << '"';
+    EXPECT_EQ(app.ws.Proj_Name, "Plant1");
+    EXPECT_EQ(Load_Existing_Configuration(app.ws.Projects_Dir), std::vector<std::string>{"Plant1"});
+    EXPECT_TRUE(std::filesystem::is_empty(home / "outside"));
+    // Leading spaces, inner dots and any valid UTF-8 are fine names.
+    EXPECT_EQ(Create_New_Project(app.ws, " Line 2.a"), 0);
+    EXPECT_EQ(Create_New_Project(app.ws, "Caf\u00e9 \u6728"), 0);
+}
+
+TEST_F(WorkspaceTest, OpenListIsSortedAndMatchedIgnoringCase)
+{
+    for (auto n : {"beta", "Alpha", "PLANT1", ".hidden", "bad\xff"})
+        std::filesystem::create_directories(home / "PROJECTS" / n);
+    home.write("PROJECTS/file.txt", "x");
+    const auto list = Load_Existing_Configuration(app.ws.Projects_Dir);
+    EXPECT_EQ(list, (std::vector<std::string>{"Alpha", "beta", "PLANT1"}));
+    EXPECT_EQ(Search_Open_Conf(list, "plant1"), 2);
+    EXPECT_EQ(Search_Open_Conf(list, "nothing"), -1);
+}
+
+// Two folders copied in from outside that differ only in letter case: each is found by its own
+// spelling, and another spelling finds the first in the list.
+TEST_F(WorkspaceTest, FindProjectPrefersTheExactSpelling)
+{
+    for (auto n : {"plant1", "Plant1"})
+        std::filesystem::create_directories(home / "PROJECTS" / n);
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"plant1", "plant1"},
+        {"Plant1", "Plant1"},
+        {"PLANT1", "Plant1"},
+        {"plant2", std::nullopt},
+        {"../PROJECTS/plant1", std::nullopt},
+    };
+    for (const auto& [name, found] : cases)
+        EXPECT_EQ(find_project(app.ws.Projects_Dir, name), found) << name;
+}
+
+} // namespace
+} // namespace trelmar

@@ -1,0 +1,84 @@
+#include "core/lang/lang_builtin.h"
+#include "core/lang/lang_file.h"
+#include "core/lang/lang_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace trelmar {
+namespace {
+
+const std::filesystem::path kShipped = std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE";
+
+// The %1 … %9 a text carries; a translation that drops one loses what it stood for.
+std::multiset<std::string> placeholders(const std::string& text)
+{
+    std::multiset<std::string> found;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9')
+            found.insert(text.substr(i, 2));
+    return found;
+}
+
+TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
+{
+    // The window's block, and the design's last text in it.
+    const struct
+    {
+        int index;
+        int block_first, block_last;
+        int last_design_text;
+    } cases[] = {
+        {61, 0, 99, 60},            // main window
+        {550, 400, 599, 549},       // Set Communication, two blocks
+        {1716, 1700, 1799, 1715},   // Update Device
+        {1717, 1700, 1799, 1715},
+        {1718, 1700, 1799, 1715},
+    };
+    const LangTable t;
+    ASSERT_EQ(added_texts().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(added_texts()[i].index, c.index);
+        EXPECT_EQ(t[c.index], added_texts()[i].text);
+        int last_design = -1;
+        for (const auto& design : builtin_texts())
+            if (design.index >= c.block_first && design.index <= c.block_last)
+                last_design = design.index;
+        EXPECT_EQ(last_design, c.last_design_text) << c.index;
+    }
+}
+
+TEST(LangBuiltin, ShippedLanguagesTranslateTheAddedTextsAndKeepTheirPlaceholders)
+{
+    const LangTable english;
+    for (const char* language : {"English", "Italiano", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        LangTable t;
+        ASSERT_TRUE(Load_Lang_File(t, kShipped / (std::string(language) + ".lng")));
+        for (const auto& added : added_texts()) {
+            if (std::string(language) == "English")
+                EXPECT_EQ(t[added.index], added.text) << added.index;
+            else
+                EXPECT_NE(t[added.index], english[added.index]) << added.index << " is not translated";
+        }
+        for (int i = 0; i < t.size(); ++i)
+            EXPECT_EQ(placeholders(t[i]), placeholders(english[i])) << "text " << i << ": " << t[i];
+    }
+}
+
+TEST(LangBuiltin, FillInReplacesNumberedPlaceholdersOnly)
+{
+    EXPECT_EQ(fill_in("Updater %1 not found; it is expected in %2", {"Ethernet_Update", "/opt/x"}),
+        "Updater Ethernet_Update not found; it is expected in /opt/x");
+    EXPECT_EQ(fill_in("%2 before %1, %1 twice", {"a", "b"}), "b before a, a twice");
+    // Without a value, or not a placeholder: left as it stands.
+    EXPECT_EQ(fill_in("100% of %3 and %", {"a"}), "100% of %3 and %");
+    EXPECT_EQ(fill_in("%1", {"%2"}), "%2");
+}
+
+} // namespace
+} // namespace trelmar

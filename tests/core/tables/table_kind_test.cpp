@@ -1,0 +1,93 @@
+#include "core/app/workspace.h"
+#include "core/comm/pargen_reader.h"
+#include "core/lang/lang_table.h"
+#include "core/tables/csv_import.h"
+#include "core/tables/table_bounds.h"
+#include "core/tables/table_document.h"
+#include "core/tables/table_kind.h"
+
+#include "support/table_rows.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace trelmar {
+namespace {
+
+using testing::TempHome;
+
+TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
+{
+    Workspace ws;
+    ws.set_exe_dir("/p");
+    ws.open_project("Plant");
+    const std::pair<const char*, std::filesystem::path Workspace::*> documents[] = {
+        {"modbus", &Workspace::Set_Access_File},
+        {"modbus-tcp", &Workspace::MB_TCP_Master_File},
+    };
+    ASSERT_EQ(Table_Kinds().size(), std::size(documents));
+    for (const auto& [name, member] : documents) {
+        const TableKind* kind = Find_Table_Kind(name);
+        ASSERT_NE(kind, nullptr) << name;
+        EXPECT_EQ((ws.*member).filename().string(), kind->file_name) << name;
+    }
+    EXPECT_EQ(Find_Table_Kind("Modbus"), nullptr);
+
+    // Every text a window would show for the kind is one of the built-in texts.
+    const LangTable lang;
+    std::set<std::string> names;
+    for (const auto& kind : Table_Kinds()) {
+        EXPECT_TRUE(names.insert(kind.name).second) << kind.name;
+        ASSERT_NE(kind.document, nullptr);
+        ASSERT_NE(kind.check, nullptr);
+        for (const auto& table : kind.document->tables) {
+            std::set<std::string> attributes;
+            EXPECT_NE(lang[table.number_title], " ") << kind.name;
+            EXPECT_TRUE(table.key_column < table.column_count());
+            for (const auto& col : table.columns) {
+                EXPECT_NE(lang[col.title], " ") << kind.name << ' ' << col.attribute;
+                EXPECT_TRUE(attributes.insert(col.attribute).second) << kind.name << ' ' << col.attribute;
+                EXPECT_EQ(col.editor == Cell_Editor::list, col.fill_from_bound || !col.items.empty()) << col.attribute;
+            }
+            EXPECT_TRUE(kind.document->table_count() == 1 || lang[table.tab_text] != " ") << kind.name;
+        }
+    }
+}
+
+// What the command line's import does: the document as it stands, one table replaced from the
+// CSV, the window's whole check on the result, a save only when everything passes.
+TEST(TableKinds, ImportThenTheWholeCheck)
+{
+    TempHome home;
+    const TableKind& kind = *Find_Table_Kind("modbus-tcp");
+    const DocumentDesc& doc = *kind.document;
+    home.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
+                             "<EtherNetIP_NB_Output>100</EtherNetIP_NB_Output></Par_Gen>");
+    const auto bounds = Read_Bounds(doc, ParGenReader(home / "ParGen.xml"));
+
+    auto current = Blank_Tables(doc);
+    testing::set_row(current[1], 0,
+        {{"IP_Address", "10.0.0.1"}, {"Port", "502"}, {"Slave_ID", "999"}, {"Type", "Coil Status"}, {"Address", "0"},
+            {"NPoint", "1"}, {"PollTime", "0"}, {"OnChange", "N"}, {"MaxError", "0"}, {"Position", "0"}, {"Bit", "0"},
+            {"Mnemonic", ""}});
+    const std::string csv = "IP_Address,Port,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\n"
+                            "10.0.0.2,502,1,Holding Register,0,2,100,0,0,0,ok\n"
+                            "10.0.0.3,502,1,Holding Register,0,6,100,0,90,0,past output 100\n"
+                            "10.0.0.256,502,1,Holding Register,0,1,100,0,0,0,bad address\n";
+    const auto imported = Import_Csv(doc, current, 0, csv);
+    ASSERT_TRUE(imported.ok());
+    const LangTable lang;
+    std::vector<std::string> shown;
+    for (const auto& f : All_Failures(kind.check, imported.tables, bounds))
+        shown.push_back(Render_Failure(lang, f));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Error row 2!! [Modbus Read] Too many bytes to save starting from the Position indicate",
+                         "Error row 3!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)",
+                         "Error row 1!! [Modbus Write] Slave ID must be between 0 and 255",
+                     }));
+}
+
+} // namespace
+} // namespace trelmar

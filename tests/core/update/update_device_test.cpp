@@ -1,0 +1,120 @@
+#include "core/app/services.h"
+#include "core/update/update_device.h"
+#include "support/fake_ports.h"
+#include "support/fake_prompt.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+namespace trelmar {
+namespace {
+
+using namespace std::chrono_literals;
+using Outcome = UpdaterRun::Outcome;
+using Reply = Pinger::Reply;
+
+struct UpdateDeviceTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        app.start(home.path());
+        ASSERT_EQ(Create_New_Project(app.ws, "Plant"), 0);
+    }
+    void install_updater() const { home.write("Ethernet_Update", "#!/bin/sh\n"); }
+
+    testing::TempHome home;
+    AppContext app;
+    testing::FakePrompt prompt;
+    testing::FakeLauncher launcher;
+    testing::FakeClock clock;
+    testing::FakeWallClock wall_clock;
+    testing::FakePinger pinger{&clock};
+    testing::FakeHttp http;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
+    UpdateDevice update{services};
+};
+
+TEST_F(UpdateDeviceTest, ImageThenMissingFilesThenCheckThenAddress)
+{
+    std::string error;
+    std::uint32_t checksum = 0;
+    ASSERT_TRUE(update.build_image(&error, &checksum)) << error;
+    EXPECT_EQ(checksum, 595u);
+    EXPECT_EQ(home.read("PROJECTS/Plant/bin/bank.bin").size(), 2048u);
+
+    EXPECT_EQ(update.missing_files(true),
+        (std::vector<std::string>{
+            "Firmware file Sim4821.sim not found; it is expected in " + (home / "MASTER").string(),
+            "Updater Ethernet_Update not found; it is expected in " + home.path().string()}));
+    install_updater();
+    EXPECT_TRUE(update.missing_files(false).empty());
+
+    pinger.replies = {Reply::NoAnswer, Reply::Answered};
+    pinger.fallback = Reply::Answered;
+    int pauses = 0;
+    EXPECT_EQ(update.check("10.0.0.7", [&](std::chrono::milliseconds) { return ++pauses > 0; }),
+        ConnectionCheck::Verdict::Found);
+    EXPECT_EQ(pauses, 3);
+    EXPECT_EQ(pinger.addresses, std::vector<std::string>(3, "10.0.0.7"));
+
+    update.remember_address("10.0.0.7");
+    EXPECT_EQ(app.settings.Last_IP, "10.0.0.7");
+}
+
+TEST_F(UpdateDeviceTest, ImageOfADamagedDocumentIsNotWritten)
+{
+    home.write("PROJECTS/Plant/ParGen.xml", "<Par_Gen><EtherNetIP_IP1>10</Par_Gen>");
+    std::string error;
+    EXPECT_FALSE(update.build_image(&error));
+    EXPECT_NE(error.find("ParGen.xml: line 1"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(home / "PROJECTS/Plant/bin/bank.bin"));
+}
+
+TEST_F(UpdateDeviceTest, ExecuteWritesTheJobThenRunsTheUpdater)
+{
+    install_updater();
+    const JobOptions options{{"10", "0", "0", "7"}, false, false, true, true};
+    int ticks = 0;
+    launcher.ticks = {10ms, 20ms};
+    launcher.result = {ProcessLauncher::Outcome::Finished, 3, {}};
+    const auto run = update.execute(options, 5000ms, [&](std::chrono::milliseconds) { ++ticks; });
+    EXPECT_EQ(run.outcome, Outcome::Finished);
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(launcher.started, std::vector<std::string>{(home / "Ethernet_Update").string()});
+    EXPECT_TRUE(launcher.last_args.empty());
+    EXPECT_EQ(launcher.last_limit, 5000ms);
+    EXPECT_NE(home.read("Ethernet_Update.xml").find("<IP_Address_Dev>10.0.0.7</IP_Address_Dev>"), std::string::npos);
+
+    launcher.result = {ProcessLauncher::Outcome::StillRunning, -1, {}};
+    EXPECT_EQ(update.execute(options, 1000ms).outcome, Outcome::StillRunning);
+}
+
+TEST_F(UpdateDeviceTest, ExecuteSaysWhyNothingRan)
+{
+    const JobOptions options{{"10", "0", "0", "7"}, true, true, true, true};
+
+    // No updater: the system's own reason would only say "no such file".
+    launcher.result = {ProcessLauncher::Outcome::NotStarted, -1, "No such file or directory"};
+    auto run = update.execute(options, 1000ms);
+    EXPECT_EQ(run.outcome, Outcome::NotStarted);
+    EXPECT_EQ(run.message, "Updater Ethernet_Update not found; it is expected in " + home.path().string());
+
+    install_updater();
+    run = update.execute(options, 1000ms);
+    EXPECT_EQ(run.message,
+        "The updater " + (home / "Ethernet_Update").string() + " could not be started: No such file or directory");
+
+    // The job cannot be written: the updater is not started at all.
+    launcher.started.clear();
+    std::filesystem::remove(home / "Ethernet_Update.xml");
+    std::filesystem::create_directory(home / "Ethernet_Update.xml");
+    run = update.execute(options, 1000ms);
+    EXPECT_EQ(run.outcome, Outcome::JobNotWritten);
+    EXPECT_NE(run.message.find("Ethernet_Update.xml"), std::string::npos) << run.message;
+    EXPECT_TRUE(launcher.started.empty());
+}
+
+} // namespace
+} // namespace trelmar

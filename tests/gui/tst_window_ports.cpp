@@ -1,0 +1,110 @@
+// The adapters the configurator puts between its windows and the real launcher and pinger.
+#include "core/app/app_context.h"
+#include "gui/common/busy_launcher.h"
+#include "gui/common/event_pumping_pinger.h"
+#include "support/fake_ports.h"
+#include "support/temp_home.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QtTest>
+
+#include <thread>
+
+using namespace trelmar;
+using namespace trelmar::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+QProgressDialog* busy_box()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Start_Program_Busy") && w->isVisible())
+            return qobject_cast<QProgressDialog*>(w);
+    return nullptr;
+}
+
+// An echo that takes its time, as a real one waits for its reply.
+class SlowPinger : public Pinger
+{
+public:
+    Reply echo(const std::string& address, std::chrono::milliseconds) override
+    {
+        std::this_thread::sleep_for(300ms);
+        last = address;
+        return Reply::Answered;
+    }
+    std::string last;
+};
+
+} // namespace
+
+class TestWindowPorts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void busyBoxNamesTheProgramAndCountsInTheUsersLanguage_data();
+    void busyBoxNamesTheProgramAndCountsInTheUsersLanguage();
+    void echoWaitsWhileTheWindowKeepsHandlingEvents();
+};
+
+void TestWindowPorts::busyBoxNamesTheProgramAndCountsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("English") << "English"
+                             << QStringList{QStringLiteral("Running Ethernet_Update \u2026 0 s"),
+                                    QStringLiteral("Running Ethernet_Update \u2026 2 s")};
+    QTest::newRow("Deutsch") << "Deutsch"
+                             << QStringList{QStringLiteral("Ethernet_Update l\u00e4uft \u2026 0 s"),
+                                    QStringLiteral("Ethernet_Update l\u00e4uft \u2026 2 s")};
+}
+
+void TestWindowPorts::busyBoxNamesTheProgramAndCountsInTheUsersLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, shown);
+    TempHome home;
+    std::filesystem::create_directories(home / "LANGUAGE");
+    std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE/Deutsch.lng",
+        home / "LANGUAGE/Deutsch.lng");
+    AppContext app;
+    app.start(home.path());
+    app.use_language(language.toStdString());
+    FakeLauncher inner;
+    inner.ticks = {0ms, 2500ms};
+    inner.result = {ProcessLauncher::Outcome::Finished, 7, {}};
+    BusyLauncher launcher(inner, app);
+
+    QStringList seen;
+    const auto result = launcher.run_and_wait("/opt/x/Ethernet_Update", {"a"}, false, 1000ms,
+        [&](std::chrono::milliseconds) {
+            QProgressDialog* box = busy_box();
+            seen << (box ? box->labelText() : QStringLiteral("<no busy box>"));
+        });
+    QCOMPARE(seen, shown);
+    QVERIFY(!busy_box());
+    QCOMPARE(result.exit_code, 7);
+    QCOMPARE(inner.started, std::vector<std::string>{"/opt/x/Ethernet_Update"});
+    QCOMPARE(inner.last_args, std::vector<std::string>{"a"});
+    QCOMPARE(inner.last_limit, 1000ms);
+}
+
+void TestWindowPorts::echoWaitsWhileTheWindowKeepsHandlingEvents()
+{
+    SlowPinger slow;
+    EventPumpingPinger pinger(slow);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QCOMPARE(pinger.echo("10.0.0.7", 400ms), Pinger::Reply::Answered);
+    QCOMPARE(slow.last, std::string("10.0.0.7"));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+}
+
+QTEST_MAIN(TestWindowPorts)
+#include "tst_window_ports.moc"
