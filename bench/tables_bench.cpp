@@ -35,7 +35,7 @@ void set(RuleTable& t, int row, const char* attribute, std::string value)
 // Every row of both tables used and valid, so the check walks all 1024 rows to the end.
 std::vector<RuleTable> full_tables(const DocumentDesc& doc)
 {
-    auto tables = Blank_Tables(doc);
+    auto tables = blank_tables(doc);
     for (auto& t : tables) {
         for (int r = 0; r < t.rows(); ++r) {
             const bool tcp = t.desc().column_of("IP_Address") >= 0;
@@ -89,12 +89,12 @@ void BM_Load_Full_Document(benchmark::State& state)
 {
     BenchDir dir;
     const auto file = dir.path / "MB_TCP_Master.xml";
-    if (!Save_Table_Document(file, mb_tcp_master::Document(), full_tables(mb_tcp_master::Document()))) {
+    if (!save_table_document(file, mb_tcp_master::Document(), full_tables(mb_tcp_master::Document()))) {
         state.SkipWithError("cannot write the sample document");
         return;
     }
     for (auto _ : state) {
-        auto loaded = Load_Table_Document(file, mb_tcp_master::Document());
+        auto loaded = load_table_document(file, mb_tcp_master::Document());
         benchmark::DoNotOptimize(loaded);
     }
     state.SetItemsProcessed(state.iterations());
@@ -105,7 +105,7 @@ void BM_Table_Document_Xml(benchmark::State& state)
 {
     const auto tables = full_tables(mb_tcp_master::Document());
     for (auto _ : state) {
-        auto xml = Table_Document_Xml(mb_tcp_master::Document(), tables);
+        auto xml = table_document_xml(mb_tcp_master::Document(), tables);
         benchmark::DoNotOptimize(xml);
     }
     state.SetItemsProcessed(state.iterations());
@@ -119,7 +119,7 @@ void BM_Save_Full_Document(benchmark::State& state)
     const auto file = dir.path / "MB_TCP_Master.xml";
     const auto tables = full_tables(mb_tcp_master::Document());
     for (auto _ : state) {
-        if (!Save_Table_Document(file, mb_tcp_master::Document(), tables)) {
+        if (!save_table_document(file, mb_tcp_master::Document(), tables)) {
             state.SkipWithError("save failed");
             return;
         }
@@ -133,9 +133,9 @@ void BM_Csv_Import_512(benchmark::State& state)
 {
     const auto& doc = mb_tcp_master::Document();
     const auto tables = full_tables(doc);
-    const std::string csv = Export_Csv(tables[mb_tcp_master::Write]);
+    const std::string csv = export_csv(tables[mb_tcp_master::Write]);
     for (auto _ : state) {
-        auto imported = Import_Csv(doc, tables, mb_tcp_master::Write, csv);
+        auto imported = import_csv(doc, tables, mb_tcp_master::Write, csv);
         if (!imported.ok()) {
             state.SkipWithError("the sample is refused");
             return;
@@ -151,7 +151,7 @@ void BM_Csv_Export_512(benchmark::State& state)
 {
     const auto tables = full_tables(mb_tcp_master::Document());
     for (auto _ : state) {
-        auto csv = Export_Csv(tables[mb_tcp_master::Write]);
+        auto csv = export_csv(tables[mb_tcp_master::Write]);
         benchmark::DoNotOptimize(csv);
     }
     state.SetItemsProcessed(state.iterations());

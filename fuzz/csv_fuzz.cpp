@@ -14,16 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace trelmar;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const CsvText parsed = Parse_Csv(text);
+    const CsvText parsed = parse_csv(text);
     if (parsed.error) {
-        fuzz::require(parsed.error->text == table_text::csv_open_quote || parsed.error->text == table_text::csv_stray_quote,
+        fuzz::require(parsed.error->text == kTextCsvOpenQuote || parsed.error->text == kTextCsvStrayQuote,
             "malformed text is one of two faults");
         fuzz::require(!parsed.error->args.empty() && std::stoi(parsed.error->args[0]) >= 1, "the fault names a line");
     } else {
         std::string written;
         for (const auto& r : parsed.records)
-            written += Csv_Line(r.fields);
-        const CsvText again = Parse_Csv(written);
+            written += csv_line(r.fields);
+        const CsvText again = parse_csv(written);
         fuzz::require(!again.error && again.records.size() == parsed.records.size(), "written records read back");
         int line = 0;
         for (size_t i = 0; i < parsed.records.size(); ++i) {
@@ -34,17 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Into one table of the serial Modbus document, chosen by the input.
-    const DocumentDesc& doc = *Find_Table_Kind("modbus")->document;
-    static const auto blank = Blank_Tables(doc);
+    const DocumentDesc& doc = *find_table_kind("modbus")->document;
+    static const auto blank = blank_tables(doc);
     const int t = static_cast<int>(size % static_cast<size_t>(doc.table_count()));
-    const auto imported = Import_Csv(doc, blank, t, text);
+    const auto imported = import_csv(doc, blank, t, text);
     if (!imported.ok()) {
         fuzz::require(imported.tables == blank, "a refused import replaces nothing");
         return 0;
     }
     const auto& table = imported.tables[static_cast<size_t>(t)];
-    fuzz::require(Table_Document_Xml(doc, imported.tables).size() > 0, "an imported table can be written");
-    const auto again = Import_Csv(doc, blank, t, Export_Csv(table));
+    fuzz::require(table_document_xml(doc, imported.tables).size() > 0, "an imported table can be written");
+    const auto again = import_csv(doc, blank, t, export_csv(table));
     fuzz::require(again.ok() && again.tables == imported.tables, "an imported table exports and imports unchanged");
     return 0;
 }

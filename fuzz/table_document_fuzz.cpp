@@ -23,35 +23,35 @@ RuleTable as_saved(const RuleTable& t)
 void one_kind(const TableKind& kind, const std::filesystem::path& file, const LangTable& lang)
 {
     const DocumentDesc& doc = *kind.document;
-    const TableLoad loaded = Load_Table_Document(file, doc);
+    const TableLoad loaded = load_table_document(file, doc);
     fuzz::require(loaded.exists, "the input file is there");
     fuzz::require(static_cast<int>(loaded.tables.size()) == doc.table_count(), "one table per section");
     for (const auto& issue : loaded.issues)
-        fuzz::require(issue.text >= table_text::load_stopped && issue.text <= table_text::no_root,
+        fuzz::require(issue.text >= kTextTableLoadStopped && issue.text <= kTextTableNoRoot,
             "a load issue names one of its texts");
     if (!loaded.error.empty())
         fuzz::require(loaded.issues.empty(), "an unreadable document has no partial issues");
 
     const std::vector<int> bounds(static_cast<size_t>(doc.table_count()), 496);
-    const auto first = First_Failure(kind.check, loaded.tables, bounds);
-    const auto all = All_Failures(kind.check, loaded.tables, bounds);
+    const auto first = first_failure(kind.check, loaded.tables, bounds);
+    const auto all = all_failures(kind.check, loaded.tables, bounds);
     fuzz::require(first.has_value() == !all.empty() && (!first || *first == all.front()),
         "the first failure heads the list of all");
     for (const auto& f : all)
-        fuzz::require(Render_Failure(lang, f).size() > 1, "a failure has a message");
+        fuzz::require(render_failure(lang, f).size() > 1, "a failure has a message");
 
     const auto saved_file = fuzz::scratch_dir() / "Saved.xml";
     std::string error;
-    if (!Save_Table_Document(saved_file, doc, loaded.tables, &error)) {
+    if (!save_table_document(saved_file, doc, loaded.tables, &error)) {
         fuzz::require(!error.empty(), "a refused save says why");
         return;
     }
-    const TableLoad again = Load_Table_Document(saved_file, doc);
+    const TableLoad again = load_table_document(saved_file, doc);
     fuzz::require(again.complete(), "a saved document loads whole");
     for (int t = 0; t < doc.table_count(); ++t) {
         const auto& expected = as_saved(loaded.tables[static_cast<size_t>(t)]);
         fuzz::require(again.tables[static_cast<size_t>(t)] == expected, "a saved document reads back as saved");
-        const auto csv = Import_Csv(doc, again.tables, t, Export_Csv(expected));
+        const auto csv = import_csv(doc, again.tables, t, export_csv(expected));
         fuzz::require(csv.ok() && csv.tables == again.tables, "a table travels through CSV unchanged");
     }
 }
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = fuzz::write_input("Table.xml", data, size);
     // The root's name is not compared, so any kind reads any input its own way; one per input
     // keeps the runs quick.
-    const auto& kinds = Table_Kinds();
+    const auto& kinds = table_kinds();
     one_kind(kinds[size % kinds.size()], file, lang);
     return 0;
 }

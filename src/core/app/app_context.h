@@ -29,8 +29,8 @@ struct AppContext
     std::filesystem::path settings_file() const;
     // Save_Setting as a read-modify-write under the settings lock: the items this run changed
     // replace those in the file as it is now, so a change another program made meanwhile stays.
-    // A command passes Changed_Only, so that it writes nothing when it changed nothing.
-    bool save_settings(std::string* error = nullptr, SettingsWrite mode = SettingsWrite::Always);
+    // A command passes changed_only, so that it writes nothing when it changed nothing.
+    bool save_settings(std::string* error = nullptr, SettingsWrite mode = SettingsWrite::always);
 
     // Loads a language's texts over the table and leaves the setting alone (the Options window
     // previews a choice until OK); returns the language actually loaded, "English" when the

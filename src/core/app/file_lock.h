@@ -13,13 +13,13 @@ class FileLock
 {
 public:
     // Holders keep the lock for one read and one save; a longer wait means something is stuck.
-    static constexpr std::chrono::milliseconds Default_Wait{10000};
+    static constexpr std::chrono::milliseconds kDefaultWait{10000};
 
     // Takes the lock of document: an exclusive lock on "<document>.lock" beside it, created when
     // missing and never removed. Waits up to wait for another holder; empty with error set when
     // the lock cannot be had.
     static std::optional<FileLock> acquire(const std::filesystem::path& document, std::string* error = nullptr,
-        std::chrono::milliseconds wait = Default_Wait);
+        std::chrono::milliseconds wait = kDefaultWait);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;

@@ -8,7 +8,7 @@
 namespace trelmar {
 
 // Far above any real document; a larger one is refused before it costs memory or time.
-inline constexpr std::size_t Document_Size_Max = 1024 * 1024;
+inline constexpr std::size_t kDocumentSizeMax = 1024 * 1024;
 
 // Why what stands at path is not a plain file ("is a folder, not a file", "is a link, not a
 // file", ...), without following a link; empty for a plain file or when nothing is there.

@@ -103,7 +103,7 @@ Settings merge_settings(Settings base, const Settings& ours, unsigned which)
 bool update_settings(const std::filesystem::path& file, const Settings& ours, unsigned which, SettingsWrite mode,
     std::string* error)
 {
-    if (mode == SettingsWrite::Changed_Only && which == 0)
+    if (mode == SettingsWrite::changed_only && which == 0)
         return true;
     const auto lock = FileLock::acquire(file, error);
     if (!lock)

@@ -41,8 +41,8 @@ Settings merge_settings(Settings base, const Settings& ours, unsigned which);
 
 enum class SettingsWrite
 {
-    Changed_Only, // a command: nothing changed, nothing written
-    Always,       // the configurator's close: the file is written even when nothing changed
+    changed_only, // a command: nothing changed, nothing written
+    always,       // the configurator's close: the file is written even when nothing changed
 };
 
 // Each item falls back to its default by itself; a missing or malformed file gives all defaults.
@@ -57,7 +57,7 @@ bool Save_Setting(const std::filesystem::path& file, const Settings& s, std::str
 // The settings' read-modify-write, under the lock beside file: re-reads the file, replaces only
 // the items named in which by ours, and saves the result when it differs from what the file
 // holds (or the file is missing or unreadable and something is to be written). A change another
-// program made meanwhile to any other item is kept. Changed_Only with no item touches nothing.
+// program made meanwhile to any other item is kept. changed_only with no item touches nothing.
 bool update_settings(const std::filesystem::path& file, const Settings& ours, unsigned which, SettingsWrite mode,
     std::string* error = nullptr);
 

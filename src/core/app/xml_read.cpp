@@ -32,7 +32,7 @@ void load_xml_file(const std::filesystem::path& file, XmlLoad& out)
     out.ok = false;
     out.error.clear();
     std::string data;
-    const auto read = read_plain_file(file, Document_Size_Max, data, out.error);
+    const auto read = read_plain_file(file, kDocumentSizeMax, data, out.error);
     out.exists = read != PlainFileRead::Missing;
     if (read != PlainFileRead::Read)
         return;

@@ -21,7 +21,7 @@ struct XmlLoad
     std::string error; // "<file>: line L, column C: <what is wrong>" or "<file>: <why not read>"
 };
 
-// Only a plain file up to Document_Size_Max is parsed; anything else is refused unparsed.
+// Only a plain file up to kDocumentSizeMax is parsed; anything else is refused unparsed.
 void load_xml_file(const std::filesystem::path& file, XmlLoad& out);
 
 // The document's first node, whatever it is (may be a comment or a declaration).

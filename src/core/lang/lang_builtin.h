@@ -23,6 +23,22 @@ inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started
 inline constexpr int kTextUpdaterNotStarted = 1718; // Update Device: the system refused to start it
+// Rule tables: loading and CSV import (the free slots after the row clipboard's texts); the
+// comment names what %1, %2, %3 take.
+inline constexpr int kTextTableLoadStopped = 1803;  // row, table, attribute
+inline constexpr int kTextTableTooManyRows = 1804;  // table, rows found, capacity
+inline constexpr int kTextTableNoRoot = 1805;
+inline constexpr int kTextCsvOpenQuote = 1806;  // line
+inline constexpr int kTextCsvStrayQuote = 1807;  // line
+inline constexpr int kTextCsvNotUtf8 = 1808;  // line
+inline constexpr int kTextCsvControl = 1809;  // line, column
+inline constexpr int kTextCsvEmpty = 1810;
+inline constexpr int kTextCsvUnknown = 1811;  // line, column, table
+inline constexpr int kTextCsvTwice = 1812;  // line, column
+inline constexpr int kTextCsvMissing = 1813;  // line, column
+inline constexpr int kTextCsvFieldCount = 1814;  // line, fields, columns
+inline constexpr int kTextCsvTooMany = 1815;  // line, capacity
+inline constexpr int kTextCsvEmptyKey = 1816;  // line, column
 
 const std::vector<BuiltinText>& added_texts();
 

@@ -4,7 +4,7 @@
 
 namespace trelmar {
 
-std::optional<CheckFailure> First_Failure(Check_Walk walk, const std::vector<RuleTable>& tables,
+std::optional<CheckFailure> first_failure(CheckWalk walk, const std::vector<RuleTable>& tables,
     const std::vector<int>& bounds)
 {
     std::optional<CheckFailure> first;
@@ -15,7 +15,7 @@ std::optional<CheckFailure> First_Failure(Check_Walk walk, const std::vector<Rul
     return first;
 }
 
-std::vector<CheckFailure> All_Failures(Check_Walk walk, const std::vector<RuleTable>& tables,
+std::vector<CheckFailure> all_failures(CheckWalk walk, const std::vector<RuleTable>& tables,
     const std::vector<int>& bounds)
 {
     std::vector<CheckFailure> all;
@@ -26,7 +26,7 @@ std::vector<CheckFailure> All_Failures(Check_Walk walk, const std::vector<RuleTa
     return all;
 }
 
-std::string Render_Failure(const LangTable& lang, const CheckFailure& failure)
+std::string render_failure(const LangTable& lang, const CheckFailure& failure)
 {
     std::string text;
     if (failure.prefix >= 0)
@@ -37,8 +37,8 @@ std::string Render_Failure(const LangTable& lang, const CheckFailure& failure)
     return text;
 }
 
-bool Walk_Used_Rows(const RuleTable& table, const std::function<std::optional<CheckFailure>(int row)>& row_check,
-    const Report_Failure& report)
+bool walk_used_rows(const RuleTable& table, const std::function<std::optional<CheckFailure>(int row)>& row_check,
+    const ReportFailure& report)
 {
     const int used = table.used_rows();
     for (int r = 0; r < used; ++r)

@@ -24,24 +24,24 @@ struct CheckFailure
 };
 
 // Receives each failing row's first failure; answers false to end the walk there.
-using Report_Failure = std::function<bool(const CheckFailure&)>;
+using ReportFailure = std::function<bool(const CheckFailure&)>;
 
 // An editor's check: walks its tables in order, and each table's used rows, reporting the
 // first failure of every failing row. bounds holds one value per table.
-using Check_Walk = void (*)(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
-    const Report_Failure& report);
+using CheckWalk = void (*)(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
+    const ReportFailure& report);
 
-std::optional<CheckFailure> First_Failure(Check_Walk walk, const std::vector<RuleTable>& tables,
+std::optional<CheckFailure> first_failure(CheckWalk walk, const std::vector<RuleTable>& tables,
     const std::vector<int>& bounds);
-std::vector<CheckFailure> All_Failures(Check_Walk walk, const std::vector<RuleTable>& tables,
+std::vector<CheckFailure> all_failures(CheckWalk walk, const std::vector<RuleTable>& tables,
     const std::vector<int>& bounds);
 
 // The text of the window's error box: prefix, row number, message and bound, joined as they
 // stand (the texts carry their own blanks).
-std::string Render_Failure(const LangTable& lang, const CheckFailure& failure);
+std::string render_failure(const LangTable& lang, const CheckFailure& failure);
 
 // Runs row_check on each used row of table; false when report ended the walk.
-bool Walk_Used_Rows(const RuleTable& table, const std::function<std::optional<CheckFailure>(int row)>& row_check,
-    const Report_Failure& report);
+bool walk_used_rows(const RuleTable& table, const std::function<std::optional<CheckFailure>(int row)>& row_check,
+    const ReportFailure& report);
 
 } // namespace trelmar

@@ -2,7 +2,7 @@
 
 namespace trelmar {
 
-ColumnDesc Text_Column(int title, int width, std::string attribute, Rgb tint)
+ColumnDesc text_column(int title, int width, std::string attribute, Rgb tint)
 {
     ColumnDesc c;
     c.title = title;
@@ -12,25 +12,25 @@ ColumnDesc Text_Column(int title, int width, std::string attribute, Rgb tint)
     return c;
 }
 
-ColumnDesc List_Column(int title, int width, std::string attribute, std::vector<std::string> items, Rgb tint)
+ColumnDesc list_column(int title, int width, std::string attribute, std::vector<std::string> items, Rgb tint)
 {
-    auto c = Text_Column(title, width, std::move(attribute), tint);
-    c.editor = Cell_Editor::list;
+    auto c = text_column(title, width, std::move(attribute), tint);
+    c.editor = CellEditor::list;
     c.items = std::move(items);
     return c;
 }
 
-ColumnDesc Bound_List_Column(int title, int width, std::string attribute, Rgb tint)
+ColumnDesc bound_list_column(int title, int width, std::string attribute, Rgb tint)
 {
-    auto c = List_Column(title, width, std::move(attribute), {}, tint);
+    auto c = list_column(title, width, std::move(attribute), {}, tint);
     c.fill_from_bound = true;
     return c;
 }
 
-ColumnDesc Check_Column(int title, int width, std::string attribute, Rgb tint)
+ColumnDesc check_column(int title, int width, std::string attribute, Rgb tint)
 {
-    auto c = Text_Column(title, width, std::move(attribute), tint);
-    c.editor = Cell_Editor::check_box;
+    auto c = text_column(title, width, std::move(attribute), tint);
+    c.editor = CellEditor::check_box;
     return c;
 }
 

@@ -7,7 +7,7 @@
 
 namespace trelmar {
 
-enum class Cell_Editor
+enum class CellEditor
 {
     text,
     list,     // drop-down of fixed items, or of "0" .. bound - 1 when fill_from_bound
@@ -34,7 +34,7 @@ struct ColumnDesc
 {
     int title = 0; // language text of the header
     int width = 0; // pixels
-    Cell_Editor editor = Cell_Editor::text;
+    CellEditor editor = CellEditor::text;
     std::vector<std::string> items; // fixed list items
     bool fill_from_bound = false;   // list of "0" .. bound - 1, the table's byte bound
     std::string attribute;          // XML attribute, also the CSV column name
@@ -46,11 +46,11 @@ struct ColumnDesc
 };
 
 // The usual columns, as the editors declare them.
-ColumnDesc Text_Column(int title, int width, std::string attribute, Rgb tint = White);
-ColumnDesc List_Column(int title, int width, std::string attribute, std::vector<std::string> items, Rgb tint = White);
+ColumnDesc text_column(int title, int width, std::string attribute, Rgb tint = White);
+ColumnDesc list_column(int title, int width, std::string attribute, std::vector<std::string> items, Rgb tint = White);
 // A list of "0" .. bound - 1.
-ColumnDesc Bound_List_Column(int title, int width, std::string attribute, Rgb tint = White);
-ColumnDesc Check_Column(int title, int width, std::string attribute, Rgb tint = White);
+ColumnDesc bound_list_column(int title, int width, std::string attribute, Rgb tint = White);
+ColumnDesc check_column(int title, int width, std::string attribute, Rgb tint = White);
 // The column, loaded as load_default when a row lacks its attribute.
 ColumnDesc Optional(ColumnDesc column, std::string load_default);
 

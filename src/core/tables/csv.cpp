@@ -29,7 +29,7 @@ public:
                 const int field_line = m_line;
                 if (m_i < m_s.size() && m_s[m_i] == '"') {
                     if (!quoted(field)) {
-                        out.error = TextMessage{table_text::csv_open_quote, {std::to_string(field_line)}};
+                        out.error = TextMessage{kTextCsvOpenQuote, {std::to_string(field_line)}};
                         return out;
                     }
                     if (m_i < m_s.size() && m_s[m_i] != ',' && !at_line_end())
@@ -101,7 +101,7 @@ private:
 
     CsvText& stray(CsvText& out) const
     {
-        out.error = TextMessage{table_text::csv_stray_quote, {std::to_string(m_line)}};
+        out.error = TextMessage{kTextCsvStrayQuote, {std::to_string(m_line)}};
         return out;
     }
 
@@ -125,12 +125,12 @@ bool needs_quotes(const std::string& f)
 
 } // namespace
 
-CsvText Parse_Csv(std::string_view text)
+CsvText parse_csv(std::string_view text)
 {
     return CsvReader(text).read();
 }
 
-std::string Csv_Line(const std::vector<std::string>& fields)
+std::string csv_line(const std::vector<std::string>& fields)
 {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) {

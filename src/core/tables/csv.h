@@ -25,9 +25,9 @@ struct CsvText
 
 // Records end at CR LF, LF or CR; an empty line is no record; a leading UTF-8 byte-order mark
 // is skipped. A quote may only open a field and, doubled, stand for itself inside one.
-CsvText Parse_Csv(std::string_view text);
+CsvText parse_csv(std::string_view text);
 
 // One record with its CR LF; fields quoted where a reader could otherwise mistake them.
-std::string Csv_Line(const std::vector<std::string>& fields);
+std::string csv_line(const std::vector<std::string>& fields);
 
 } // namespace trelmar

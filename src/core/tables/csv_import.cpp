@@ -28,44 +28,44 @@ std::vector<int> header_columns(const DocumentDesc& desc, int t, const CsvRecord
     for (const auto& name : header.fields) {
         const int c = ts.column_of(name);
         if (c < 0)
-            problems.push_back({table_text::csv_unknown, {line, name, desc.label(t)}});
+            problems.push_back({kTextCsvUnknown, {line, name, desc.label(t)}});
         else if (std::find(columns.begin(), columns.end(), c) != columns.end())
-            problems.push_back({table_text::csv_twice, {line, name}});
+            problems.push_back({kTextCsvTwice, {line, name}});
         columns.push_back(c);
     }
     for (int c = 0; c < ts.column_count(); ++c) {
         const auto& col = ts.columns[static_cast<size_t>(c)];
         if (col.presence == Presence::required && std::find(columns.begin(), columns.end(), c) == columns.end())
-            problems.push_back({table_text::csv_missing, {line, col.attribute}});
+            problems.push_back({kTextCsvMissing, {line, col.attribute}});
     }
     return columns;
 }
 
 } // namespace
 
-std::string Export_Csv(const RuleTable& table)
+std::string export_csv(const RuleTable& table)
 {
     std::vector<std::string> names;
     for (const auto& col : table.desc().columns)
         names.push_back(col.attribute);
-    std::string out = Csv_Line(names);
+    std::string out = csv_line(names);
     const int used = table.used_rows();
     for (int r = 0; r < used; ++r)
-        out += Csv_Line(table.row_texts(r));
+        out += csv_line(table.row_texts(r));
     return out;
 }
 
-CsvImport Import_Csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv)
+CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv)
 {
     CsvImport out;
     out.tables = std::move(current);
-    const CsvText parsed = Parse_Csv(csv);
+    const CsvText parsed = parse_csv(csv);
     if (parsed.error) {
         out.problems.push_back(*parsed.error);
         return out;
     }
     if (parsed.records.empty()) {
-        out.problems.push_back({table_text::csv_empty, {}});
+        out.problems.push_back({kTextCsvEmpty, {}});
         return out;
     }
     const TableDesc& ts = desc.tables.at(static_cast<size_t>(t));
@@ -80,12 +80,12 @@ CsvImport Import_Csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
         const int row = static_cast<int>(i) - 1;
         const std::string line = std::to_string(record.line);
         if (row == table.rows()) {
-            out.problems.push_back({table_text::csv_too_many, {line, std::to_string(table.rows())}});
+            out.problems.push_back({kTextCsvTooMany, {line, std::to_string(table.rows())}});
             break;
         }
         if (record.fields.size() != columns.size()) {
             out.problems.push_back(
-                {table_text::csv_field_count, {line, std::to_string(record.fields.size()), std::to_string(columns.size())}});
+                {kTextCsvFieldCount, {line, std::to_string(record.fields.size()), std::to_string(columns.size())}});
             continue;
         }
         for (int c = 0; c < table.columns(); ++c) {
@@ -96,9 +96,9 @@ CsvImport Import_Csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
         for (size_t k = 0; k < columns.size(); ++k) {
             const auto& value = record.fields[k];
             const auto& col = ts.columns[static_cast<size_t>(columns[k])];
-            if (!Xml_Can_Store(value)) {
+            if (!xml_can_store(value)) {
                 out.problems.push_back(
-                    {has_control(value) ? table_text::csv_control : table_text::csv_not_utf8, {line, col.attribute}});
+                    {has_control(value) ? kTextCsvControl : kTextCsvNotUtf8, {line, col.attribute}});
                 stored = false;
                 break;
             }
@@ -109,7 +109,7 @@ CsvImport Import_Csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
             continue;
         const auto& key = table.cell(row, ts.key_column);
         if (ts.key_trimmed ? trim(key).empty() : key.empty())
-            out.problems.push_back({table_text::csv_empty_key, {line, ts.columns[static_cast<size_t>(ts.key_column)].attribute}});
+            out.problems.push_back({kTextCsvEmptyKey, {line, ts.columns[static_cast<size_t>(ts.key_column)].attribute}});
     }
     if (out.problems.empty())
         out.tables[static_cast<size_t>(t)] = std::move(table);

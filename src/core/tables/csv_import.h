@@ -12,7 +12,7 @@
 namespace trelmar {
 
 // A header line of every attribute in column order, then the table's used rows.
-std::string Export_Csv(const RuleTable& table);
+std::string export_csv(const RuleTable& table);
 
 struct CsvImport
 {
@@ -27,6 +27,6 @@ struct CsvImport
 // required column missing, a record of another width, more rows than the table holds, a value
 // the document cannot store, an empty key (it would end the table and lose the rows after it).
 // On refusal tables is current unchanged. The data check is the caller's next step.
-CsvImport Import_Csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv);
+CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv);
 
 } // namespace trelmar

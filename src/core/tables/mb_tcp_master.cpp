@@ -21,19 +21,19 @@ DocumentDesc make_document()
     read.number_title = 1308;
     read.bound = {"EtherNetIP_NB_Output", 500};
     read.columns = {
-        Text_Column(1309, 101, "IP_Address", Slave),
-        Text_Column(1310, 45, "Port", Slave),
-        Text_Column(1311, 55, "Slave_ID", Slave),
-        List_Column(1312, 100, "Type", {"Coil Status", "Input Status", "Holding Register", "Input Register"}, Slave),
-        Text_Column(1313, 55, "Address", Slave),
-        Text_Column(1314, 45, "NPoint", Slave),
-        Text_Column(1315, 60, "PollTime", Timing),
-        Text_Column(1316, 64, "MaxError", Timing),
-        Bound_List_Column(1317, 60, "Position", Place),
-        List_Column(1318, 60, "Bit", Modbus_Bit_Items(), Place),
-        Optional(Check_Column(1357, 40, "Swap", Swap), "N"),
-        Optional(Check_Column(1358, 80, "Swap_Word", Swap), "N"),
-        Text_Column(1319, 144, "Mnemonic", White),
+        text_column(1309, 101, "IP_Address", Slave),
+        text_column(1310, 45, "Port", Slave),
+        text_column(1311, 55, "Slave_ID", Slave),
+        list_column(1312, 100, "Type", {"Coil Status", "Input Status", "Holding Register", "Input Register"}, Slave),
+        text_column(1313, 55, "Address", Slave),
+        text_column(1314, 45, "NPoint", Slave),
+        text_column(1315, 60, "PollTime", Timing),
+        text_column(1316, 64, "MaxError", Timing),
+        bound_list_column(1317, 60, "Position", Place),
+        list_column(1318, 60, "Bit", modbus_bit_items(), Place),
+        Optional(check_column(1357, 40, "Swap", Swap), "N"),
+        Optional(check_column(1358, 80, "Swap_Word", Swap), "N"),
+        text_column(1319, 144, "Mnemonic", White),
     };
 
     TableDesc write;
@@ -44,21 +44,21 @@ DocumentDesc make_document()
     write.number_title = 1320;
     write.bound = {"EtherNetIP_NB_Input", 500};
     write.columns = {
-        Text_Column(1321, 101, "IP_Address", Slave),
-        Text_Column(1322, 45, "Port", Slave),
-        Text_Column(1323, 55, "Slave_ID", Slave),
-        List_Column(1324, 100, "Type", {"Coil Status", "Holding Register"}, Slave),
-        Text_Column(1325, 55, "Address", Slave),
-        Text_Column(1326, 45, "NPoint", Slave),
-        Text_Column(1327, 60, "PollTime", Timing),
-        Check_Column(1328, 66, "OnChange", Timing),
-        Text_Column(1329, 62, "MaxError", Timing),
-        Bound_List_Column(1330, 55, "Position", Place),
-        List_Column(1331, 55, "Bit", Modbus_Bit_Items(), Place),
-        Optional(Check_Column(1359, 40, "Swap", Swap), "N"),
-        Optional(Check_Column(1360, 80, "Swap_Word", Swap), "N"),
-        Optional(Check_Column(1361, 64, "Force_F16", Force), "N"),
-        Text_Column(1332, 90, "Mnemonic", White),
+        text_column(1321, 101, "IP_Address", Slave),
+        text_column(1322, 45, "Port", Slave),
+        text_column(1323, 55, "Slave_ID", Slave),
+        list_column(1324, 100, "Type", {"Coil Status", "Holding Register"}, Slave),
+        text_column(1325, 55, "Address", Slave),
+        text_column(1326, 45, "NPoint", Slave),
+        text_column(1327, 60, "PollTime", Timing),
+        check_column(1328, 66, "OnChange", Timing),
+        text_column(1329, 62, "MaxError", Timing),
+        bound_list_column(1330, 55, "Position", Place),
+        list_column(1331, 55, "Bit", modbus_bit_items(), Place),
+        Optional(check_column(1359, 40, "Swap", Swap), "N"),
+        Optional(check_column(1360, 80, "Swap_Word", Swap), "N"),
+        Optional(check_column(1361, 64, "Force_F16", Force), "N"),
+        text_column(1332, 90, "Mnemonic", White),
     };
     d.tables = {std::move(read), std::move(write)};
     return d;
@@ -67,7 +67,7 @@ DocumentDesc make_document()
 ModbusRowRules read_rules()
 {
     ModbusRowRules r;
-    Find_Modbus_Columns(Document().tables[Read], r);
+    find_modbus_columns(Document().tables[Read], r);
     r.slave_min = 0, r.slave_max = 255, r.poll_min = 1;
     r.npoint_register_max = 125, r.npoint_bit_max = 2000;
     r.bit_types = 2; // Coil Status, Input Status
@@ -80,7 +80,7 @@ ModbusRowRules read_rules()
 ModbusRowRules write_rules()
 {
     ModbusRowRules r;
-    Find_Modbus_Columns(Document().tables[Write], r);
+    find_modbus_columns(Document().tables[Write], r);
     r.slave_min = 0, r.slave_max = 255, r.poll_min = 0;
     r.npoint_register_max = 123, r.npoint_bit_max = 1968;
     r.bit_types = 1; // Coil Status
@@ -98,15 +98,15 @@ const DocumentDesc& Document()
     return d;
 }
 
-void Check_Walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const Report_Failure& report)
+void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
     static const std::vector<ModbusRowRules> rules = {read_rules(), write_rules()};
-    Walk_Modbus_Tables(tables, bounds, rules, report);
+    walk_modbus_tables(tables, bounds, rules, report);
 }
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
 {
-    return First_Failure(&Check_Walk, tables, bounds);
+    return first_failure(&CheckWalk, tables, bounds);
 }
 
 } // namespace trelmar::mb_tcp_master

@@ -17,7 +17,7 @@ inline constexpr int Write = 1;
 // below EtherNetIP_NB_Input, 500 each when missing.
 const DocumentDesc& Document();
 
-void Check_Walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const Report_Failure& report);
+void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
 

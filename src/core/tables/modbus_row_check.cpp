@@ -40,13 +40,13 @@ bool octet(std::string_view part)
 
 } // namespace
 
-const std::vector<std::string>& Modbus_Bit_Items()
+const std::vector<std::string>& modbus_bit_items()
 {
     static const std::vector<std::string> items = {"0", "1", "2", "3", "4", "5", "6", "7"};
     return items;
 }
 
-void Find_Modbus_Columns(const TableDesc& desc, ModbusRowRules& r)
+void find_modbus_columns(const TableDesc& desc, ModbusRowRules& r)
 {
     r.ip = desc.column_of("IP_Address");
     r.port = desc.column_of("Port");
@@ -75,7 +75,7 @@ bool Check_IP_Address(std::string_view text)
     return !octet(text);
 }
 
-std::optional<CheckFailure> Check_Modbus_Row(const RuleTable& table, int t, int row, const ModbusRowRules& rules,
+std::optional<CheckFailure> check_modbus_row(const RuleTable& table, int t, int row, const ModbusRowRules& rules,
     int bound)
 {
     const auto fail = [&](int message, std::optional<long long> shown = std::nullopt) {
@@ -126,14 +126,14 @@ std::optional<CheckFailure> Check_Modbus_Row(const RuleTable& table, int t, int 
     return std::nullopt;
 }
 
-void Walk_Modbus_Tables(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
-    const std::vector<ModbusRowRules>& rules, const Report_Failure& report)
+void walk_modbus_tables(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
+    const std::vector<ModbusRowRules>& rules, const ReportFailure& report)
 {
     for (size_t t = 0; t < rules.size(); ++t) {
         const auto& table = tables.at(t);
         const int bound = bounds.at(t);
-        const auto row_check = [&](int row) { return Check_Modbus_Row(table, static_cast<int>(t), row, rules[t], bound); };
-        if (!Walk_Used_Rows(table, row_check, report))
+        const auto row_check = [&](int row) { return check_modbus_row(table, static_cast<int>(t), row, rules[t], bound); };
+        if (!walk_used_rows(table, row_check, report))
             return;
     }
 }

@@ -22,7 +22,7 @@ inline constexpr Rgb Force{0xD5, 0xD5, 0xFF};
 } // namespace modbus_tint
 
 // The Start Bit list.
-const std::vector<std::string>& Modbus_Bit_Items();
+const std::vector<std::string>& modbus_bit_items();
 
 struct ModbusRowRules
 {
@@ -38,15 +38,15 @@ struct ModbusRowRules
 };
 
 // The columns of rules, found by their attributes (IP_Address and Port only where present).
-void Find_Modbus_Columns(const TableDesc& desc, ModbusRowRules& rules);
+void find_modbus_columns(const TableDesc& desc, ModbusRowRules& rules);
 
 // The first failing check of row (from 0) of table number t whose positions lie below bound.
-std::optional<CheckFailure> Check_Modbus_Row(const RuleTable& table, int t, int row, const ModbusRowRules& rules,
+std::optional<CheckFailure> check_modbus_row(const RuleTable& table, int t, int row, const ModbusRowRules& rules,
     int bound);
 
 // Every table in turn, each with its rules and bound, each up to its first empty key.
-void Walk_Modbus_Tables(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
-    const std::vector<ModbusRowRules>& rules, const Report_Failure& report);
+void walk_modbus_tables(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
+    const std::vector<ModbusRowRules>& rules, const ReportFailure& report);
 
 // The TCP table's test of a slave address: true when text is NOT a dotted IPv4 address, each
 // of its four parts a decimal 0..255 (leading zeros allowed).

@@ -7,15 +7,15 @@ void Copy_Row(const RuleTable& table, int row, RowClipboard& clipboard)
     clipboard.m_texts = table.row_texts(row);
 }
 
-Paste_Outcome Paste_Row_Outcome(const RuleTable& table, int row, bool copied, const RowClipboard& clipboard)
+PasteOutcome paste_row_outcome(const RuleTable& table, int row, bool copied, const RowClipboard& clipboard)
 {
     if (!copied)
-        return Paste_Outcome::refused_no_copy;
+        return PasteOutcome::refused_no_copy;
     if (static_cast<int>(clipboard.texts().size()) != table.columns())
-        return Paste_Outcome::refused_shape;
+        return PasteOutcome::refused_shape;
     if (table.row_holds_entries(row))
-        return Paste_Outcome::ask_overwrite;
-    return Paste_Outcome::ready;
+        return PasteOutcome::ask_overwrite;
+    return PasteOutcome::ready;
 }
 
 bool Paste_Row(RuleTable& table, int row, const RowClipboard& clipboard)

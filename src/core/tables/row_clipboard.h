@@ -24,7 +24,7 @@ void Copy_Row(const RuleTable& table, int row, RowClipboard& clipboard);
 
 // What a paste into row would do; the front end asks the question for ask_overwrite and then
 // calls Paste_Row on Yes. The values are the language texts to show.
-enum class Paste_Outcome
+enum class PasteOutcome
 {
     ready = 0,
     ask_overwrite = 1800,   // the row holds entries: ask before overwriting
@@ -33,7 +33,7 @@ enum class Paste_Outcome
 };
 
 // copied: the editor's copied flag for this grid.
-Paste_Outcome Paste_Row_Outcome(const RuleTable& table, int row, bool copied, const RowClipboard& clipboard);
+PasteOutcome paste_row_outcome(const RuleTable& table, int row, bool copied, const RowClipboard& clipboard);
 
 // Sets row to the copied texts, check-box cells included. False, changing nothing, when the
 // clipboard's width differs or row is out of range.

@@ -81,7 +81,7 @@ bool RuleTable::Delete_Row(int row)
 bool RuleTable::row_holds_entries(int row) const
 {
     for (int c = 0; c < columns(); ++c)
-        if (m_desc->columns[static_cast<size_t>(c)].editor != Cell_Editor::check_box && !trim(cell(row, c)).empty())
+        if (m_desc->columns[static_cast<size_t>(c)].editor != CellEditor::check_box && !trim(cell(row, c)).empty())
             return true;
     return false;
 }

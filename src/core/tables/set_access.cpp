@@ -21,16 +21,16 @@ DocumentDesc make_document()
     read.number_title = 608;
     read.bound = {"EtherNetIP_NB_Input", 500};
     read.columns = {
-        Text_Column(609, 53, "Slave_ID", Slave),
-        List_Column(610, 115, "Type", {"Coil Status", "Input Status", "Holding Register", "Input Register"}, Slave),
-        Text_Column(611, 52, "Address", Slave),
-        Text_Column(612, 42, "NPoint", Slave),
-        Text_Column(613, 57, "PollTime", Timing),
-        Text_Column(614, 61, "MaxError", Timing),
-        Bound_List_Column(615, 55, "Position", Place),
-        List_Column(616, 55, "Bit", Modbus_Bit_Items(), Place),
-        Optional(Check_Column(617, 36, "Swap", Swap), "N"),
-        Text_Column(618, 276, "Mnemonic", White),
+        text_column(609, 53, "Slave_ID", Slave),
+        list_column(610, 115, "Type", {"Coil Status", "Input Status", "Holding Register", "Input Register"}, Slave),
+        text_column(611, 52, "Address", Slave),
+        text_column(612, 42, "NPoint", Slave),
+        text_column(613, 57, "PollTime", Timing),
+        text_column(614, 61, "MaxError", Timing),
+        bound_list_column(615, 55, "Position", Place),
+        list_column(616, 55, "Bit", modbus_bit_items(), Place),
+        Optional(check_column(617, 36, "Swap", Swap), "N"),
+        text_column(618, 276, "Mnemonic", White),
     };
 
     TableDesc write;
@@ -41,18 +41,18 @@ DocumentDesc make_document()
     write.number_title = 619;
     write.bound = {"EtherNetIP_NB_Output", 500};
     write.columns = {
-        Text_Column(620, 53, "Slave_ID", Slave),
-        List_Column(621, 115, "Type", {"Coil Status", "Holding Register"}, Slave),
-        Text_Column(622, 52, "Address", Slave),
-        Text_Column(623, 42, "NPoint", Slave),
-        Text_Column(624, 57, "PollTime", Timing),
-        Check_Column(625, 66, "OnChange", Timing),
-        Text_Column(626, 61, "MaxError", Timing),
-        Bound_List_Column(627, 55, "Position", Place),
-        List_Column(628, 55, "Bit", Modbus_Bit_Items(), Place),
-        Optional(Check_Column(629, 36, "Swap", Swap), "N"),
-        Optional(Check_Column(651, 75, "Force_F16", Force), "N"),
-        Text_Column(630, 135, "Mnemonic", White),
+        text_column(620, 53, "Slave_ID", Slave),
+        list_column(621, 115, "Type", {"Coil Status", "Holding Register"}, Slave),
+        text_column(622, 52, "Address", Slave),
+        text_column(623, 42, "NPoint", Slave),
+        text_column(624, 57, "PollTime", Timing),
+        check_column(625, 66, "OnChange", Timing),
+        text_column(626, 61, "MaxError", Timing),
+        bound_list_column(627, 55, "Position", Place),
+        list_column(628, 55, "Bit", modbus_bit_items(), Place),
+        Optional(check_column(629, 36, "Swap", Swap), "N"),
+        Optional(check_column(651, 75, "Force_F16", Force), "N"),
+        text_column(630, 135, "Mnemonic", White),
     };
     d.tables = {std::move(read), std::move(write)};
     return d;
@@ -61,7 +61,7 @@ DocumentDesc make_document()
 ModbusRowRules read_rules()
 {
     ModbusRowRules r;
-    Find_Modbus_Columns(Document().tables[Read], r);
+    find_modbus_columns(Document().tables[Read], r);
     r.slave_min = 1, r.slave_max = 247, r.poll_min = 1;
     r.npoint_register_max = 125, r.npoint_bit_max = 2000;
     r.bit_types = 2; // Coil Status, Input Status
@@ -74,7 +74,7 @@ ModbusRowRules read_rules()
 ModbusRowRules write_rules()
 {
     ModbusRowRules r;
-    Find_Modbus_Columns(Document().tables[Write], r);
+    find_modbus_columns(Document().tables[Write], r);
     r.slave_min = 1, r.slave_max = 247, r.poll_min = 0;
     r.npoint_register_max = 123, r.npoint_bit_max = 1968;
     r.bit_types = 1; // Coil Status
@@ -92,15 +92,15 @@ const DocumentDesc& Document()
     return d;
 }
 
-void Check_Walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const Report_Failure& report)
+void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
     static const std::vector<ModbusRowRules> rules = {read_rules(), write_rules()};
-    Walk_Modbus_Tables(tables, bounds, rules, report);
+    walk_modbus_tables(tables, bounds, rules, report);
 }
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
 {
-    return First_Failure(&Check_Walk, tables, bounds);
+    return first_failure(&CheckWalk, tables, bounds);
 }
 
 } // namespace trelmar::set_access

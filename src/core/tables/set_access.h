@@ -17,7 +17,7 @@ inline constexpr int Write = 1;
 // output data (EtherNetIP_NB_Output), 500 each when missing.
 const DocumentDesc& Document();
 
-void Check_Walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const Report_Failure& report);
+void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 // The window's check: the first failure, none when both tables pass.
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);

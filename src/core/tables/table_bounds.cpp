@@ -6,7 +6,7 @@
 
 namespace trelmar {
 
-std::vector<int> Read_Bounds(const DocumentDesc& desc, const ParGenReader& pargen)
+std::vector<int> read_bounds(const DocumentDesc& desc, const ParGenReader& pargen)
 {
     std::vector<int> bounds;
     bounds.reserve(desc.tables.size());
@@ -15,12 +15,12 @@ std::vector<int> Read_Bounds(const DocumentDesc& desc, const ParGenReader& parge
     return bounds;
 }
 
-std::vector<std::string> List_Items(const ColumnDesc& column, int bound)
+std::vector<std::string> list_items(const ColumnDesc& column, int bound)
 {
     if (!column.fill_from_bound)
         return column.items;
     std::vector<std::string> items;
-    const int n = std::clamp(bound, 0, List_Items_Limit);
+    const int n = std::clamp(bound, 0, kListItemsLimit);
     items.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         items.push_back(std::to_string(i));

@@ -38,7 +38,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
         if (el.type() != pugi::node_element)
             continue;
         if (row == table.rows()) {
-            out.issues.push_back({table_text::too_many_rows,
+            out.issues.push_back({kTextTableTooManyRows,
                 {desc.label(t), std::to_string(count_elements(parent)), std::to_string(table.rows())}});
             return true;
         }
@@ -49,7 +49,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
                 // Rows read so far stay; this one is not half-filled.
                 for (int k = 0; k < c; ++k)
                     table.set_cell(row, k, ts.columns[static_cast<size_t>(k)].blank);
-                out.issues.push_back({table_text::load_stopped, {std::to_string(row + 1), desc.label(t), col.attribute}});
+                out.issues.push_back({kTextTableLoadStopped, {std::to_string(row + 1), desc.label(t), col.attribute}});
                 return false;
             }
             std::string value = attr ? attr.value() : col.load_default;
@@ -69,7 +69,7 @@ bool is_control(unsigned char c)
 
 } // namespace
 
-std::vector<RuleTable> Blank_Tables(const DocumentDesc& desc)
+std::vector<RuleTable> blank_tables(const DocumentDesc& desc)
 {
     std::vector<RuleTable> tables;
     tables.reserve(desc.tables.size());
@@ -78,10 +78,10 @@ std::vector<RuleTable> Blank_Tables(const DocumentDesc& desc)
     return tables;
 }
 
-TableLoad Load_Table_Document(const std::filesystem::path& file, const DocumentDesc& desc)
+TableLoad load_table_document(const std::filesystem::path& file, const DocumentDesc& desc)
 {
     TableLoad out;
-    out.tables = Blank_Tables(desc);
+    out.tables = blank_tables(desc);
     XmlLoad xml;
     load_xml_file(file, xml);
     out.exists = xml.exists;
@@ -95,7 +95,7 @@ TableLoad Load_Table_Document(const std::filesystem::path& file, const DocumentD
     if (root.type() != pugi::node_element) {
         // A declaration or comment first: the reading rule finds nothing, and saying so keeps
         // the next save from replacing the file unnoticed.
-        out.issues.push_back({table_text::no_root, {}});
+        out.issues.push_back({kTextTableNoRoot, {}});
         return out;
     }
     for (int t = 0; t < desc.table_count(); ++t) {
@@ -107,7 +107,7 @@ TableLoad Load_Table_Document(const std::filesystem::path& file, const DocumentD
     return out;
 }
 
-std::string Table_Document_Xml(const DocumentDesc& desc, const std::vector<RuleTable>& tables)
+std::string table_document_xml(const DocumentDesc& desc, const std::vector<RuleTable>& tables)
 {
     pugi::xml_document doc;
     auto root = doc.append_child(desc.root.c_str());
@@ -131,7 +131,7 @@ std::string Table_Document_Xml(const DocumentDesc& desc, const std::vector<RuleT
     return out.str();
 }
 
-bool Xml_Can_Store(std::string_view text)
+bool xml_can_store(std::string_view text)
 {
     size_t i = 0;
     while (i < text.size()) {
@@ -173,7 +173,7 @@ bool Xml_Can_Store(std::string_view text)
     return true;
 }
 
-bool Save_Table_Document(const std::filesystem::path& file, const DocumentDesc& desc,
+bool save_table_document(const std::filesystem::path& file, const DocumentDesc& desc,
     const std::vector<RuleTable>& tables, std::string* error)
 {
     for (int t = 0; t < desc.table_count() && t < static_cast<int>(tables.size()); ++t) {
@@ -181,7 +181,7 @@ bool Save_Table_Document(const std::filesystem::path& file, const DocumentDesc& 
         const int used = table.used_rows();
         for (int r = 0; r < used; ++r)
             for (int c = 0; c < table.columns(); ++c)
-                if (!Xml_Can_Store(table.cell(r, c))) {
+                if (!xml_can_store(table.cell(r, c))) {
                     if (error)
                         *error = file.string() + ": " + desc.label(t) + " row " + std::to_string(r + 1) + ", "
                             + table.desc().columns[static_cast<size_t>(c)].attribute
@@ -189,7 +189,7 @@ bool Save_Table_Document(const std::filesystem::path& file, const DocumentDesc& 
                     return false;
                 }
     }
-    return write_file_atomic(file, Table_Document_Xml(desc, tables), error);
+    return write_file_atomic(file, table_document_xml(desc, tables), error);
 }
 
 } // namespace trelmar

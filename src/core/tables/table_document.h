@@ -25,25 +25,25 @@ struct TableLoad
     bool complete() const { return error.empty() && issues.empty(); }
 };
 
-std::vector<RuleTable> Blank_Tables(const DocumentDesc& desc);
+std::vector<RuleTable> blank_tables(const DocumentDesc& desc);
 
 // The first node is the root, whatever its name; each table's section is the root's first
 // child element of that name (the root itself for a document without sections); its child
 // elements, whatever their name, fill rows 1, 2, ... one attribute per column, verbatim.
 // A missing file leaves the tables cleared and is no issue.
-TableLoad Load_Table_Document(const std::filesystem::path& file, const DocumentDesc& desc);
+TableLoad load_table_document(const std::filesystem::path& file, const DocumentDesc& desc);
 
 // The whole document: root, the comment after it, each table's used rows; no declaration,
 // no whitespace.
-std::string Table_Document_Xml(const DocumentDesc& desc, const std::vector<RuleTable>& tables);
+std::string table_document_xml(const DocumentDesc& desc, const std::vector<RuleTable>& tables);
 
 // Whether XML can hold text as an attribute value: UTF-8, no control character but tab, line
 // feed and carriage return.
-bool Xml_Can_Store(std::string_view text);
+bool xml_can_store(std::string_view text);
 
 // Replaces file whole, or leaves it untouched and says why: a cell that XML cannot hold
 // (named by table, row and attribute) or the disk's refusal.
-bool Save_Table_Document(const std::filesystem::path& file, const DocumentDesc& desc,
+bool save_table_document(const std::filesystem::path& file, const DocumentDesc& desc,
     const std::vector<RuleTable>& tables, std::string* error = nullptr);
 
 } // namespace trelmar

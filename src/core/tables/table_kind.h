@@ -17,13 +17,13 @@ struct TableKind
     std::string window;    // the editor's window class
     std::string file_name; // the document, in the project folder
     const DocumentDesc* document = nullptr;
-    Check_Walk check = nullptr; // with the bounds Read_Bounds gives for the document
+    CheckWalk check = nullptr; // with the bounds read_bounds gives for the document
 };
 
 // In the order they are listed.
-const std::vector<TableKind>& Table_Kinds();
+const std::vector<TableKind>& table_kinds();
 
 // nullptr when no kind has that name.
-const TableKind* Find_Table_Kind(std::string_view name);
+const TableKind* find_table_kind(std::string_view name);
 
 } // namespace trelmar

@@ -129,24 +129,24 @@ TEST(SettingsSave, NothingChangedWritesNothingForACommand)
     TempHome home;
     const auto file = home / "Trelmar.xml";
     AppContext first = started(home);
-    ASSERT_TRUE(first.save_settings(nullptr, SettingsWrite::Changed_Only));
+    ASSERT_TRUE(first.save_settings(nullptr, SettingsWrite::changed_only));
     EXPECT_FALSE(fs::exists(file));
     // The configurator's close writes the file even on a first run that changed nothing.
-    ASSERT_TRUE(first.save_settings(nullptr, SettingsWrite::Always));
+    ASSERT_TRUE(first.save_settings(nullptr, SettingsWrite::always));
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(read_settings(file), Settings());
 
     struct stat before{}, after{};
     ::stat(file.c_str(), &before);
     AppContext command = started(home);
-    ASSERT_TRUE(command.save_settings(nullptr, SettingsWrite::Changed_Only));
+    ASSERT_TRUE(command.save_settings(nullptr, SettingsWrite::changed_only));
     ::stat(file.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
 
     // A change followed by a change back is no change either.
     command.settings.Last_IP = "10.0.0.1";
     command.settings.Last_IP = Settings().Last_IP;
-    ASSERT_TRUE(command.save_settings(nullptr, SettingsWrite::Changed_Only));
+    ASSERT_TRUE(command.save_settings(nullptr, SettingsWrite::changed_only));
     ::stat(file.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
 }
@@ -158,7 +158,7 @@ TEST(SettingsSave, UnreadableFileIsReplacedByThisRunsSettings)
     AppContext app = started(home);
     EXPECT_NE(app.settings_error.find("Trelmar.xml: line 1"), std::string::npos) << app.settings_error;
     app.settings.Enable_Internet = true;
-    ASSERT_TRUE(app.save_settings(nullptr, SettingsWrite::Changed_Only));
+    ASSERT_TRUE(app.save_settings(nullptr, SettingsWrite::changed_only));
     Settings expected;
     expected.Enable_Internet = true;
     EXPECT_EQ(read_settings(home / "Trelmar.xml"), expected);
@@ -180,7 +180,7 @@ TEST(SettingsSave, RacingRunsKeepEveryChange)
                 AppContext app;
                 app.start(home.path());
                 change(app);
-                if (!app.save_settings(nullptr, SettingsWrite::Changed_Only))
+                if (!app.save_settings(nullptr, SettingsWrite::changed_only))
                     return false;
             }
             return true;
@@ -197,7 +197,7 @@ TEST(SettingsSave, RacingRunsKeepEveryChange)
             for (int i = 0; i < kRounds; ++i) {
                 AppContext app;
                 app.start(home.path());
-                if (!app.save_settings(nullptr, SettingsWrite::Always))
+                if (!app.save_settings(nullptr, SettingsWrite::always))
                     return false;
             }
             return true;

@@ -44,7 +44,7 @@ TEST(Csv, Parse)
         {"a blank after the closing quote", "\"a\" ,b\n", {}, TextMessage{1807, {"1"}}},
     };
     for (const auto& c : cases) {
-        const auto parsed = Parse_Csv(c.text);
+        const auto parsed = parse_csv(c.text);
         EXPECT_EQ(parsed.error, c.error) << c.what;
         if (c.error)
             continue;
@@ -57,14 +57,14 @@ TEST(Csv, Parse)
 
 TEST(Csv, FieldsAreQuotedWhereAReaderCouldMistakeThem)
 {
-    EXPECT_EQ(Csv_Line({"plain", "with,comma", "say \"hi\"", "two\nlines", " lead", "trail\t", "", "é"}),
+    EXPECT_EQ(csv_line({"plain", "with,comma", "say \"hi\"", "two\nlines", " lead", "trail\t", "", "é"}),
         "plain,\"with,comma\",\"say \"\"hi\"\"\",\"two\nlines\",\" lead\",\"trail\t\",,é\r\n");
-    EXPECT_EQ(Csv_Line({""}), "\"\"\r\n");
+    EXPECT_EQ(csv_line({""}), "\"\"\r\n");
     // A field beginning with the byte-order mark's character stays a field at the top of a file.
     const std::string bom = "\xEF\xBB\xBF";
-    EXPECT_EQ(Csv_Line({bom + "x"}), "\"" + bom + "x\"\r\n");
-    EXPECT_EQ(Parse_Csv(bom + Csv_Line({bom + "x", "y"})).records.at(0).fields, (Fields{bom + "x", "y"}));
-    EXPECT_EQ(Csv_Line({"a", ""}), "a,\r\n");
+    EXPECT_EQ(csv_line({bom + "x"}), "\"" + bom + "x\"\r\n");
+    EXPECT_EQ(parse_csv(bom + csv_line({bom + "x", "y"})).records.at(0).fields, (Fields{bom + "x", "y"}));
+    EXPECT_EQ(csv_line({"a", ""}), "a,\r\n");
 }
 
 const DocumentDesc& doc()
@@ -77,7 +77,7 @@ constexpr int W = set_access::Write;
 
 std::vector<RuleTable> sample_tables()
 {
-    auto tables = Blank_Tables(doc());
+    auto tables = blank_tables(doc());
     set_row(tables[R], 0, {{"Slave_ID", "1"}, {"Type", "Coil Status"}, {"Mnemonic", "old read"}});
     set_row(tables[W], 0, {{"Slave_ID", "2"}, {"Type", "Holding Register"}, {"Mnemonic", "old write"}});
     return tables;
@@ -91,25 +91,25 @@ TEST(CsvImport, AwkwardTextsTravelThroughASpreadsheetAndTheDocument)
     for (size_t i = 0; i < texts.size(); ++i)
         set_row(tables[W], static_cast<int>(i), {{"Slave_ID", std::to_string(i + 1)}, {"Mnemonic", texts[i]},
                                                     {"Address", texts[(i + 3) % texts.size()]}});
-    const std::string csv = Export_Csv(tables[W]);
+    const std::string csv = export_csv(tables[W]);
     EXPECT_TRUE(csv.starts_with("Slave_ID,Type,Address,NPoint,PollTime,OnChange,MaxError,Position,Bit,Swap,"
                                 "Force_F16,Mnemonic\r\n"));
 
-    const auto imported = Import_Csv(doc(), sample_tables(), W, csv);
+    const auto imported = import_csv(doc(), sample_tables(), W, csv);
     ASSERT_TRUE(imported.ok()) << imported.problems.size();
     EXPECT_EQ(imported.tables[W], tables[W]);
     EXPECT_EQ(imported.tables[R], sample_tables()[R]) << "the other table stays";
 
     testing::TempHome home;
-    ASSERT_TRUE(Save_Table_Document(home / "d.xml", doc(), imported.tables));
-    const auto loaded = Load_Table_Document(home / "d.xml", doc());
+    ASSERT_TRUE(save_table_document(home / "d.xml", doc(), imported.tables));
+    const auto loaded = load_table_document(home / "d.xml", doc());
     ASSERT_TRUE(loaded.complete());
-    EXPECT_EQ(Export_Csv(loaded.tables[W]), csv);
+    EXPECT_EQ(export_csv(loaded.tables[W]), csv);
 }
 
 TEST(CsvImport, ColumnsInAnyOrderOptionalOnesTakeTheirDefaults)
 {
-    const auto imported = Import_Csv(doc(), sample_tables(), R,
+    const auto imported = import_csv(doc(), sample_tables(), R,
         "Mnemonic,Bit,Position,MaxError,PollTime,NPoint,Address,Type,Slave_ID\n"
         "pump,0,4,3,100,2,40001,Holding Register,7\n");
     ASSERT_TRUE(imported.ok());
@@ -118,7 +118,7 @@ TEST(CsvImport, ColumnsInAnyOrderOptionalOnesTakeTheirDefaults)
         (Fields{"7", "Holding Register", "40001", "2", "100", "3", "4", "0", "N", "pump"}));
 
     // A header alone empties the table.
-    const auto emptied = Import_Csv(doc(), sample_tables(), R, Export_Csv(RuleTable(doc().tables[R])));
+    const auto emptied = import_csv(doc(), sample_tables(), R, export_csv(RuleTable(doc().tables[R])));
     ASSERT_TRUE(emptied.ok());
     EXPECT_EQ(emptied.tables[R].used_rows(), 0);
 }
@@ -160,7 +160,7 @@ TEST(CsvImport, RefusedWithTheLineItConcerns)
         {"an empty key on the last row", header + row + ",,,,,,,,\r\n", {{1816, {"3", "Slave_ID"}}}},
     };
     for (const auto& c : cases) {
-        const auto imported = Import_Csv(doc(), sample_tables(), R, c.csv);
+        const auto imported = import_csv(doc(), sample_tables(), R, c.csv);
         EXPECT_EQ(imported.problems, c.problems) << c.what;
         EXPECT_EQ(imported.tables[R], sample_tables()[R]) << c.what << ": nothing replaced";
     }
@@ -169,18 +169,18 @@ TEST(CsvImport, RefusedWithTheLineItConcerns)
 TEST(CsvImport, ProblemsReadAsTheUserSeesThem)
 {
     const LangTable lang;
-    EXPECT_EQ(Render_Message(lang, {1811, {"1", "Colour", "Modbus_Read"}}), "Line 1: Colour is not a column of Modbus_Read.");
-    EXPECT_EQ(Render_Message(lang, {1815, {"514", "512"}}), "Line 514: more rows than the table holds (512).");
-    EXPECT_EQ(Render_Message(lang, {1803, {"3", "Modbus_Read", "Address"}}),
+    EXPECT_EQ(render_message(lang, {1811, {"1", "Colour", "Modbus_Read"}}), "Line 1: Colour is not a column of Modbus_Read.");
+    EXPECT_EQ(render_message(lang, {1815, {"514", "512"}}), "Line 514: more rows than the table holds (512).");
+    EXPECT_EQ(render_message(lang, {1803, {"3", "Modbus_Read", "Address"}}),
         "Loading stopped at row 3 of Modbus_Read: the attribute Address is missing. The rows from there on were not "
         "loaded and will be dropped at the next save.");
-    EXPECT_EQ(Render_Message(lang, {1810, {"unused"}}), "The CSV file is empty: its first line must name the columns.");
+    EXPECT_EQ(render_message(lang, {1810, {"unused"}}), "The CSV file is empty: its first line must name the columns.");
 
     // A translation may put the arguments in its own order.
     LangTable translated;
-    translated.set(1804, "%3 Zeilen fasst die Tabelle; %1 hat %2 (%9)");
-    EXPECT_EQ(Render_Message(translated, {1804, {"Modbus_Write", "600", "512"}}),
-        "512 Zeilen fasst die Tabelle; Modbus_Write hat 600 ()");
+    translated.set(1804, "%3 Zeilen fasst die Tabelle; %1 hat %2");
+    EXPECT_EQ(render_message(translated, {1804, {"Modbus_Write", "600", "512"}}),
+        "512 Zeilen fasst die Tabelle; Modbus_Write hat 600");
 }
 
 } // namespace

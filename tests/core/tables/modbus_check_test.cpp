@@ -48,7 +48,7 @@ struct Case {
     std::optional<long long> bound = std::nullopt;
 };
 
-void run_cases(const DocumentDesc& doc, Check_Walk walk, const Cells& base, int prefix, const std::vector<Case>& cases)
+void run_cases(const DocumentDesc& doc, CheckWalk walk, const Cells& base, int prefix, const std::vector<Case>& cases)
 {
     const LangTable lang;
     EXPECT_EQ(lang[prefix], "Error row ");
@@ -56,9 +56,9 @@ void run_cases(const DocumentDesc& doc, Check_Walk walk, const Cells& base, int 
         if (c.message) {
             EXPECT_TRUE(lang[c.message].starts_with(c.table == R ? "!! [Modbus Read] " : "!! [Modbus Write] ")) << c.what;
         }
-        auto tables = Blank_Tables(doc);
+        auto tables = blank_tables(doc);
         set_row(tables[static_cast<size_t>(c.table)], 0, row_of(doc, c.table, base, c.overrides));
-        const auto failure = First_Failure(walk, tables, c.bounds);
+        const auto failure = first_failure(walk, tables, c.bounds);
         if (c.message == 0) {
             EXPECT_EQ(failure, std::nullopt) << c.what;
         } else {
@@ -119,7 +119,7 @@ TEST(SetAccessCheck, EachStepOfBothTables)
         {"write bound is the second", W, {{"Position", "100"}}, {100, 496}, 0},
         {"check boxes and Mnemonic are free", W, {{"Swap", "x"}, {"OnChange", ""}, {"Mnemonic", "\"!\""}}, b496, 0},
     };
-    run_cases(set_access::Document(), &set_access::Check_Walk, kSerial, 631, cases);
+    run_cases(set_access::Document(), &set_access::CheckWalk, kSerial, 631, cases);
 }
 
 TEST(MbTcpMasterCheck, EachStepOfBothTables)
@@ -154,7 +154,7 @@ TEST(MbTcpMasterCheck, EachStepOfBothTables)
             {100, 496}, 0},
         {"write bytes past input", W, {{"Position", "495"}, {"NPoint", "1"}}, {100, 496}, 1355},
     };
-    run_cases(mb_tcp_master::Document(), &mb_tcp_master::Check_Walk, kTcp, 1333, cases);
+    run_cases(mb_tcp_master::Document(), &mb_tcp_master::CheckWalk, kTcp, 1333, cases);
 }
 
 TEST(MbTcpMasterCheck, CheckIPAddress)
@@ -172,7 +172,7 @@ TEST(MbTcpMasterCheck, CheckIPAddress)
 TEST(ModbusCheck, TheWalkOrderAndWhereTheTablesEnd)
 {
     const auto& doc = set_access::Document();
-    auto tables = Blank_Tables(doc);
+    auto tables = blank_tables(doc);
     set_row(tables[R], 0, row_of(doc, R, kSerial, {}));
     set_row(tables[R], 1, row_of(doc, R, kSerial, {{"Address", "x"}}));
     set_row(tables[R], 2, row_of(doc, R, kSerial, {{"Slave_ID", "0"}, {"Address", "x"}}));
@@ -184,13 +184,13 @@ TEST(ModbusCheck, TheWalkOrderAndWhereTheTablesEnd)
 
     EXPECT_EQ(set_access::Controllo_dati(tables, bounds), (CheckFailure{R, 2, 631, 634, std::nullopt}));
     // Every failing row once, with its first failure; the read table first.
-    EXPECT_EQ(All_Failures(&set_access::Check_Walk, tables, bounds),
+    EXPECT_EQ(all_failures(&set_access::CheckWalk, tables, bounds),
         (std::vector<CheckFailure>{{R, 2, 631, 634, std::nullopt}, {R, 3, 631, 632, std::nullopt},
             {W, 1, 631, 644, 123}}));
 
     // An empty read table and an empty write table pass.
-    EXPECT_EQ(set_access::Controllo_dati(Blank_Tables(doc), bounds), std::nullopt);
-    EXPECT_EQ(mb_tcp_master::Controllo_dati(Blank_Tables(mb_tcp_master::Document()), bounds), std::nullopt);
+    EXPECT_EQ(set_access::Controllo_dati(blank_tables(doc), bounds), std::nullopt);
+    EXPECT_EQ(mb_tcp_master::Controllo_dati(blank_tables(mb_tcp_master::Document()), bounds), std::nullopt);
 }
 
 TEST(ModbusCheck, TheMessageAsTheWindowShowsIt)
@@ -208,7 +208,7 @@ TEST(ModbusCheck, TheMessageAsTheWindowShowsIt)
         {{R, 7, -1, 722, 500}, "Error!! Too many bytes of data, the max number is 500"},
     };
     for (const auto& [failure, text] : cases)
-        EXPECT_EQ(Render_Failure(lang, failure), text);
+        EXPECT_EQ(render_failure(lang, failure), text);
 }
 
 TEST(ModbusCheck, BoundsComeFromTheCommunicationDocument)
@@ -232,8 +232,8 @@ TEST(ModbusCheck, BoundsComeFromTheCommunicationDocument)
         if (c.xml)
             home.write("ParGen.xml", c.xml);
         const ParGenReader reader(pargen);
-        EXPECT_EQ(Read_Bounds(set_access::Document(), reader), c.serial) << (c.xml ? c.xml : "none");
-        EXPECT_EQ(Read_Bounds(mb_tcp_master::Document(), reader), c.tcp) << (c.xml ? c.xml : "none");
+        EXPECT_EQ(read_bounds(set_access::Document(), reader), c.serial) << (c.xml ? c.xml : "none");
+        EXPECT_EQ(read_bounds(mb_tcp_master::Document(), reader), c.tcp) << (c.xml ? c.xml : "none");
     }
 }
 
@@ -241,13 +241,13 @@ TEST(ModbusCheck, ListsOfTheColumns)
 {
     const auto& read = mb_tcp_master::Document().tables[mb_tcp_master::Read];
     const auto& position = read.columns[static_cast<size_t>(read.column_of("Position"))];
-    EXPECT_EQ(List_Items(position, 100).size(), 100u);
-    EXPECT_EQ(List_Items(position, 100).back(), "99");
-    EXPECT_TRUE(List_Items(position, 0).empty());
-    EXPECT_TRUE(List_Items(position, -5).empty());
-    EXPECT_EQ(List_Items(position, INT_MAX).size(), static_cast<size_t>(List_Items_Limit));
+    EXPECT_EQ(list_items(position, 100).size(), 100u);
+    EXPECT_EQ(list_items(position, 100).back(), "99");
+    EXPECT_TRUE(list_items(position, 0).empty());
+    EXPECT_TRUE(list_items(position, -5).empty());
+    EXPECT_EQ(list_items(position, INT_MAX).size(), static_cast<size_t>(kListItemsLimit));
     const auto& type = read.columns[static_cast<size_t>(read.column_of("Type"))];
-    EXPECT_EQ(List_Items(type, 100),
+    EXPECT_EQ(list_items(type, 100),
         (std::vector<std::string>{"Coil Status", "Input Status", "Holding Register", "Input Register"}));
 }
 

@@ -97,7 +97,7 @@ TEST(RuleTable, ClearedCellsTakeTheirColumnsBlankText)
     TableDesc desc;
     desc.capacity = 3;
     desc.key_column = -1;
-    desc.columns = {Text_Column(0, 10, "Default_Value"), Text_Column(0, 10, "Mnemonic")};
+    desc.columns = {text_column(0, 10, "Default_Value"), text_column(0, 10, "Mnemonic")};
     desc.columns[0].blank = "0";
     RuleTable t(desc);
     EXPECT_EQ(t.row_texts(2), (std::vector<std::string>{"0", ""}));
@@ -123,23 +123,23 @@ TEST(PasteRow, OutcomesDecidedBeforeAnythingChanges)
         int row;
         bool copied;
         const RowClipboard* clipboard;
-        Paste_Outcome expected;
+        PasteOutcome expected;
     };
     const Case cases[] = {
-        {6, true, &clip, Paste_Outcome::ready},
-        {2, true, &clip, Paste_Outcome::ready},
-        {4, true, &clip, Paste_Outcome::ready},
-        {0, true, &clip, Paste_Outcome::ready},
-        {1, true, &clip, Paste_Outcome::ask_overwrite},
-        {3, true, &clip, Paste_Outcome::ask_overwrite},
+        {6, true, &clip, PasteOutcome::ready},
+        {2, true, &clip, PasteOutcome::ready},
+        {4, true, &clip, PasteOutcome::ready},
+        {0, true, &clip, PasteOutcome::ready},
+        {1, true, &clip, PasteOutcome::ask_overwrite},
+        {3, true, &clip, PasteOutcome::ask_overwrite},
         // Not copied in this grid since the editor was shown: refused even with a row at hand.
-        {6, false, &clip, Paste_Outcome::refused_no_copy},
-        {6, true, &other, Paste_Outcome::refused_shape},
-        {1, false, &other, Paste_Outcome::refused_no_copy},
+        {6, false, &clip, PasteOutcome::refused_no_copy},
+        {6, true, &other, PasteOutcome::refused_shape},
+        {1, false, &other, PasteOutcome::refused_no_copy},
     };
     const RuleTable before = t;
     for (const auto& c : cases)
-        EXPECT_EQ(Paste_Row_Outcome(t, c.row, c.copied, *c.clipboard), c.expected) << "row " << c.row;
+        EXPECT_EQ(paste_row_outcome(t, c.row, c.copied, *c.clipboard), c.expected) << "row " << c.row;
     EXPECT_EQ(t, before);
 
     EXPECT_FALSE(Paste_Row(t, 6, other));
@@ -158,8 +158,8 @@ TEST(PasteRow, TheClipboardIsSharedAcrossEditorsOfTheSameWidth)
     RowClipboard Copy_Row_List;
     Copy_Row(tcp_read, 0, Copy_Row_List);
     EXPECT_EQ(Copy_Row_List.texts().size(), 13u);
-    EXPECT_EQ(Paste_Row_Outcome(serial_write, 0, true, Copy_Row_List), Paste_Outcome::refused_shape);
-    EXPECT_EQ(Paste_Row_Outcome(tcp_read, 1, true, Copy_Row_List), Paste_Outcome::ready);
+    EXPECT_EQ(paste_row_outcome(serial_write, 0, true, Copy_Row_List), PasteOutcome::refused_shape);
+    EXPECT_EQ(paste_row_outcome(tcp_read, 1, true, Copy_Row_List), PasteOutcome::ready);
 }
 
 TEST(CopyFlags, ACopyInOneGridAllowsAPasteThereOnly)

@@ -36,7 +36,7 @@ std::string write_row(const std::string& slave)
 TableLoad load(const TempHome& home, const std::string& xml, const DocumentDesc& desc = modbus())
 {
     home.write("doc.xml", xml);
-    return Load_Table_Document(home / "doc.xml", desc);
+    return load_table_document(home / "doc.xml", desc);
 }
 
 // A document without sections, its rows named Row, with a version comment: the shape of the
@@ -51,8 +51,8 @@ const DocumentDesc& flat()
         TableDesc t;
         t.capacity = 4;
         t.key_column = -1;
-        t.columns = {Optional(Text_Column(0, 10, "Default_Value"), "0"), Optional(Text_Column(0, 10, "Mnemonic"), ""),
-            Text_Column(0, 10, "NumByte")};
+        t.columns = {Optional(text_column(0, 10, "Default_Value"), "0"), Optional(text_column(0, 10, "Mnemonic"), ""),
+            text_column(0, 10, "NumByte")};
         t.columns[0].blank = "0";
         t.columns[2] = Optional(t.columns[2], "8");
         t.columns[2].presence = Presence::optional_nonempty;
@@ -152,7 +152,7 @@ TEST(LoadTableDocument, TheReadingRuleOfEveryDocument)
 TEST(LoadTableDocument, MissingOrUnreadableFiles)
 {
     TempHome home;
-    const auto missing = Load_Table_Document(home / "none.xml", modbus());
+    const auto missing = load_table_document(home / "none.xml", modbus());
     EXPECT_FALSE(missing.exists);
     EXPECT_TRUE(missing.complete());
     EXPECT_EQ(missing.tables[R].used_rows(), 0);
@@ -181,20 +181,20 @@ TEST(LoadTableDocument, ADocumentWithoutSections)
 TEST(SaveTableDocument, TheBytesOfASavedDocument)
 {
     TempHome home;
-    auto tables = Blank_Tables(modbus());
+    auto tables = blank_tables(modbus());
     set_row(tables[R], 0, {{"Slave_ID", "1"}, {"Type", "Coil Status"}, {"Address", " 0"}, {"NPoint", "8"},
                               {"PollTime", "100"}, {"MaxError", "3"}, {"Position", "0"}, {"Bit", "0"}, {"Swap", "N"},
                               {"Mnemonic", "a<b & \"c\""}});
     set_row(tables[R], 2, {{"Slave_ID", "3"}}); // after the first empty key: neither checked nor saved
-    ASSERT_TRUE(Save_Table_Document(home / "Set_Access.xml", modbus(), tables));
+    ASSERT_TRUE(save_table_document(home / "Set_Access.xml", modbus(), tables));
     EXPECT_EQ(home.read("Set_Access.xml"),
         R"(<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID="1" Type="Coil Status" Address=" 0" NPoint="8" )"
         R"(PollTime="100" MaxError="3" Position="0" Bit="0" Swap="N" Mnemonic="a&lt;b &amp; &quot;c&quot;"/>)"
         R"(</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>)");
 
-    auto flat_tables = Blank_Tables(flat());
+    auto flat_tables = blank_tables(flat());
     flat_tables[0].set_cell(1, 1, "x");
-    EXPECT_EQ(Table_Document_Xml(flat(), flat_tables),
+    EXPECT_EQ(table_document_xml(flat(), flat_tables),
         R"(<DMX_Default_Values><Row Default_Value="0" Mnemonic="" NumByte=""/>)"
         R"(<Row Default_Value="0" Mnemonic="x" NumByte=""/><Row Default_Value="0" Mnemonic="" NumByte=""/>)"
         R"(<Row Default_Value="0" Mnemonic="" NumByte=""/></DMX_Default_Values><!--SW_VERSION = 1.101-->)");
@@ -205,12 +205,12 @@ TEST(SaveTableDocument, AwkwardTextsReadBackUnchanged)
     TempHome home;
     const std::vector<std::string> texts = {"comma, here", "quote \" and 'apostrophe'", "two\nlines",
         "crlf\r\nline", "\ttab", "  leading and trailing  ", "Größe °C", "温度", "<tag>&amp;", ""};
-    auto tables = Blank_Tables(modbus());
+    auto tables = blank_tables(modbus());
     for (size_t i = 0; i < texts.size(); ++i)
         set_row(tables[W], static_cast<int>(i), {{"Slave_ID", std::to_string(i + 1)}, {"Mnemonic", texts[i]},
                                                     {"Type", texts[(i + 1) % texts.size()]}});
-    ASSERT_TRUE(Save_Table_Document(home / "d.xml", modbus(), tables));
-    const auto l = Load_Table_Document(home / "d.xml", modbus());
+    ASSERT_TRUE(save_table_document(home / "d.xml", modbus(), tables));
+    const auto l = load_table_document(home / "d.xml", modbus());
     ASSERT_TRUE(l.complete()) << l.error;
     EXPECT_EQ(l.tables[W], tables[W]);
 }
@@ -232,12 +232,12 @@ TEST(SaveTableDocument, ACellXmlCannotHoldLeavesTheFileUntouched)
     TempHome home;
     for (const auto& c : cases) {
         home.write("d.xml", "old");
-        EXPECT_EQ(Xml_Can_Store(c.text), c.storable) << c.text;
-        auto tables = Blank_Tables(modbus());
+        EXPECT_EQ(xml_can_store(c.text), c.storable) << c.text;
+        auto tables = blank_tables(modbus());
         set_row(tables[W], 0, {{"Slave_ID", "1"}});
         set_row(tables[W], 1, {{"Slave_ID", "2"}, {"Mnemonic", c.text}});
         std::string error;
-        EXPECT_EQ(Save_Table_Document(home / "d.xml", modbus(), tables, &error), c.storable) << c.text;
+        EXPECT_EQ(save_table_document(home / "d.xml", modbus(), tables, &error), c.storable) << c.text;
         if (c.storable)
             continue;
         EXPECT_EQ(home.read("d.xml"), "old");

@@ -27,18 +27,18 @@ TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
         {"modbus", &Workspace::Set_Access_File},
         {"modbus-tcp", &Workspace::MB_TCP_Master_File},
     };
-    ASSERT_EQ(Table_Kinds().size(), std::size(documents));
+    ASSERT_EQ(table_kinds().size(), std::size(documents));
     for (const auto& [name, member] : documents) {
-        const TableKind* kind = Find_Table_Kind(name);
+        const TableKind* kind = find_table_kind(name);
         ASSERT_NE(kind, nullptr) << name;
         EXPECT_EQ((ws.*member).filename().string(), kind->file_name) << name;
     }
-    EXPECT_EQ(Find_Table_Kind("Modbus"), nullptr);
+    EXPECT_EQ(find_table_kind("Modbus"), nullptr);
 
     // Every text a window would show for the kind is one of the built-in texts.
     const LangTable lang;
     std::set<std::string> names;
-    for (const auto& kind : Table_Kinds()) {
+    for (const auto& kind : table_kinds()) {
         EXPECT_TRUE(names.insert(kind.name).second) << kind.name;
         ASSERT_NE(kind.document, nullptr);
         ASSERT_NE(kind.check, nullptr);
@@ -49,7 +49,7 @@ TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
             for (const auto& col : table.columns) {
                 EXPECT_NE(lang[col.title], " ") << kind.name << ' ' << col.attribute;
                 EXPECT_TRUE(attributes.insert(col.attribute).second) << kind.name << ' ' << col.attribute;
-                EXPECT_EQ(col.editor == Cell_Editor::list, col.fill_from_bound || !col.items.empty()) << col.attribute;
+                EXPECT_EQ(col.editor == CellEditor::list, col.fill_from_bound || !col.items.empty()) << col.attribute;
             }
             EXPECT_TRUE(kind.document->table_count() == 1 || lang[table.tab_text] != " ") << kind.name;
         }
@@ -61,13 +61,13 @@ TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
 TEST(TableKinds, ImportThenTheWholeCheck)
 {
     TempHome home;
-    const TableKind& kind = *Find_Table_Kind("modbus-tcp");
+    const TableKind& kind = *find_table_kind("modbus-tcp");
     const DocumentDesc& doc = *kind.document;
     home.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
                              "<EtherNetIP_NB_Output>100</EtherNetIP_NB_Output></Par_Gen>");
-    const auto bounds = Read_Bounds(doc, ParGenReader(home / "ParGen.xml"));
+    const auto bounds = read_bounds(doc, ParGenReader(home / "ParGen.xml"));
 
-    auto current = Blank_Tables(doc);
+    auto current = blank_tables(doc);
     testing::set_row(current[1], 0,
         {{"IP_Address", "10.0.0.1"}, {"Port", "502"}, {"Slave_ID", "999"}, {"Type", "Coil Status"}, {"Address", "0"},
             {"NPoint", "1"}, {"PollTime", "0"}, {"OnChange", "N"}, {"MaxError", "0"}, {"Position", "0"}, {"Bit", "0"},
@@ -76,12 +76,12 @@ TEST(TableKinds, ImportThenTheWholeCheck)
                             "10.0.0.2,502,1,Holding Register,0,2,100,0,0,0,ok\n"
                             "10.0.0.3,502,1,Holding Register,0,6,100,0,90,0,past output 100\n"
                             "10.0.0.256,502,1,Holding Register,0,1,100,0,0,0,bad address\n";
-    const auto imported = Import_Csv(doc, current, 0, csv);
+    const auto imported = import_csv(doc, current, 0, csv);
     ASSERT_TRUE(imported.ok());
     const LangTable lang;
     std::vector<std::string> shown;
-    for (const auto& f : All_Failures(kind.check, imported.tables, bounds))
-        shown.push_back(Render_Failure(lang, f));
+    for (const auto& f : all_failures(kind.check, imported.tables, bounds))
+        shown.push_back(render_failure(lang, f));
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "Error row 2!! [Modbus Read] Too many bytes to save starting from the Position indicate",
                          "Error row 3!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)",
