@@ -21,9 +21,16 @@ void usage(std::ostream& out)
            "  update --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]\n"
            "         [--limit SECONDS]\n"
            "  version check [--url URL]\n"
+           "  table kinds\n"
+           "  table show KIND [--project NAME] [--section NAME]\n"
+           "  table check KIND [--project NAME]\n"
+           "  table export KIND [--project NAME] [--section NAME] [--csv FILE]\n"
+           "  table import KIND FILE [--project NAME] [--section NAME]\n"
            "  --help\n"
            "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
            "--project NAME: acts on that project instead of the open one.\n"
+           "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
+           "--csv FILE: the CSV file to write instead of standard output.\n"
            "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
            "update also 3 when the updater ended with an error, 4 when it was still running at the limit.\n";
 }
@@ -113,6 +120,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
         {"ping", cmd_ping},
         {"update", cmd_update},
         {"version", cmd_version},
+        {"table", cmd_table},
     };
     const auto it = groups.find(args[0]);
     if (it == groups.end()) {

@@ -26,8 +26,9 @@ int main(int argc, char** argv)
     // Answered before the application object exists, so it works without a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << "usage: trelmar [--home DIR]\n"
+            std::cout << "usage: trelmar [--home DIR] [--family]\n"
                          "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
+                         "--family: the main window with every step and editor of the converter family, and the Options window's Advanced Functions tab.\n"
                          "--help: this text.\n";
             return 0;
         }
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
         home_override = args[at + 1].toStdString();
     const std::filesystem::path home = trelmar::resolve_app_home(home_override).exe_dir;
     const bool startup_probe = args.contains(QStringLiteral("--startup-probe"));
+    const auto layout = args.contains(QStringLiteral("--family")) ? trelmar::TFTrelmareFirmWare::Layout::family
+                                                                   : trelmar::TFTrelmareFirmWare::Layout::product;
 
     trelmar::AppContext app;
     trelmar::QtPrompt prompt;
@@ -55,7 +58,7 @@ int main(int argc, char** argv)
     trelmar::SystemWallClock wall_clock;
     trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
 
-    trelmar::TFTrelmareFirmWare main_window(services, home);
+    trelmar::TFTrelmareFirmWare main_window(services, home, layout);
     main_window.create_windows();
     trelmar::FirstPaintProbe probe(since_main);
     if (startup_probe)

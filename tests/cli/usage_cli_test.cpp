@@ -18,7 +18,7 @@ std::string usage_line(const std::string& help, const std::string& command)
     std::string line, found;
     bool inside = false;
     while (std::getline(in, line)) {
-        if (line.rfind("  " + command + " ", 0) == 0) {
+        if (line == "  " + command || line.rfind("  " + command + " ", 0) == 0) {
             found = line;
             inside = true;
         } else if (inside && line.rfind("         ", 0) == 0) {
@@ -48,6 +48,11 @@ TEST(CliUsage, HelpNamesEveryOptionOfEveryCommand)
         {"update", {"--ip A.B.C.D", "--firmware", "--read-firmware", "--config", "--read-config", "--project NAME",
                        "--limit SECONDS"}},
         {"version", {"check", "--url URL"}},
+        {"table kinds", {}},
+        {"table show", {"KIND", "--project NAME", "--section NAME"}},
+        {"table check", {"KIND", "--project NAME"}},
+        {"table export", {"KIND", "--project NAME", "--section NAME", "--csv FILE"}},
+        {"table import", {"KIND FILE", "--project NAME", "--section NAME"}},
     };
     for (const auto& [command, options] : commands) {
         const std::string line = usage_line(r.out, command);

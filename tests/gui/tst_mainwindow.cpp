@@ -1,8 +1,10 @@
 // Main window, New and Open dialogs, and the program launcher.
+#include "core/app/main_buttons.h"
 #include "core/app/settings.h"
 #include "gui/app/UNew_Project.h"
 #include "gui/app/UOpenConf.h"
 #include "gui/app/UTrelmareFirmWare.h"
+#include "gui/lang/USoftOptions.h"
 #include "platform/qt_process_launcher.h"
 #include "support/fake_ports.h"
 #include "support/fake_prompt.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,9 +29,9 @@ struct Fixture : GuiPorts<QtProcessLauncher>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 
-    void start()
+    void start(TFTrelmareFirmWare::Layout layout = TFTrelmareFirmWare::Layout::product)
     {
-        main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
+        main = std::make_unique<TFTrelmareFirmWare>(services, home.path(), layout);
         main->create_windows();
     }
     QString label(const char* name) const { return main->findChild<QLabel*>(name)->text(); }
@@ -43,6 +46,7 @@ class TestMainWindow : public QObject
 private slots:
     void firstRunShowsNoProjectAndSavesDefaultsAtClose();
     void layoutShowsTheProductsStepsOnly();
+    void familyLayoutShowsEveryStep();
     void stepsNeedAProject();
     void timerFollowsBothSwitches_data();
     void timerFollowsBothSwitches();
@@ -91,6 +95,88 @@ void TestMainWindow::layoutShowsTheProductsStepsOnly()
     QCOMPARE(f.main->findChild<QLabel*>("L_Vantrel")->y(), f.main->findChild<QLabel*>("L_Step_3")->y());
     // The maker's address is a build setting of any length: it must not run off the window.
     QVERIFY(f.main->findChild<QLabel*>("L_Vantrel")->geometry().right() < f.main->width());
+    // The family's own entries are not there at all.
+    QVERIFY(!f.button("Btn_Modbus_TCP_Master"));
+    QVERIFY(f.button("Btn_Set_Access")->isEnabled());
+    QCOMPARE(f.button("Btn_Set_Access")->toolTip(), QStringLiteral("Set rules for the Modbus TCP Master Protocol"));
+    auto* options = f.main->window<TFSoftOptions>();
+    auto* pages = options->findChild<QTabWidget*>("PC_Options");
+    options->show();
+    QVERIFY(!pages->isTabVisible(pages->indexOf(options->findChild<QWidget*>("TS_AdvanceFunctions"))));
+    options->hide();
+    f.main->hide();
+}
+
+void TestMainWindow::familyLayoutShowsEveryStep()
+{
+    Fixture f;
+    f.start(TFTrelmareFirmWare::Layout::family);
+    f.main->show();
+    // Nine step rows of up to four buttons, the icon buttons at the right edge.
+    QCOMPARE(f.main->size(), QSize(800, 616));
+    for (int step = 1; step <= 9; ++step) {
+        auto* label = f.main->findChild<QLabel*>(QStringLiteral("L_Step_%1").arg(step));
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("Step %1").arg(step));
+    }
+    QCOMPARE(f.button("Btn_Set_Access")->geometry(), QRect(80, 244, 170, 36));
+    QCOMPARE(f.button("Btn_Modbus_TCP_Master")->geometry(), QRect(258, 244, 170, 36));
+    QCOMPARE(f.button("Btn_CAN_Send_Info")->geometry(), QRect(614, 420, 170, 36));
+    QCOMPARE(f.button("Btn_CreateBin")->geometry(), QRect(80, 200, 170, 36));
+    QCOMPARE(f.button("Btn_Close")->geometry(), QRect(738, 8, 50, 50));
+    QCOMPARE(f.main->findChild<QWidget*>("Shape1")->geometry(), QRect(10, 515, 780, 1));
+    QCOMPARE(f.button("Btn_Modbus_TCP_Master")->text(), QStringLiteral("Set TCP Access"));
+    QCOMPARE(f.button("Btn_Modbus_TCP_Master")->toolTip(), QStringLiteral("Set rules for the Modbus TCP Master Protocol"));
+
+    // Every control inside the window, none over another.
+    std::vector<QWidget*> placed;
+    for (const auto& b : main_buttons())
+        placed.push_back(f.button(b.name));
+    placed.push_back(f.main->findChild<QLabel*>("L_Vantrel"));
+    for (size_t i = 0; i < placed.size(); ++i) {
+        QVERIFY2(placed[i]->isVisible(), qPrintable(placed[i]->objectName()));
+        QVERIFY2(f.main->rect().contains(placed[i]->geometry()), qPrintable(placed[i]->objectName()));
+        for (size_t k = i + 1; k < placed.size(); ++k)
+            QVERIFY2(!placed[i]->geometry().intersects(placed[k]->geometry()),
+                qPrintable(placed[i]->objectName() + " over " + placed[k]->objectName()));
+    }
+
+    // A step without its window in this build is disabled and says why, in the language in use.
+    const QString not_built = QStringLiteral("This step's window is not part of this build yet.");
+    for (const auto& b : main_buttons()) {
+        const bool has_window = f.main->window(b.opens) || TFTrelmareFirmWare::operation(b.opens);
+        QCOMPARE(f.button(b.name)->isEnabled(), has_window);
+        QCOMPARE(f.button(b.name)->toolTip().endsWith(not_built), !has_window);
+    }
+    QVERIFY(f.button("Btn_Set_Access")->isEnabled());
+    QCOMPARE(f.button("Btn_Receive_NMEA")->isEnabled(), f.main->window("TFReceiveNMEA") != nullptr);
+    f.main->Change_Language();
+    QCOMPARE(f.button("Btn_CANopen_EDS")->toolTip(), QStringLiteral("Create CANopen EDS File of Converter\n") + not_built);
+
+    // The Options window shows the Advanced Functions tab; its button waits for its window.
+    auto* options = f.main->window<TFSoftOptions>();
+    options->show();
+    auto* pages = options->findChild<QTabWidget*>("PC_Options");
+    QVERIFY(pages->isTabVisible(pages->indexOf(options->findChild<QWidget*>("TS_AdvanceFunctions"))));
+    auto* advance = options->findChild<QPushButton*>("Btn_Advance_Functions");
+    QCOMPARE(advance->isEnabled(), f.main->window("TFAdvanceFunctions") != nullptr);
+    if (!f.main->window("TFAdvanceFunctions"))
+        QCOMPARE(advance->toolTip(), QStringLiteral("The Advanced Functions window is not part of this build yet."));
+    options->hide();
+
+    // The table editors open from their buttons once a project is open.
+    QCOMPARE(Create_New_Project(f.app.ws, "Plant"), 0);
+    for (const char* name : {"Btn_Set_Access", "Btn_Modbus_TCP_Master"}) {
+        QString opened;
+        auto done = when_modal([&opened](QWidget* w) {
+            opened = w->objectName();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        f.main->Btn_Click(f.button(name));
+        QVERIFY2(*done, name);
+        QCOMPARE(opened, QString::fromLatin1(name) == "Btn_Set_Access" ? QStringLiteral("FSetAccess")
+                                                                       : QStringLiteral("FModbus_TCP_Master_Set_Access"));
+    }
     f.main->hide();
 }
 
@@ -109,10 +195,14 @@ void TestMainWindow::stepsNeedAProject()
     }
     // With a project, a step whose window this program does not build has nothing to show.
     QCOMPARE(Create_New_Project(f.app.ws, "Plant"), 0);
-    f.prompt.shown.clear();
-    f.main->Btn_Click(f.button("Btn_Set_Access"));
-    QVERIFY(f.prompt.shown.empty());
-    QCOMPARE(f.main->window("TFSetAccess"), nullptr);
+    for (const auto& b : main_buttons()) {
+        if (b.family_only || f.main->window(b.opens) || TFTrelmareFirmWare::operation(b.opens))
+            continue;
+        f.prompt.shown.clear();
+        f.main->Btn_Click(f.button(b.name));
+        QVERIFY2(f.prompt.shown.empty(), b.name);
+        QVERIFY2(!QApplication::activeModalWidget(), b.name);
+    }
 }
 
 void TestMainWindow::timerFollowsBothSwitches_data()

@@ -51,7 +51,7 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
         Words offered;
     };
     const std::vector<Case> cases = {
-        {cli, {"--help", "comm", "image", "job", "lang", "ping", "project", "settings", "update", "version"}},
+        {cli, {"--help", "comm", "image", "job", "lang", "ping", "project", "settings", "table", "update", "version"}},
         {std::string(TRELMAR_CLI) + " --h", {"--help", "--home"}},
         {cli + "pro", {"project"}},
         {cli + "project ", {"list", "new", "open", "show"}},
@@ -74,8 +74,8 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
         EXPECT_EQ(complete(c.line), c.offered) << c.line;
 }
 
-// Table kinds come from "table kinds" once the program has that command; a program without it
-// offers none and nothing breaks.
+// Table kinds come from the first field of each "table kinds" line; a program without the
+// command offers none and nothing breaks.
 TEST(BashCompletion, OffersTableKindsFromTheProgram)
 {
     ASSERT_FALSE(installed_prefix().empty());
@@ -93,8 +93,18 @@ TEST(BashCompletion, OffersTableKindsFromTheProgram)
     EXPECT_EQ(complete(cli + "table show modbus"), (Words{"modbus_master", "modbus_tcp"}));
     EXPECT_EQ(complete(cli + "table show j1939_rx --project "), (Words{"Plant"}));
 
+    dir.write("old", "#!/bin/sh\n"
+                     "case \"$*\" in\n"
+                     "--help) printf 'usage: trelmar-cli COMMAND\\n  table show KIND\\n' ;;\n"
+                     "*) exit 2 ;;\n"
+                     "esac\n");
+    fs::permissions(dir / "old", fs::perms::owner_exec, fs::perm_options::add);
+    EXPECT_EQ(complete((dir / "old").string() + " table show "), Words{});
+
     const std::string real = std::string(TRELMAR_CLI) + " --home " + dir.path().string() + " ";
-    EXPECT_EQ(complete(real + "table "), Words{});
+    EXPECT_EQ(complete(real + "table "), (Words{"check", "export", "import", "kinds", "show"}));
+    EXPECT_EQ(complete(real + "table export modbus"), (Words{"modbus", "modbus-tcp"}));
+    EXPECT_EQ(complete(real + "table show modbus --"), (Words{"--project", "--section"}));
 }
 
 } // namespace

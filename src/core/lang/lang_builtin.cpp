@@ -865,6 +865,9 @@ const std::vector<BuiltinText>& added_texts()
 {
     static const std::vector<BuiltinText> texts = {
         {kTextUpdaterRunning, "Running %1 \u2026 %2 s"},
+        {kTextFamilyTcpMaster, "Set TCP Access"},
+        {kTextFamilyNotBuilt, "This step's window is not part of this build yet."},
+        {kTextAdvanceNotBuilt, "The Advanced Functions window is not part of this build yet."},
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},
@@ -899,6 +902,12 @@ const std::vector<BuiltinText>& added_texts()
             "Line %1: more rows than the table holds (%2)."},
         {kTextCsvEmptyKey,
             "Line %1: %2 is empty; the table ends at the first row without it, so this row and those after it would be lost."},
+        {kTextTableUnreadable,
+            "The document cannot be read (%1): nothing was loaded, and the next save will replace it."},
+        {kTextTableBoundsDefault,
+            "The communication settings cannot be read (%1): the positions are limited by the default byte counts."},
+        {kTextImportIncomplete,
+            "Nothing was imported: the document could not be read whole, and replacing one of its sections would drop what was not read."},
     };
     return texts;
 }

@@ -19,6 +19,9 @@ const std::vector<BuiltinText>& builtin_texts();
 // the window that shows it, so that language files translate them like the rest (the list is
 // in HACKING.md). "%1", "%2" stand for the values filled in.
 inline constexpr int kTextUpdaterRunning = 61;      // main window: while the updater runs
+inline constexpr int kTextFamilyTcpMaster = 62;      // main window, family layout: the Modbus TCP master entry
+inline constexpr int kTextFamilyNotBuilt = 63;       // main window, family layout: a step without its window yet
+inline constexpr int kTextAdvanceNotBuilt = 324;     // Options, family layout: Advanced Functions not built yet
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started
@@ -39,6 +42,9 @@ inline constexpr int kTextCsvMissing = 1813;  // line, column
 inline constexpr int kTextCsvFieldCount = 1814;  // line, fields, columns
 inline constexpr int kTextCsvTooMany = 1815;  // line, capacity
 inline constexpr int kTextCsvEmptyKey = 1816;  // line, column
+inline constexpr int kTextTableUnreadable = 1817;   // the parser's message
+inline constexpr int kTextTableBoundsDefault = 1818; // the parser's message
+inline constexpr int kTextImportIncomplete = 1819;
 
 const std::vector<BuiltinText>& added_texts();
 

@@ -5,6 +5,8 @@
 #include "gui/app/UOpenConf.h"
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
+#include "gui/tables/UModbus_TCP_Master_Set_Access.h"
+#include "gui/tables/USetAccess.h"
 #include "gui/update/UBootTCP.h"
 #include "gui/webcheck/options_update_check.h"
 
@@ -34,6 +36,8 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFParGen", make<TFParGen>},
     {"TFSoftOptions", make_soft_options},
     {"TFBootTCP", make<TFBootTCP>},
+    {"TFSetAccess", make<TFSetAccess>},
+    {"TFModbus_TCP_Master_Set_Access", make<TFModbus_TCP_Master_Set_Access>},
 };
 
 } // namespace

@@ -116,6 +116,21 @@ TFForm::TFForm(Services& services, QWidget* parent)
     install_trelmar_style();
 }
 
+void TFForm::ensure_built()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    build();
+}
+
+void TFForm::setVisible(bool visible)
+{
+    if (visible)
+        ensure_built();
+    QDialog::setVisible(visible);
+}
+
 QLabel* TFForm::make_title_panel(int height)
 {
     auto* panel = new QWidget(this);

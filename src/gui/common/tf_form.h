@@ -28,12 +28,20 @@ public:
     // Copies captions and hints from the language table.
     virtual void Set_Lang() {}
 
+    // Every window exists from start-up, but a window that builds its controls in build() does
+    // so only when first shown, or when a caller needs them before that.
+    void ensure_built();
+    bool built() const { return m_built; }
+    void setVisible(bool visible) override;
+
 signals:
     // The window loaded another language into the table; the main window then re-applies the
     // texts of every window that follows the language (Change_Language).
     void language_changed();
 
 protected:
+    // The controls, built once; a window that builds in its constructor leaves this empty.
+    virtual void build() {}
     // Title panel with L_SW_Code (large grey) and L_SW_Desc below; returns L_SW_Desc.
     QLabel* make_title_panel(int height);
     // Controls built into parent: the window itself, a panel or a tab page.
@@ -56,6 +64,9 @@ protected:
 
     Services& m_services;
     QLabel* L_SW_Code = nullptr;
+
+private:
+    bool m_built = false;
 };
 
 } // namespace trelmar

@@ -1,5 +1,6 @@
 #include "gui/lang/USoftOptions.h"
 
+#include "core/lang/lang_builtin.h"
 #include "core/lang/lang_flag.h"
 #include "core/lang/lang_list.h"
 
@@ -107,6 +108,7 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
     // The family's service window is not offered by this product.
     Btn_Advance_Functions = make_button(TS_AdvanceFunctions, "Btn_Advance_Functions", QRect(12, 14, 228, 28));
     PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), false);
+    connect(Btn_Advance_Functions, &QPushButton::clicked, this, &TFSoftOptions::Btn_Advance_FunctionsClick);
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("Panel_Bottom"));
@@ -147,6 +149,8 @@ void TFSoftOptions::Set_Lang()
     Btn_Advance_Functions->setText(qtext(320));
     CB_Soft_Set_Jump_Table->setText(qtext(322));
     CB_DoubleClick_Auto_Size->setText(qtext(323));
+    Btn_Advance_Functions->setEnabled(bool(m_open_advance_functions));
+    Btn_Advance_Functions->setToolTip(m_open_advance_functions ? QString() : qtext(kTextAdvanceNotBuilt));
     for (QWidget* w : {static_cast<QWidget*>(L_Sel_Lang), static_cast<QWidget*>(L_Page_Lang),
              static_cast<QWidget*>(CB_En_Con), static_cast<QWidget*>(CB_Update),
              static_cast<QWidget*>(CB_Soft_Set_Jump_Table), static_cast<QWidget*>(CB_DoubleClick_Auto_Size)})
@@ -278,6 +282,19 @@ void TFSoftOptions::Btn_OKClick()
     s.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
     // The main window saves the settings and re-arms Timer_Update once this returns OK.
     accept();
+}
+
+void TFSoftOptions::Show_Advance_Functions(std::function<void()> open)
+{
+    m_open_advance_functions = std::move(open);
+    PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), true);
+    Set_Lang();
+}
+
+void TFSoftOptions::Btn_Advance_FunctionsClick()
+{
+    if (m_open_advance_functions)
+        m_open_advance_functions();
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick()

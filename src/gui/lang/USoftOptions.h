@@ -31,6 +31,11 @@ public:
     void Update_CheckBox();
     void Btn_OKClick();
 
+    // The family's layout shows the Advanced Functions tab (this product hides it); its button
+    // runs open, and is disabled with a hint saying why while there is nothing to open.
+    void Show_Advance_Functions(std::function<void()> open);
+    void Btn_Advance_FunctionsClick();
+
     // --- On-demand version check -------------------------------------------------------------
     // Btn_Check_Update runs whatever is installed here; this window knows nothing of the check.
     // The check shows its answer in check_update_label() (LL_Check_Update, hidden at each opening);
@@ -69,6 +74,7 @@ private:
     QCheckBox* CB_Soft_Set_Jump_Table = nullptr;
     QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
     QPushButton* Btn_Advance_Functions = nullptr;
+    std::function<void()> m_open_advance_functions;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 };

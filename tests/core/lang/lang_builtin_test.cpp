@@ -33,11 +33,15 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         int last_design_text;
     } cases[] = {
         {61, 0, 99, 60},            // main window
+        {62, 0, 99, 60},            // main window, the family layout
+        {63, 0, 99, 60},
+        {324, 300, 399, 323},       // Options, the family layout
         {550, 400, 599, 549},       // Set Communication, two blocks
         {1716, 1700, 1799, 1715},   // Update Device
         {1717, 1700, 1799, 1715},
         {1718, 1700, 1799, 1715},
-        // Rule tables, after the row clipboard's texts; 1803-1805 loading, 1806-1816 CSV import.
+        // Rule tables, after the row clipboard's texts; 1803-1805 and 1817-1818 loading, 1806-1816
+        // CSV import, 1819 its refusal of a document not read whole.
         {1803, 1800, 1899, 1802},
         {1804, 1800, 1899, 1802},
         {1805, 1800, 1899, 1802},
@@ -52,6 +56,9 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {1814, 1800, 1899, 1802},
         {1815, 1800, 1899, 1802},
         {1816, 1800, 1899, 1802},
+        {1817, 1800, 1899, 1802},
+        {1818, 1800, 1899, 1802},
+        {1819, 1800, 1899, 1802},
     };
     const LangTable t;
     ASSERT_EQ(added_texts().size(), std::size(cases));
