@@ -100,8 +100,8 @@ void TestMainWindow::layoutShowsTheProductsStepsOnly()
     QVERIFY(f.button("Btn_Set_Access")->isEnabled());
     QCOMPARE(f.button("Btn_Set_Access")->toolTip(), QStringLiteral("Set rules for the Modbus TCP Master Protocol"));
     auto* options = f.main->window<TFSoftOptions>();
-    auto* pages = options->findChild<QTabWidget*>("PC_Options");
     options->show();
+    auto* pages = options->findChild<QTabWidget*>("PC_Options");
     QVERIFY(!pages->isTabVisible(pages->indexOf(options->findChild<QWidget*>("TS_AdvanceFunctions"))));
     options->hide();
     f.main->hide();

@@ -21,6 +21,11 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("FAbout"));
     setWindowTitle(QStringLiteral("About..."));
+    set_client_size(406, 148);
+}
+
+void TFAbout::build()
+{
     Image2 = make_label(this, "Image2", 32, 24);
     Image2->setGeometry(32, 24, 81, 81);
     Image2->setScaledContents(true);

@@ -30,6 +30,8 @@ public:
     // Runs the whole start-up sequence against exe_dir.
     TFTrelmareFirmWare(Services& services, const std::filesystem::path& exe_dir, Layout layout = Layout::product);
 
+    bool family() const { return m_family; }
+
     // Creates the other windows, in start-up order, owned by this one.
     void create_windows();
     // A window created at start-up, by class name; nullptr for one this program does not build.

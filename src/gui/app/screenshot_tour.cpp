@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <span>
 
 namespace trelmar {
 
@@ -29,11 +30,16 @@ struct Shot
     const char* file;
 };
 
-constexpr Shot kShots[] = {
+constexpr Shot kProductShots[] = {
     {nullptr, "main-window.png"},
     {"Btn_Prm_Gen", "set-communication.png"},
     {"Btn_CreateBin", "update-device.png"},
     {"Btn_Opz", "options.png"},
+};
+
+constexpr Shot kFamilyShots[] = {
+    {nullptr, "family-main-window.png"},
+    {"Btn_Modbus_TCP_Master", "set-modbus-tcp-access.png"},
 };
 
 class ScreenshotTour : public QObject
@@ -43,6 +49,7 @@ public:
         : QObject(&main)
         , m_main(main)
         , m_dir(dir)
+        , m_shots(main.family() ? std::span<const Shot>(kFamilyShots) : std::span<const Shot>(kProductShots))
     {
         QDir().mkpath(dir);
         QTimer::singleShot(kSettleMs, this, [this] { next(); });
@@ -51,11 +58,11 @@ public:
 private:
     void next()
     {
-        if (m_step >= std::size(kShots)) {
+        if (m_step >= m_shots.size()) {
             QCoreApplication::exit(m_failed ? 1 : 0);
             return;
         }
-        const Shot& shot = kShots[m_step];
+        const Shot& shot = m_shots[m_step];
         if (!shot.button) {
             save(&m_main, shot.file, [this] {
                 ++m_step;
@@ -82,14 +89,14 @@ private:
         if (!ready) {
             m_waited += kPollMs;
             if (m_waited > kGiveUpMs) {
-                fail(kShots[m_step].file, "its window did not open");
+                fail(m_shots[m_step].file, "its window did not open");
                 return;
             }
             QTimer::singleShot(kPollMs, this, [this] { wait_for_dialog(); });
             return;
         }
         QTimer::singleShot(kSettleMs, this, [this, dialog] {
-            save(dialog, kShots[m_step].file, [this, dialog] {
+            save(dialog, m_shots[m_step].file, [this, dialog] {
                 if (auto* d = qobject_cast<QDialog*>(dialog))
                     d->reject();
                 ++m_step;
@@ -140,6 +147,7 @@ private:
 
     TFTrelmareFirmWare& m_main;
     QString m_dir;
+    std::span<const Shot> m_shots;
     size_t m_step = 0;
     int m_waited = 0;
     bool m_failed = false;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
@@ -46,6 +47,9 @@ public:
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            if (const QPixmap exact = drawn_size(size); !exact.isNull())
+                return exact;
         return icon().pixmap(size, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
@@ -65,6 +69,23 @@ public:
     QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
 private:
+    // The picture rendered at exactly that size beside the large one (icons/24/new.png for
+    // icons/new.png): decoding it costs a fraction of decoding and scaling the large one.
+    QPixmap drawn_size(const QSize& size)
+    {
+        if (size.width() != size.height() || size.width() > 64)
+            return {};
+        if (const auto it = m_sized.constFind(size.width()); it != m_sized.constEnd())
+            return *it;
+        const int slash = m_path.lastIndexOf(QLatin1Char('/'));
+        const QString file = m_path.left(slash + 1) + QString::number(size.width()) + m_path.mid(slash);
+        QPixmap exact;
+        if (QFile::exists(file))
+            exact.load(file);
+        m_sized.insert(size.width(), exact);
+        return exact;
+    }
+
     const QIcon& icon()
     {
         if (m_icon.isNull())
@@ -74,6 +95,7 @@ private:
 
     QString m_path;
     QIcon m_icon;
+    QHash<int, QPixmap> m_sized;
 };
 
 } // namespace

@@ -56,6 +56,11 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     set_client_size(509, 373);
+    Set_Lang();
+}
+
+void TFSoftOptions::build()
+{
     L_SW_Desc = make_title_panel(69);
 
     PC_Options = new QTabWidget(this);
@@ -107,7 +112,7 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
 
     // The family's service window is not offered by this product.
     Btn_Advance_Functions = make_button(TS_AdvanceFunctions, "Btn_Advance_Functions", QRect(12, 14, 228, 28));
-    PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), false);
+    PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), m_advance_functions_shown);
     connect(Btn_Advance_Functions, &QPushButton::clicked, this, &TFSoftOptions::Btn_Advance_FunctionsClick);
 
     auto* bottom = new QWidget(this);
@@ -131,6 +136,9 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
 void TFSoftOptions::Set_Lang()
 {
     setWindowTitle(qtext(300));
+    // Before the first showing there are no controls: build() copies their texts then.
+    if (!built())
+        return;
     L_SW_Desc->setText(qtext(301));
     L_SW_Desc->adjustSize();
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), qtext(302));
@@ -171,6 +179,7 @@ void TFSoftOptions::showEvent(QShowEvent* event)
 
 void TFSoftOptions::FormShow()
 {
+    ensure_built();
     const auto& s = m_services.app.settings;
     Language_In_Use = s.Lang_Name;
     Create_Lang_List();
@@ -187,6 +196,7 @@ void TFSoftOptions::FormShow()
 
 void TFSoftOptions::Create_Lang_List()
 {
+    ensure_built();
     SL_Languages = trelmar::Create_Lang_List(m_services.app.ws.Language_Dir);
     Show_Page = 1;
     Update_Lang_Page(1);
@@ -194,6 +204,7 @@ void TFSoftOptions::Create_Lang_List()
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
+    ensure_built();
     L_Sel_Lang->setText(qtext(304) + qs(Language_In_Use));
     L_Sel_Lang->adjustSize();
     const LangPage page = lang_page(static_cast<int>(SL_Languages.size()), Num_Page);
@@ -219,6 +230,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 
 void TFSoftOptions::Btn_NextClick(QObject* sender)
 {
+    ensure_built();
     const int pages = lang_page(static_cast<int>(SL_Languages.size()), Show_Page).pages;
     Show_Page = lang_page_step(Show_Page, pages, sender == Btn_Next);
     Update_Lang_Page(Show_Page);
@@ -239,6 +251,7 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 
 void TFSoftOptions::LangClick(QObject* sender)
 {
+    ensure_built();
     int slot = 0;
     for (int k = 0; k < kLangSlotsPerPage; ++k)
         if (sender == I_L[k] || sender == L_L[k])
@@ -267,12 +280,14 @@ void TFSoftOptions::LangClick(QObject* sender)
 
 void TFSoftOptions::Update_CheckBox()
 {
+    ensure_built();
     CB_Update->setEnabled(CB_En_Con->isChecked());
     Btn_Check_Update->setEnabled(CB_En_Con->isChecked() && CB_Update->isChecked());
 }
 
 void TFSoftOptions::Btn_OKClick()
 {
+    ensure_built();
     auto& s = m_services.app.settings;
     s.Lang_Name = Language_In_Use;
     s.Enable_Internet = CB_En_Con->isChecked();
@@ -286,7 +301,10 @@ void TFSoftOptions::Btn_OKClick()
 
 void TFSoftOptions::Show_Advance_Functions(std::function<void()> open)
 {
+    m_advance_functions_shown = true;
     m_open_advance_functions = std::move(open);
+    if (!built())
+        return;
     PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), true);
     Set_Lang();
 }

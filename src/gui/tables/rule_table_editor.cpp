@@ -88,6 +88,7 @@ void TFRuleTableEditor::Set_Lang()
         t.hints.push_back(hints);
     }
     m_texts = std::move(t);
+    setWindowTitle(m_texts.title);
     if (built())
         apply_texts();
 }
@@ -147,7 +148,6 @@ void TFRuleTableEditor::build()
 
 void TFRuleTableEditor::apply_texts()
 {
-    setWindowTitle(m_texts.title);
     L_SW_Desc->setText(m_texts.description);
     L_SW_Desc->adjustSize();
     for (size_t i = 0; i < m_buttons.size(); ++i) {

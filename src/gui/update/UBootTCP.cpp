@@ -35,6 +35,12 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     : TFForm(services, parent)
 {
     setObjectName(QStringLiteral("FBootTCP"));
+    set_client_size(350, kClientHeight);
+    Set_Lang();
+}
+
+void TFBootTCP::build()
+{
     L_SW_Desc = make_title_panel(69);
     L_SW_Code->parentWidget()->setObjectName(QStringLiteral("P_Title"));
 
@@ -105,6 +111,9 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
 void TFBootTCP::Set_Lang()
 {
     setWindowTitle(qtext(1700));
+    // Before the first showing there are no controls: build() copies their texts then.
+    if (!built())
+        return;
     L_SW_Desc->setText(qtext(1700));
     L_Ping->setText(qtext(1702));
     Btn_Ping->setText(qtext(1703));
@@ -150,6 +159,7 @@ void TFBootTCP::showEvent(QShowEvent* event)
 
 void TFBootTCP::FormShow()
 {
+    ensure_built();
     show_address_page(true);
     LPing->clear();
     std::array<std::string, 4> octets;
@@ -217,6 +227,7 @@ void TFBootTCP::show_verdict(int text_index, bool found)
 
 void TFBootTCP::LbButton1Click()
 {
+    ensure_built();
     if (m_checking)
         return;
     m_checking = true;
@@ -263,6 +274,7 @@ void TFBootTCP::reject()
 
 void TFBootTCP::LbButton2Click()
 {
+    ensure_built();
     if (!Esegui_Ping) {
         m_services.prompt.error(text(1715));
         return;
@@ -274,6 +286,7 @@ void TFBootTCP::LbButton2Click()
 
 void TFBootTCP::LbButton4Click()
 {
+    ensure_built();
     const JobOptions options{boxes(), CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
         CB_Read_Conf->isChecked()};
     const auto run = UpdateDevice(m_services).execute(options, updater_limit);

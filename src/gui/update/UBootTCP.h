@@ -43,6 +43,7 @@ public slots:
     void reject() override;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
