@@ -47,6 +47,7 @@ private slots:
     void firstRunShowsNoProjectAndSavesDefaultsAtClose();
     void layoutShowsTheProductsStepsOnly();
     void familyLayoutShowsEveryStep();
+    void windowsExistFromStartUpAndBuildWhenFirstShown();
     void stepsNeedAProject();
     void timerFollowsBothSwitches_data();
     void timerFollowsBothSwitches();
@@ -178,6 +179,32 @@ void TestMainWindow::familyLayoutShowsEveryStep()
                                                                        : QStringLiteral("FModbus_TCP_Master_Set_Access"));
     }
     f.main->hide();
+}
+
+void TestMainWindow::windowsExistFromStartUpAndBuildWhenFirstShown()
+{
+    Fixture f;
+    f.start();
+    // Every window the program builds exists, in the start-up order, with its title; none has
+    // built a control yet.
+    int created = 0;
+    for (const char* name : window_creation_order()) {
+        TFForm* w = f.main->window(name);
+        if (!w)
+            continue;
+        ++created;
+        QVERIFY2(!w->built(), name);
+        QVERIFY2(w->findChildren<QWidget*>().isEmpty(), name);
+        QVERIFY2(!w->windowTitle().isEmpty(), name);
+    }
+    QVERIFY(created >= 8);
+    QCOMPARE(f.main->window("TFParGen")->windowTitle(), QStringLiteral("Set Communication"));
+    // Shown once, built for good.
+    auto* about = f.main->window("TFAbout");
+    about->show();
+    QVERIFY(about->built());
+    QVERIFY(about->findChild<QPushButton*>("LbButton1"));
+    about->hide();
 }
 
 void TestMainWindow::stepsNeedAProject()
