@@ -38,7 +38,7 @@ constexpr int kColumnPitch = 178;
 constexpr int kIconLeft = 516;
 constexpr int kIconPitch = 58;
 constexpr int kClientWidth = 694;
-// The family's widest step row holds four buttons.
+// The family's widest step row holds four buttons, with the margin of the left on the right.
 constexpr int kFamilyClientWidth = kStepLeft + 4 * kColumnPitch - 8 + 16;
 
 constexpr std::pair<std::string_view, const char*> kIcons[] = {
@@ -63,7 +63,6 @@ int step_top(int step)
 {
     return kStepTop + kStepPitch * (step - 1);
 }
-
 
 } // namespace
 
@@ -118,9 +117,9 @@ void TFTrelmareFirmWare::layout_product()
     for (auto* l : {L_Begin, L_Name_Conf, L_Name_Conf_L2})
         set_text_colour(l, QColor(128, 128, 128));
 
-    // Every button of the table exists; this product shows its own. A step row is shown when
-    // one of its buttons is, and the window ends below the last one.
-    // The family's layout shows every one, the icon buttons at the window's right edge as here.
+    // Every button of the table exists; this product shows its own, the family's layout every one
+    // (the icon buttons at its right edge). A step row is shown when one of its buttons is, and
+    // the window ends below the last one.
     std::vector<const MainButton*> shown;
     int last_step = 1;
     const int icon_left = kIconLeft + m_client_width - kClientWidth;
