@@ -486,6 +486,19 @@ void TestRuleTables::okWithAFailingRowShowsItsMessageAndWritesNothing()
             "e: Error row 1!! [Modbus Write] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"}));
     QCOMPARE(control<QTabWidget>(w, "PageControl1")->currentIndex(), 1);
     QVERIFY(!f.exists("MB_TCP_Master.xml"));
+
+    // Without the write row everything passes: the read row is saved as it stands, the boxes
+    // never ticked or cleared as the empty texts they hold.
+    write->model()->setData(index_of(write, 0, "IP_Address"), QString());
+    f.prompt.shown.clear();
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QVERIFY(!w->isVisible());
+    QCOMPARE(f.read("MB_TCP_Master.xml"),
+        QStringLiteral(R"(<EtherNetIP_to_Modbus_TCP_Master><Modbus_Read><row IP_Address="10.0.0.1" Port="502" )"
+                       R"(Slave_ID="1" Type="Holding Register" Address="0" NPoint="6" PollTime="100" MaxError="0" )"
+                       R"(Position="80" Bit="0" Swap="" Swap_Word="" Mnemonic=""/></Modbus_Read><Modbus_Write/>)"
+                       R"(</EtherNetIP_to_Modbus_TCP_Master>)"));
 }
 
 void TestRuleTables::loadIssuesAreShownWhenTheWindowOpens()
