@@ -51,7 +51,7 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
         Words offered;
     };
     const std::vector<Case> cases = {
-        {cli, {"--help", "comm", "image", "job", "lang", "ping", "project", "settings", "update", "version"}},
+        {cli, {"--help", "comm", "gsd", "image", "job", "lang", "ping", "project", "settings", "update", "version"}},
         {std::string(TRELMAR_CLI) + " --h", {"--help", "--home"}},
         {cli + "pro", {"project"}},
         {cli + "project ", {"list", "new", "open", "show"}},

@@ -865,6 +865,8 @@ const std::vector<BuiltinText>& added_texts()
 {
     static const std::vector<BuiltinText> texts = {
         {kTextUpdaterRunning, "Running %1 \u2026 %2 s"},
+        {kTextGsdTooManyModules,
+            "The EtherNet/IP data of %1 input and %2 output bytes needs %3 modules of up to 64 bytes, but a GSD file can number at most 255. No file was written."},
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},
@@ -899,6 +901,22 @@ const std::vector<BuiltinText>& added_texts()
             "Line %1: more rows than the table holds (%2)."},
         {kTextCsvEmptyKey,
             "Line %1: %2 is empty; the table ends at the first row without it, so this row and those after it would be lost."},
+        {kTextRecInfoMismatch,
+            "%1 holds %2 rows, but %3 holds %4 frames. The rows belong to the frames by position: check every frame's bytes before saving. Frames without a row start with no positions, and rows after the last frame will be dropped at the next save."},
+        {kTextRecInfoNoFrames,
+            "%1 cannot be read, so no frame is known and the map shows none. Saving now would replace %2 with an empty map."},
+        {kTextRecInfoBadDimension,
+            "Frame %1 (COB ID %2): the Dimension %3 is not a number from 0 to 8; it is taken as 8, so all eight bytes are shown."},
+        {kTextRecInfoBadPosition,
+            "Frame %1 (COB ID %2), byte %3: the position %4 is not a byte position; it is taken as none."},
+        {kTextSenInfoMismatch,
+            "%1 holds %2 rows, but %3 holds %4 frames. The rows belong to the frames by position: check every frame's bytes before saving. Frames without a row start with no positions, and rows after the last frame will be dropped at the next save."},
+        {kTextSenInfoNoFrames,
+            "%1 cannot be read, so no frame is known and the map shows none. Saving now would replace %2 with an empty map."},
+        {kTextSenInfoBadDimension,
+            "Frame %1 (COB ID %2): the Dimension %3 is not a number from 0 to 8; it is taken as 8, so all eight bytes are shown."},
+        {kTextSenInfoBadPosition,
+            "Frame %1 (COB ID %2), byte %3: the position %4 is not a byte position; it is taken as none."},
     };
     return texts;
 }

@@ -19,6 +19,7 @@ const std::vector<BuiltinText>& builtin_texts();
 // the window that shows it, so that language files translate them like the rest (the list is
 // in HACKING.md). "%1", "%2" stand for the values filled in.
 inline constexpr int kTextUpdaterRunning = 61;      // main window: while the updater runs
+inline constexpr int kTextGsdTooManyModules = 62;   // main window, GSD file: in, out, modules
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started
@@ -39,6 +40,17 @@ inline constexpr int kTextCsvMissing = 1813;  // line, column
 inline constexpr int kTextCsvFieldCount = 1814;  // line, fields, columns
 inline constexpr int kTextCsvTooMany = 1815;  // line, capacity
 inline constexpr int kTextCsvEmptyKey = 1816;  // line, column
+// CAN byte maps, loading: the info and frame documents disagree in rows (info file, its rows,
+// frame file, frames); the frame document cannot be read (frame file, info file); a Dimension
+// that is not one (frame, Cob-ID, text); a position that is not one (frame, Cob-ID, byte, text).
+inline constexpr int kTextRecInfoMismatch = 2030;
+inline constexpr int kTextRecInfoNoFrames = 2031;
+inline constexpr int kTextRecInfoBadDimension = 2032;
+inline constexpr int kTextRecInfoBadPosition = 2033;
+inline constexpr int kTextSenInfoMismatch = 2225;
+inline constexpr int kTextSenInfoNoFrames = 2226;
+inline constexpr int kTextSenInfoBadDimension = 2227;
+inline constexpr int kTextSenInfoBadPosition = 2228;
 
 const std::vector<BuiltinText>& added_texts();
 

@@ -41,4 +41,11 @@ ColumnDesc Optional(ColumnDesc column, std::string load_default)
     return column;
 }
 
+ColumnDesc Derived(ColumnDesc column)
+{
+    column.stored = false;
+    column.presence = Presence::optional;
+    return column;
+}
+
 } // namespace trelmar

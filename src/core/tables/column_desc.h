@@ -43,6 +43,9 @@ struct ColumnDesc
     Rgb tint = White;
     std::string blank; // the cell of a cleared grid
     int hint = -1;     // language text of the header hint, -1 none
+    // False: the cell is filled from the table the rows follow (TableDesc::follows) and is
+    // never read from or written to this document.
+    bool stored = true;
 };
 
 // The usual columns, as the editors declare them.
@@ -53,5 +56,7 @@ ColumnDesc bound_list_column(int title, int width, std::string attribute, Rgb ti
 ColumnDesc check_column(int title, int width, std::string attribute, Rgb tint = White);
 // The column, loaded as load_default when a row lacks its attribute.
 ColumnDesc Optional(ColumnDesc column, std::string load_default);
+// The column, filled from the same attribute of the table the rows follow.
+ColumnDesc Derived(ColumnDesc column);
 
 } // namespace trelmar

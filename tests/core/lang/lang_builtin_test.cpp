@@ -33,6 +33,7 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         int last_design_text;
     } cases[] = {
         {61, 0, 99, 60},            // main window
+        {62, 0, 99, 60},            // main window: the GSD file
         {550, 400, 599, 549},       // Set Communication, two blocks
         {1716, 1700, 1799, 1715},   // Update Device
         {1717, 1700, 1799, 1715},
@@ -52,6 +53,15 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {1814, 1800, 1899, 1802},
         {1815, 1800, 1899, 1802},
         {1816, 1800, 1899, 1802},
+        // CAN byte maps, loading: receive, then send.
+        {2030, 2000, 2099, 2029},
+        {2031, 2000, 2099, 2029},
+        {2032, 2000, 2099, 2029},
+        {2033, 2000, 2099, 2029},
+        {2225, 2200, 2299, 2224},
+        {2226, 2200, 2299, 2224},
+        {2227, 2200, 2299, 2224},
+        {2228, 2200, 2299, 2224},
     };
     const LangTable t;
     ASSERT_EQ(added_texts().size(), std::size(cases));

@@ -26,6 +26,11 @@ TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
     const std::pair<const char*, std::filesystem::path Workspace::*> documents[] = {
         {"modbus", &Workspace::Set_Access_File},
         {"modbus-tcp", &Workspace::MB_TCP_Master_File},
+        {"can-rx", &Workspace::Rec_Frame_File},
+        {"can-tx", &Workspace::Send_Frame_File},
+        {"can-rx-info", &Workspace::Rec_Info_File},
+        {"can-tx-info", &Workspace::Send_Info_File},
+        {"dmx", &Workspace::DMX_File},
     };
     ASSERT_EQ(table_kinds().size(), std::size(documents));
     for (const auto& [name, member] : documents) {
