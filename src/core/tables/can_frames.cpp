@@ -11,7 +11,8 @@ constexpr int kMaxCobIdA = 0x7FF;
 constexpr int kMaxCobIdB = 0x1FFFFFFF;
 constexpr int kMaxTime = 10000000;
 
-ColumnDesc cell(ColumnDesc column)
+// Every attribute may be missing: the cell is then empty.
+ColumnDesc empty_when_missing(ColumnDesc column)
 {
     return Optional(std::move(column), "");
 }
@@ -94,11 +95,11 @@ DocumentDesc make_document()
     d.comment = "SW_VERSION = 1.100";
     TableDesc t = frame_table("Receive_Frames", 1906);
     t.columns = {
-        cell(text_column(1907, 110, "Cob_Id")),
-        cell(list_column(1908, 85, "Type", can_type_items())),
-        cell(text_column(1909, 75, "Dimension")),
-        cell(text_column(1910, 85, "TimeOut")),
-        cell(text_column(1911, 310, "Mnemonic")),
+        empty_when_missing(text_column(1907, 110, "Cob_Id")),
+        empty_when_missing(list_column(1908, 85, "Type", can_type_items())),
+        empty_when_missing(text_column(1909, 75, "Dimension")),
+        empty_when_missing(text_column(1910, 85, "TimeOut")),
+        empty_when_missing(text_column(1911, 310, "Mnemonic")),
     };
     d.tables = {std::move(t)};
     return d;
@@ -142,12 +143,12 @@ DocumentDesc make_document()
     d.comment = "SW_VERSION = 1.100";
     TableDesc t = frame_table("Send_Frames", 2106);
     t.columns = {
-        cell(text_column(2107, 110, "Cob_Id")),
-        cell(list_column(2108, 85, "Type", can_type_items())),
-        cell(text_column(2109, 71, "Dimension")),
-        cell(list_column(2110, 106, "Send_Type", {"On Data Change", "On Timer"})),
-        cell(text_column(2111, 85, "Timer_Send")),
-        cell(text_column(2112, 210, "Mnemonic")),
+        empty_when_missing(text_column(2107, 110, "Cob_Id")),
+        empty_when_missing(list_column(2108, 85, "Type", can_type_items())),
+        empty_when_missing(text_column(2109, 71, "Dimension")),
+        empty_when_missing(list_column(2110, 106, "Send_Type", {"On Data Change", "On Timer"})),
+        empty_when_missing(text_column(2111, 85, "Timer_Send")),
+        empty_when_missing(text_column(2112, 210, "Mnemonic")),
     };
     d.tables = {std::move(t)};
     return d;
