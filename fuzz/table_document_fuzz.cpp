@@ -27,7 +27,8 @@ void one_kind(const TableKind& kind, const std::filesystem::path& file, const La
     fuzz::require(loaded.exists, "the input file is there");
     fuzz::require(static_cast<int>(loaded.tables.size()) == doc.table_count(), "one table per section");
     for (const auto& issue : loaded.issues)
-        fuzz::require(issue.text >= kTextTableLoadStopped && issue.text <= kTextTableNoRoot,
+        fuzz::require((issue.text >= kTextTableLoadStopped && issue.text <= kTextTableNoRoot)
+                || issue.text == kTextTableRowsAfterEnd,
             "a load issue names one of its texts");
     if (!loaded.error.empty())
         fuzz::require(loaded.issues.empty(), "an unreadable document has no partial issues");

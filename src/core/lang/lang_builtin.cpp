@@ -899,6 +899,8 @@ const std::vector<BuiltinText>& added_texts()
             "Line %1: more rows than the table holds (%2)."},
         {kTextCsvEmptyKey,
             "Line %1: %2 is empty; the table ends at the first row without it, so this row and those after it would be lost."},
+        {kTextTableRowsAfterEnd,
+            "Row %1 of %2 has no %3, so the table ends there: that row and the rows after it will be dropped at the next save."},
     };
     return texts;
 }

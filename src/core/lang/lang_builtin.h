@@ -39,6 +39,7 @@ inline constexpr int kTextCsvMissing = 1813;  // line, column
 inline constexpr int kTextCsvFieldCount = 1814;  // line, fields, columns
 inline constexpr int kTextCsvTooMany = 1815;  // line, capacity
 inline constexpr int kTextCsvEmptyKey = 1816;  // line, column
+inline constexpr int kTextTableRowsAfterEnd = 1817; // row, table, key attribute
 
 const std::vector<BuiltinText>& added_texts();
 
