@@ -24,8 +24,6 @@ public:
     // of the whole table names the budget once, at the row where it is crossed.
     std::optional<CheckFailure> add(int row, long long bytes);
 
-    long long total() const { return m_total; }
-
 private:
     int m_table;
     int m_budget;
