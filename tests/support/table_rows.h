@@ -61,4 +61,24 @@ inline Cells with(Cells base, const Cells& overrides)
     return base;
 }
 
+// n rows, each with the same overrides.
+inline std::vector<Cells> repeat(size_t n, const Cells& overrides = {})
+{
+    return std::vector<Cells>(n, overrides);
+}
+
+// a's rows, then b's.
+inline std::vector<Cells> then(std::vector<Cells> a, const std::vector<Cells>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Row i (from 0) of table becomes base with rows[i] over it.
+inline void fill_rows(RuleTable& table, const Cells& base, const std::vector<Cells>& rows)
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        set_row(table, static_cast<int>(r), with(base, rows[r]));
+}
+
 } // namespace trelmar::testing

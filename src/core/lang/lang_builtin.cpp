@@ -901,6 +901,8 @@ const std::vector<BuiltinText>& added_texts()
             "Line %1: more rows than the table holds (%2)."},
         {kTextCsvEmptyKey,
             "Line %1: %2 is empty; the table ends at the first row without it, so this row and those after it would be lost."},
+        {kTextTableRowsAfterEnd,
+            "Row %1 of %2 has no %3, so the table ends there: that row and the rows after it will be dropped at the next save."},
         {kTextRecInfoMismatch,
             "%1 holds %2 rows, but %3 holds %4 frames. The rows belong to the frames by position: check every frame's bytes before saving. Frames without a row start with no positions, and rows after the last frame will be dropped at the next save."},
         {kTextRecInfoNoFrames,

@@ -51,6 +51,7 @@ inline constexpr int kTextSenInfoMismatch = 2225;
 inline constexpr int kTextSenInfoNoFrames = 2226;
 inline constexpr int kTextSenInfoBadDimension = 2227;
 inline constexpr int kTextSenInfoBadPosition = 2228;
+inline constexpr int kTextTableRowsAfterEnd = 1817; // row, table, key attribute
 
 const std::vector<BuiltinText>& added_texts();
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trelmar {
@@ -58,5 +59,11 @@ ColumnDesc check_column(int title, int width, std::string attribute, Rgb tint = 
 ColumnDesc Optional(ColumnDesc column, std::string load_default);
 // The column, filled from the same attribute of the table the rows follow.
 ColumnDesc Derived(ColumnDesc column);
+// The column with a hint over its header.
+ColumnDesc with_hint(ColumnDesc column, int hint);
+
+// Which of the column's fixed items text is, in any letter case and with blanks around; -1
+// when none. A document or an import may hold anything, while the list offers only these.
+int list_item_index(const ColumnDesc& column, std::string_view text);
 
 } // namespace trelmar

@@ -30,6 +30,24 @@ int count_elements(pugi::xml_node parent)
     return n;
 }
 
+// A row with an empty key ends the table, so a save keeps nothing from there on; rows
+// read after it would go unnoticed.
+void report_rows_after_end(const DocumentDesc& desc, int t, const RuleTable& table, int loaded, TableLoad& out)
+{
+    const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
+    // A key taken from another document: that document decides the rows, and disagreeing with
+    // it is reported by itself.
+    if (ts.key_column < 0 || !ts.columns[static_cast<size_t>(ts.key_column)].stored)
+        return;
+    const int used = table.used_rows();
+    for (int r = used; r < loaded; ++r)
+        if (table.row_holds_entries(r)) {
+            out.issues.push_back({kTextTableRowsAfterEnd,
+                {std::to_string(used + 1), desc.label(t), ts.columns[static_cast<size_t>(ts.key_column)].attribute}});
+            return;
+        }
+}
+
 // Fills table from the elements under parent; false when a required attribute is missing,
 // which ends the whole load.
 bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable& table, TableLoad& out)
@@ -40,6 +58,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
         if (el.type() != pugi::node_element)
             continue;
         if (row == table.rows()) {
+            report_rows_after_end(desc, t, table, row, out);
             out.issues.push_back({kTextTableTooManyRows,
                 {desc.label(t), std::to_string(count_elements(parent)), std::to_string(table.rows())}});
             return true;
@@ -54,6 +73,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
                 for (int k = 0; k < c; ++k)
                     if (ts.columns[static_cast<size_t>(k)].stored)
                         table.set_cell(row, k, ts.columns[static_cast<size_t>(k)].blank);
+                report_rows_after_end(desc, t, table, row, out);
                 out.issues.push_back({kTextTableLoadStopped, {std::to_string(row + 1), desc.label(t), col.attribute}});
                 return false;
             }
@@ -64,6 +84,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
         }
         ++row;
     }
+    report_rows_after_end(desc, t, table, row, out);
     return true;
 }
 

@@ -18,7 +18,8 @@ struct TableLoad
     bool exists = false;
     std::string error; // the parser's message when the file exists but cannot be read as XML
     // What was read only in part: a row without a required attribute (loading stopped there),
-    // more rows than a table holds, a document that does not begin with its root.
+    // more rows than a table holds, a document that does not begin with its root; and rows
+    // read after one whose key is empty, which a save would drop.
     std::vector<TextMessage> issues;
 
     // Everything in the file is in the tables: a save would lose nothing.

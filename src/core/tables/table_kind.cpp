@@ -4,7 +4,11 @@
 #include "core/tables/can_info.h"
 #include "core/tables/dmx_def_val.h"
 #include "core/tables/mb_tcp_master.h"
+#include "core/tables/receive_j1939.h"
+#include "core/tables/receive_nmea.h"
 #include "core/tables/set_access.h"
+#include "core/tables/transmit_j1939.h"
+#include "core/tables/transmit_nmea.h"
 
 namespace trelmar {
 
@@ -14,6 +18,11 @@ const std::vector<TableKind>& table_kinds()
         {"modbus", "TFSetAccess", "Set_Access.xml", &set_access::Document(), &set_access::CheckWalk},
         {"modbus-tcp", "TFModbus_TCP_Master_Set_Access", "MB_TCP_Master.xml", &mb_tcp_master::Document(),
             &mb_tcp_master::CheckWalk},
+        {"nmea-rx", "TFReceiveNMEA", "Receive_NMEA.xml", &receive_nmea::Document(), &receive_nmea::CheckWalk},
+        {"nmea-tx", "TFTransmitNMEA", "Transmit_NMEA.xml", &transmit_nmea::Document(), &transmit_nmea::CheckWalk},
+        {"j1939-rx", "TFReceiveJ1939", "Receive_J1939.xml", &receive_j1939::Document(), &receive_j1939::CheckWalk},
+        {"j1939-tx", "TFTransmitJ1939", "Transmit_J1939.xml", &transmit_j1939::Document(),
+            &transmit_j1939::CheckWalk},
         {"can-rx", "TFCAN_Rec_Frames", kRecFrameFile, &can_rec_frames::Document(), &can_rec_frames::CheckWalk},
         {"can-tx", "TFCAN_Send_Frame", kSendFrameFile, &can_send_frame::Document(), &can_send_frame::CheckWalk},
         {"can-rx-info", "TF_Rec_Info", "Receive_Info.xml", &rec_info::Document(), &rec_info::CheckWalk},

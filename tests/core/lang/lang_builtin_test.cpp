@@ -38,7 +38,8 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {1716, 1700, 1799, 1715},   // Update Device
         {1717, 1700, 1799, 1715},
         {1718, 1700, 1799, 1715},
-        // Rule tables, after the row clipboard's texts; 1803-1805 loading, 1806-1816 CSV import.
+        // Rule tables, after the row clipboard's texts; 1803-1805 loading, 1806-1816 CSV import,
+        // 1817 loading again.
         {1803, 1800, 1899, 1802},
         {1804, 1800, 1899, 1802},
         {1805, 1800, 1899, 1802},
@@ -53,6 +54,7 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {1814, 1800, 1899, 1802},
         {1815, 1800, 1899, 1802},
         {1816, 1800, 1899, 1802},
+        {1817, 1800, 1899, 1802},
         // CAN byte maps, loading: receive, then send.
         {2030, 2000, 2099, 2029},
         {2031, 2000, 2099, 2029},

@@ -26,6 +26,10 @@ TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
     const std::pair<const char*, std::filesystem::path Workspace::*> documents[] = {
         {"modbus", &Workspace::Set_Access_File},
         {"modbus-tcp", &Workspace::MB_TCP_Master_File},
+        {"nmea-rx", &Workspace::Rec_NMEA_File},
+        {"nmea-tx", &Workspace::Trans_NMEA_File},
+        {"j1939-rx", &Workspace::Rec_J1939_File},
+        {"j1939-tx", &Workspace::Trans_J1939_File},
         {"can-rx", &Workspace::Rec_Frame_File},
         {"can-tx", &Workspace::Send_Frame_File},
         {"can-rx-info", &Workspace::Rec_Info_File},
@@ -53,11 +57,42 @@ TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
             EXPECT_TRUE(table.key_column < table.column_count());
             for (const auto& col : table.columns) {
                 EXPECT_NE(lang[col.title], " ") << kind.name << ' ' << col.attribute;
+                EXPECT_TRUE(col.hint == -1 || lang[col.hint] != " ") << kind.name << ' ' << col.attribute;
                 EXPECT_TRUE(attributes.insert(col.attribute).second) << kind.name << ' ' << col.attribute;
                 EXPECT_EQ(col.editor == CellEditor::list, col.fill_from_bound || !col.items.empty()) << col.attribute;
             }
             EXPECT_TRUE(kind.document->table_count() == 1 || lang[table.tab_text] != " ") << kind.name;
         }
+    }
+}
+
+TEST(TableKinds, FrameTablesTakeTheirBudgetsFromTheirOwnKeys)
+{
+    TempHome home;
+    const auto pargen = home / "ParGen.xml";
+    struct Case {
+        const char* xml; // nullptr: no document
+        std::vector<int> budgets; // nmea-rx, nmea-tx, j1939-rx, j1939-tx
+    };
+    const Case cases[] = {
+        {nullptr, {500, 500, 496, 496}},
+        {"<Par_Gen><EtherNetIP_NB_Input>300</EtherNetIP_NB_Input><EtherNetIP_NB_Output>200</EtherNetIP_NB_Output>"
+         "</Par_Gen>",
+            {300, 200, 496, 496}},
+        {"<Par_Gen><Eth_NumByte_IN>100</Eth_NumByte_IN><Eth_NumByte_OUT>50</Eth_NumByte_OUT></Par_Gen>",
+            {500, 500, 100, 50}},
+        {"<Par_Gen><EtherNetIP_NB_Input>4 96</EtherNetIP_NB_Input><Eth_NumByte_OUT>x</Eth_NumByte_OUT></Par_Gen>",
+            {500, 500, 496, 496}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(pargen);
+        if (c.xml)
+            home.write("ParGen.xml", c.xml);
+        const ParGenReader reader(pargen);
+        std::vector<int> budgets;
+        for (const char* name : {"nmea-rx", "nmea-tx", "j1939-rx", "j1939-tx"})
+            budgets.push_back(read_bounds(*find_table_kind(name)->document, reader).at(0));
+        EXPECT_EQ(budgets, c.budgets) << (c.xml ? c.xml : "none");
     }
 }
 
