@@ -43,7 +43,10 @@ std::string hex(std::uint32_t value, int digits)
 
 std::string two_digits(int v)
 {
-    return (v < 10 ? "0" : "") + std::to_string(v);
+    std::string s = std::to_string(v);
+    if (s.size() < 2)
+        s.insert(s.begin(), '0');
+    return s;
 }
 
 // The first child element of that exact name (a processing instruction may share the name).

@@ -15,7 +15,7 @@ DocumentDesc make_document()
     t.number_title = 2406;
     t.number_width = 80;
     auto enable = Optional(check_column(2407, 100, "Enable_ReStart"), "N");
-    enable.blank = "N";
+    enable.blank = enable.load_default; // a cleared row reads as a missing one
     t.columns = {std::move(enable), Optional(text_column(2408, 590, "Mnemonic"), "")};
     d.tables = {std::move(t)};
     return d;
