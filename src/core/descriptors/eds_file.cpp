@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 constexpr int kPdoBytes = 8;
 
 // The data objects' entry names: PDO n's entries are its prefix followed by the entry number.
-// The device's own firmware names them so, irregular letters included.
+// The letters are the converter's own, irregular order included: do not tidy them.
 constexpr std::array<const char*, kEdsPdoMax> kReceivePrefixes = {"b", "c", "d", "e", "f", "g", "h", "j", "k", "i",
     "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "al", "am", "an", "ao", "ap", "aq", "ar", "as", "at", "au",
     "av"};
