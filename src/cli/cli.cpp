@@ -21,6 +21,7 @@ void usage(std::ostream& out)
            "  update --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]\n"
            "         [--limit SECONDS]\n"
            "  version check [--url URL]\n"
+           "  eds write FILE [--project NAME]\n"
            "  gsd write FILE [--project NAME]\n"
            "  --help\n"
            "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
@@ -114,6 +115,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
         {"ping", cmd_ping},
         {"update", cmd_update},
         {"version", cmd_version},
+        {"eds", cmd_eds},
         {"gsd", cmd_gsd},
     };
     const auto it = groups.find(args[0]);

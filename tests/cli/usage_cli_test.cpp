@@ -48,6 +48,7 @@ TEST(CliUsage, HelpNamesEveryOptionOfEveryCommand)
         {"update", {"--ip A.B.C.D", "--firmware", "--read-firmware", "--config", "--read-config", "--project NAME",
                        "--limit SECONDS"}},
         {"version", {"check", "--url URL"}},
+        {"eds", {"write", "FILE", "--project NAME"}},
         {"gsd", {"write FILE", "--project NAME"}},
     };
     for (const auto& [command, options] : commands) {

@@ -29,6 +29,12 @@ inline constexpr const char* kUpdaterFile = "Ethernet_Update";
 #endif
 inline constexpr const char* kJobFile = "Ethernet_Update.xml";
 
+// The family's EtherNet/IP to CANopen converter, as its EDS file names it.
+inline constexpr const char* kEdsFileName = "EtherNetIP_CANopen.eds";
+inline constexpr const char* kEdsDescription = "Converter EtherNet/IP / CANopen";
+inline constexpr const char* kEdsProductNumber = "827";
+inline constexpr const char* kEdsOrderCode = "GX4827";
+
 // How long Start_Program waits for a started program.
 inline constexpr int kStartProgramLimitMs = 150000;
 

@@ -867,6 +867,12 @@ const std::vector<BuiltinText>& added_texts()
         {kTextUpdaterRunning, "Running %1 \u2026 %2 s"},
         {kTextGsdTooManyModules,
             "The EtherNet/IP data of %1 input and %2 output bytes needs %3 modules of up to 64 bytes, but a GSD file can number at most 255. No file was written."},
+        {kTextEdsNotInteger, "Row %1 of %2 in %3: %4 is missing or not an integer, so the EDS file was not written."},
+        {kTextEdsDimension,
+            "Row %1 of %2 in %3: the Dimension %4 is not between 0 and 8 bytes, so the EDS file was not written."},
+        {kTextEdsTooManyPdos,
+            "%1 in %2 holds %3 PDOs, but the converter has only %4: the EDS file describes the first %4 and leaves out the rest."},
+        {kTextEdsUnreadable, "The EDS file was not written, as a document it describes cannot be read: %1"},
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},

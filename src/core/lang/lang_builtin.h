@@ -20,6 +20,11 @@ const std::vector<BuiltinText>& builtin_texts();
 // in HACKING.md). "%1", "%2" stand for the values filled in.
 inline constexpr int kTextUpdaterRunning = 61;      // main window: while the updater runs
 inline constexpr int kTextGsdTooManyModules = 62;   // main window, GSD file: in, out, modules
+// The EDS file of the family's main window (Build_EDS_File, trelmar-cli eds write).
+inline constexpr int kTextEdsNotInteger = 63;    // row, list, document, attribute
+inline constexpr int kTextEdsDimension = 64;     // row, list, document, value
+inline constexpr int kTextEdsTooManyPdos = 65;   // list, document, rows found, PDOs described
+inline constexpr int kTextEdsUnreadable = 66;    // the reader's message
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started

@@ -6,6 +6,11 @@
 #include "core/tables/mb_tcp_master.h"
 #include "core/tables/receive_j1939.h"
 #include "core/tables/receive_nmea.h"
+#include "core/tables/node_guard.h"
+#include "core/tables/pdo.h"
+#include "core/tables/restart.h"
+#include "core/tables/sdo_client.h"
+#include "core/tables/sdo_server.h"
 #include "core/tables/set_access.h"
 #include "core/tables/transmit_j1939.h"
 #include "core/tables/transmit_nmea.h"
@@ -28,6 +33,11 @@ const std::vector<TableKind>& table_kinds()
         {"can-rx-info", "TF_Rec_Info", "Receive_Info.xml", &rec_info::Document(), &rec_info::CheckWalk},
         {"can-tx-info", "TF_Sen_Info", "Send_Info.xml", &sen_info::Document(), &sen_info::CheckWalk},
         {"dmx", "TFDMXDefVal", dmx_def_val::kFile, &dmx_def_val::Document(), &dmx_def_val::CheckWalk},
+        {"sdo-server", "TFSet_SDO_Server_Access", "SDO_Server.xml", &sdo_server::Document(), &sdo_server::CheckWalk},
+        {"sdo-client", "TFSet_SDO_Client_Access", "SDO_Client.xml", &sdo_client::Document(), &sdo_client::CheckWalk},
+        {"pdo", "TFSet_PDO_Access", "PDO.xml", &pdo::Document(), &pdo::CheckWalk},
+        {"node-guard", "TFNodeGuard", "Node_Guard.xml", &node_guard::Document(), &node_guard::CheckWalk},
+        {"restart", "TFReStart_Devices", "ReStart.xml", &restart::Document(), &restart::CheckWalk},
     };
     return kinds;
 }

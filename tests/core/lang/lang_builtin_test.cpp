@@ -34,6 +34,10 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
     } cases[] = {
         {61, 0, 99, 60},            // main window
         {62, 0, 99, 60},            // main window: the GSD file
+        {63, 0, 99, 60},            // main window: the EDS file
+        {64, 0, 99, 60},
+        {65, 0, 99, 60},
+        {66, 0, 99, 60},
         {550, 400, 599, 549},       // Set Communication, two blocks
         {1716, 1700, 1799, 1715},   // Update Device
         {1717, 1700, 1799, 1715},

@@ -35,6 +35,11 @@ TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
         {"can-rx-info", &Workspace::Rec_Info_File},
         {"can-tx-info", &Workspace::Send_Info_File},
         {"dmx", &Workspace::DMX_File},
+        {"sdo-server", &Workspace::SDO_Server_File},
+        {"sdo-client", &Workspace::SDO_Client_File},
+        {"pdo", &Workspace::PDO_File},
+        {"node-guard", &Workspace::Node_Guard_File},
+        {"restart", &Workspace::ReStart_File},
     };
     ASSERT_EQ(table_kinds().size(), std::size(documents));
     for (const auto& [name, member] : documents) {
@@ -93,6 +98,31 @@ TEST(TableKinds, FrameTablesTakeTheirBudgetsFromTheirOwnKeys)
         for (const char* name : {"nmea-rx", "nmea-tx", "j1939-rx", "j1939-tx"})
             budgets.push_back(read_bounds(*find_table_kind(name)->document, reader).at(0));
         EXPECT_EQ(budgets, c.budgets) << (c.xml ? c.xml : "none");
+    }
+}
+
+// Which byte count bounds which table, with input 100 and output 496.
+TEST(TableKinds, BoundsFromTheCommunicationDocument)
+{
+    TempHome home;
+    home.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>100</EtherNetIP_NB_Input>"
+                             "<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output></Par_Gen>");
+    const ParGenReader pargen(home / "ParGen.xml");
+    const ParGenReader missing(home / "none.xml");
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"modbus", {100, 496}},
+        {"modbus-tcp", {496, 100}},
+        {"sdo-server", {496, 100}}, // crosswise: what the master reads leaves towards EtherNet/IP
+        {"sdo-client", {100, 496}},
+        {"pdo", {100, 496}},
+        {"node-guard", {0}},
+        {"restart", {0}},
+    };
+    for (const auto& [name, bounds] : cases) {
+        const auto& doc = *find_table_kind(name)->document;
+        EXPECT_EQ(read_bounds(doc, pargen), bounds) << name;
+        for (size_t t = 0; t < bounds.size(); ++t)
+            EXPECT_EQ(read_bounds(doc, missing)[t], bounds[t] ? 500 : 0) << name;
     }
 }
 
