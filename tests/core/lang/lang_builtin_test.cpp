@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -80,6 +82,20 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
             if (design.index >= c.block_first && design.index <= c.block_last)
                 last_design = design.index;
         EXPECT_EQ(last_design, c.last_design_text) << c.index;
+    }
+}
+
+// Editors on Windows keep the files as they are only in this form.
+TEST(LangBuiltin, ShippedLanguagesAreUtf8WithAByteOrderMarkAndCrLfLines)
+{
+    for (const char* language : {"English", "Italiano", "Deutsch"}) {
+        std::ifstream in(kShipped / (std::string(language) + ".lng"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << language;
+        size_t bare = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bare += bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+        EXPECT_EQ(bare, 0u) << language << ": lines ending in LF alone";
     }
 }
 
