@@ -1,5 +1,6 @@
 #include "core/app/settings.h"
 #include "support/cli_run.h"
+#include "support/racing_processes.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ namespace trelmar {
 namespace {
 
 using testing::run_cli;
+using testing::run_racing;
 using testing::TempHome;
 
 TEST(ProjectCli, NewListOpenShow)
@@ -68,7 +70,6 @@ TEST(ProjectCli, SettingsAndLanguageTable)
     EXPECT_EQ(r.out,
         "Proj_Name=\nLast_IP=192.168.2.205\nLang_Name=English\nEnable_Internet=0\nEnable_Update=0\n"
         "Enable_Jump_Field_Tables=0\nDouble_Click_Auto_Size=0\n");
-    EXPECT_TRUE(std::filesystem::exists(home / "Trelmar.xml"));
 
     r = run_cli(home.path(), {"lang", "show", "11"});
     EXPECT_EQ(r.status, 0);
@@ -78,12 +79,71 @@ TEST(ProjectCli, SettingsAndLanguageTable)
         EXPECT_EQ(run_cli(home.path(), {"lang", "show", bad}).status, 1) << bad;
 
     EXPECT_EQ(run_cli(home.path(), {"no-such-command"}).status, 2);
+}
 
-    // Every command leaves the settings written, as the configurator does at its close,
-    // a refused one too.
-    std::filesystem::remove(home / "Trelmar.xml");
-    EXPECT_EQ(run_cli(home.path(), {"comm", "show"}).status, 1);
-    EXPECT_TRUE(std::filesystem::exists(home / "Trelmar.xml"));
+// Trelmar.xml is written only by a command that changed a setting: one that did not leaves a
+// missing file missing and a damaged one as it is, to be mended by hand.
+TEST(ProjectCli, CommandsThatChangeNoSettingWriteNone)
+{
+    TempHome home;
+    ASSERT_EQ(run_cli(home.path(), {"project", "new", "Plant1"}).status, 0);
+    home.write("LANGUAGE/Deutsch.lng", "STR18 = Fehler\n");
+    const std::vector<std::vector<std::string>> unchanging = {
+        {"settings", "show"},
+        {"project", "list"},
+        {"project", "show"},
+        {"project", "open", "nowhere"},
+        {"lang", "list"},
+        {"lang", "show", "18"},
+        {"lang", "use", "Klingon"},
+        {"comm", "show", "--project", "Plant1"},
+        {"comm", "set", "--project", "Plant1", "EtherNetIP_IP1=12"},
+        {"image", "build", "--project", "Plant1"},
+    };
+    const std::string damaged = "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj>";
+    for (const std::string& before : {std::string(), damaged}) {
+        std::filesystem::remove(home / "Trelmar.xml");
+        if (!before.empty())
+            home.write("Trelmar.xml", before);
+        for (const auto& args : unchanging) {
+            const auto r = run_cli(home.path(), args);
+            EXPECT_NE(r.status, 2) << args[0] << " " << args[1] << ": " << r.err;
+            if (before.empty()) {
+                EXPECT_FALSE(std::filesystem::exists(home / "Trelmar.xml")) << args[0] << " " << args[1];
+            } else {
+                EXPECT_EQ(home.read("Trelmar.xml"), before) << args[0] << " " << args[1];
+            }
+        }
+    }
+    // A change writes the file, the damaged one included.
+    const auto r = run_cli(home.path(), {"lang", "use", "Deutsch"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_settings(home / "Trelmar.xml").Lang_Name, "Deutsch");
+}
+
+// Commands run side by side, as scripts do: those that change nothing write nothing, and a
+// change replaces only its own item in the file as it is at that moment, so no command
+// undoes another's change.
+TEST(ProjectCli, RacingCommandsUndoNoChange)
+{
+    TempHome home;
+    home.write("LANGUAGE/Deutsch.lng", "STR18 = Fehler\n");
+    home.write("LANGUAGE/Italiano.lng", "STR18 = Errore\n");
+    for (auto name : {"A", "B"})
+        ASSERT_EQ(run_cli(home.path(), {"project", "new", name}).status, 0);
+    const auto cli = [&home](std::vector<std::string> args) {
+        return [&home, args] { return run_cli(home.path(), args).status == 0; };
+    };
+    for (int round = 0; round < 12; ++round) {
+        const std::string project = round % 2 ? "A" : "B";
+        const std::string language = round % 2 ? "Deutsch" : "Italiano";
+        ASSERT_TRUE(run_racing({cli({"project", "open", project}), cli({"lang", "use", language}),
+            cli({"project", "list"}), cli({"settings", "show"}), cli({"comm", "show"}), cli({"project", "show"}),
+            cli({"lang", "list"})}));
+        const Settings s = read_settings(home / "Trelmar.xml");
+        EXPECT_EQ(s.Proj_Name, project) << "round " << round;
+        EXPECT_EQ(s.Lang_Name, language) << "round " << round;
+    }
 }
 
 } // namespace

@@ -865,6 +865,9 @@ const std::vector<BuiltinText>& added_texts()
 {
     static const std::vector<BuiltinText> texts = {
         {kTextUpdaterRunning, "Running %1 \u2026 %2 s"},
+        {kTextSettingsUnreadable,
+            "The saved settings cannot be read; the default settings are in use and will replace them at the next "
+            "save. %1"},
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},

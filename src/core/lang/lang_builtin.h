@@ -19,6 +19,7 @@ const std::vector<BuiltinText>& builtin_texts();
 // the window that shows it, so that language files translate them like the rest (the list is
 // in HACKING.md). "%1", "%2" stand for the values filled in.
 inline constexpr int kTextUpdaterRunning = 61;      // main window: while the updater runs
+inline constexpr int kTextSettingsUnreadable = 62;  // main window at start, trelmar-cli: why
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started

@@ -33,6 +33,7 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         int last_design_text;
     } cases[] = {
         {61, 0, 99, 60},            // main window
+        {62, 0, 99, 60},
         {550, 400, 599, 549},       // Set Communication, two blocks
         {1716, 1700, 1799, 1715},   // Update Device
         {1717, 1700, 1799, 1715},

@@ -16,7 +16,7 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
     ASSERT_EQ(t.size(), 2500);
     EXPECT_EQ(t.Lang_Table_Size(), 2500);
     EXPECT_EQ(t[18], "Error! Project not Valid");
-    EXPECT_EQ(t[62], " ");
+    EXPECT_EQ(t[63], " ");
     EXPECT_EQ(t[11], "Opened Configuration of the Converter : ");
     EXPECT_EQ(t[823], "!! Transmition Type must be \"On Data Change\" or \"On Timer\"");
     EXPECT_EQ(t[1008], "N\u00b0");
@@ -27,9 +27,9 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
         ASSERT_FALSE(t[i].empty()) << i;
         with_text += t[i] != " ";
     }
-    // The design's 851, the five messages this system adds (61, 550, 1716-1718) and the table
+    // The design's 851, the six messages this system adds (61, 62, 550, 1716-1718) and the table
     // machinery's own (1803-1816).
-    EXPECT_EQ(with_text, 851 + 5 + 14);
+    EXPECT_EQ(with_text, 851 + 6 + 14);
     EXPECT_EQ(t[1718], "The updater %1 could not be started: %2");
     EXPECT_EQ(t[-1], " ");
     EXPECT_EQ(t[2500], " ");
