@@ -115,6 +115,14 @@ TEST(ProjectCli, CommandsThatChangeNoSettingWriteNone)
             }
         }
     }
+    // The damaged file is named, as a warning that does not stop the command.
+    const auto shown = run_cli(home.path(), {"settings", "show"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.err.rfind("warning: The saved settings cannot be read; the default settings are in use and will "
+                              "replace them at the next save. " + (home / "Trelmar.xml").string() + ": line 1", 0),
+        0u)
+        << shown.err;
+
     // A change writes the file, the damaged one included.
     const auto r = run_cli(home.path(), {"lang", "use", "Deutsch"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -144,6 +152,53 @@ TEST(ProjectCli, RacingCommandsUndoNoChange)
         EXPECT_EQ(s.Proj_Name, project) << "round " << round;
         EXPECT_EQ(s.Lang_Name, language) << "round " << round;
     }
+}
+
+// Names as they stand on disk or in a hand-edited Trelmar.xml may hold line breaks and
+// terminal escapes; every listing keeps them on one line and inert.
+TEST(ProjectCli, ListingsEscapeWhatCouldBreakALine)
+{
+    TempHome home;
+    ASSERT_EQ(run_cli(home.path(), {"project", "new", "Csi\u009b1m"}).status, 0);
+    for (const char* folder : {"Line\nTwo", "Esc\x1b[31mRed", "Back\\slash"})
+        std::filesystem::create_directories(home / "PROJECTS" / folder);
+    home.write("LANGUAGE/Evil\x1b]0;x\x07.lng", "");
+    home.write("LANGUAGE/Deutsch.lng", "");
+
+    auto r = run_cli(home.path(), {"project", "list"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Back\\\\slash\nCsi\\u009b1m\nEsc\\x1b[31mRed\nLine\\nTwo\n");
+    EXPECT_EQ(run_cli(home.path(), {"project", "show"}).out, "Csi\\u009b1m\n");
+    EXPECT_EQ(run_cli(home.path(), {"lang", "list"}).out, "Deutsch\nEvil\\x1b]0;x\\x07\n");
+
+    home.write("Trelmar.xml",
+        "<Conf_Settings><lastproj><projectname>Csi\u009b1m</projectname></lastproj>"
+        "<lastipadd><ipaddress>10.0.0.7&#10;Enable_Internet=1</ipaddress></lastipadd></Conf_Settings>");
+    r = run_cli(home.path(), {"settings", "show"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+        "Proj_Name=Csi\\u009b1m\nLast_IP=10.0.0.7\\nEnable_Internet=1\nLang_Name=English\nEnable_Internet=0\n"
+        "Enable_Update=0\nEnable_Jump_Field_Tables=0\nDouble_Click_Auto_Size=0\n");
+}
+
+// Names that differ only in how an accent is encoded are one name, as a user sees them.
+TEST(ProjectCli, NamesEqualButForUnicodeNormalisationAreOneProject)
+{
+    TempHome home;
+    const std::string composed = "Caf\u00e9";
+    const std::string decomposed = "Cafe\u0301";
+    ASSERT_EQ(run_cli(home.path(), {"project", "new", composed}).status, 0);
+    ASSERT_EQ(run_cli(home.path(), {"project", "new", "Other"}).status, 0);
+    auto r = run_cli(home.path(), {"project", "new", decomposed});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error! Name project is not valid because directory already exists\n");
+
+    r = run_cli(home.path(), {"project", "open", decomposed});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run_cli(home.path(), {"project", "show"}).out, composed + "\n");
+    r = run_cli(home.path(), {"comm", "show", "--project", decomposed});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run_cli(home.path(), {"project", "list"}).out, composed + "\nOther\n");
 }
 
 } // namespace
