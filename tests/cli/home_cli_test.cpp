@@ -75,7 +75,7 @@ TEST(HomeOption, RelativeFolderGivesTheUpdaterFullPaths)
     ASSERT_EQ(run_cli("rel", {"project", "new", "Plant"}).status, 0);
     const auto r = run_cli("rel", {"job", "write", "--ip", "10.0.0.7", "--firmware", "--config"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto home = cwd / "rel";
+    const auto home = fs::current_path() / "rel";
     EXPECT_EQ(r.out, (home / "Ethernet_Update.xml").string() + "\n");
     std::ifstream job_file(home / "Ethernet_Update.xml");
     const std::string job((std::istreambuf_iterator<char>(job_file)), std::istreambuf_iterator<char>());

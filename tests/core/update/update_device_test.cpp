@@ -129,6 +129,7 @@ TEST(UpdateDeviceRelativeHome, UpdaterAndJobGetFullPaths)
     std::filesystem::create_directory(parent / "rel");
     const auto was = std::filesystem::current_path();
     std::filesystem::current_path(parent.path());
+    const auto home = std::filesystem::current_path() / "rel";
     AppContext app;
     app.start("rel");
     std::filesystem::current_path(was);
@@ -144,7 +145,6 @@ TEST(UpdateDeviceRelativeHome, UpdaterAndJobGetFullPaths)
 
     const JobOptions options{{"10", "0", "0", "7"}, true, false, true, false};
     UpdateDevice(services).execute(options, 1000ms);
-    const auto home = parent / "rel";
     EXPECT_EQ(launcher.started, std::vector<std::string>{(home / "Ethernet_Update").string()});
     EXPECT_EQ(launcher.last_options.working_dir, home.string());
     std::ifstream in(home / "Ethernet_Update.xml");
