@@ -51,6 +51,8 @@ private slots:
     void openDialogPreselectsIgnoringCase();
     void openWithEmptyListOpensNothing();
     void rememberedProjectWhoseFolderVanished();
+    void unreadableSettingsAreReportedAtStart();
+    void closeKeepsAChangeACommandMadeMeanwhile();
     void startProgramReturnsWhenTheProgramEnds();
     void startProgramLeavesASlowProgramRunning();
     void startProgramReportsAMissingProgram();
@@ -242,6 +244,44 @@ void TestMainWindow::rememberedProjectWhoseFolderVanished()
     f.main->show();
     f.main->close();
     QCOMPARE(read_settings(f.home / "Trelmar.xml").Proj_Name, std::string("Gone"));
+}
+
+void TestMainWindow::unreadableSettingsAreReportedAtStart()
+{
+    Fixture f;
+    f.home.write("Trelmar.xml", "<Conf_Settings><lastproj>");
+    f.start();
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].kind, 'e');
+    const std::string expected = "The saved settings cannot be read; the default settings are in use and will replace "
+                                 "them at the next save. " + (f.home / "Trelmar.xml").string() + ": line 1";
+    QVERIFY2(f.prompt.shown[0].text.rfind(expected, 0) == 0, f.prompt.shown[0].text.c_str());
+
+    Fixture readable;
+    readable.home.write("Trelmar.xml", "<Conf_Settings></Conf_Settings>");
+    readable.start();
+    QVERIFY(readable.prompt.shown.empty());
+}
+
+// The window saves at its close over the file as it is then, under the lock: a command run
+// while it was open keeps its change.
+void TestMainWindow::closeKeepsAChangeACommandMadeMeanwhile()
+{
+    Fixture f;
+    std::filesystem::create_directories(f.home / "PROJECTS/Mine");
+    f.start();
+    f.app.ws.open_project("Mine");
+
+    AppContext command;
+    command.start(f.home.path());
+    command.settings.Last_IP = "10.0.0.9";
+    QVERIFY(command.save_settings(nullptr, SettingsWrite::changed_only));
+
+    f.main->show();
+    f.main->close();
+    const Settings s = read_settings(f.home / "Trelmar.xml");
+    QCOMPARE(s.Last_IP, std::string("10.0.0.9"));
+    QCOMPARE(s.Proj_Name, std::string("Mine"));
 }
 
 void TestMainWindow::startProgramReturnsWhenTheProgramEnds()

@@ -84,7 +84,8 @@ struct Fixture
     HeldHttp http;
     FakeClock clock;
     FakeWallClock wall_clock;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
+    FakeNormalizer normalizer;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer}, app};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     Fixture()

@@ -84,13 +84,16 @@ void TestWindowPorts::busyBoxNamesTheProgramAndCountsInTheUsersLanguage()
         [&](std::chrono::milliseconds) {
             QProgressDialog* box = busy_box();
             seen << (box ? box->labelText() : QStringLiteral("<no busy box>"));
-        });
+        },
+        {"/opt/x", "/opt/x/Ethernet_Update.log"});
     QCOMPARE(seen, shown);
     QVERIFY(!busy_box());
     QCOMPARE(result.exit_code, 7);
     QCOMPARE(inner.started, std::vector<std::string>{"/opt/x/Ethernet_Update"});
     QCOMPARE(inner.last_args, std::vector<std::string>{"a"});
     QCOMPARE(inner.last_limit, 1000ms);
+    QCOMPARE(inner.last_options.working_dir, std::string("/opt/x"));
+    QCOMPARE(inner.last_options.output_log, std::string("/opt/x/Ethernet_Update.log"));
 }
 
 void TestWindowPorts::echoWaitsWhileTheWindowKeepsHandlingEvents()

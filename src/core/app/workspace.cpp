@@ -40,7 +40,12 @@ std::string name_key(const std::string& name, const TextNormalizer* normalizer)
 
 void Workspace::set_exe_dir(const fs::path& exe_dir)
 {
-    Exe_Dir = exe_dir;
+    // Every path built from it reaches the updater's job file and the updater's start, which
+    // run in another working folder.
+    std::error_code ec;
+    Exe_Dir = exe_dir.empty() ? fs::current_path(ec) : fs::absolute(exe_dir, ec);
+    if (ec)
+        Exe_Dir = exe_dir;
     Master_Dir = Exe_Dir / "MASTER";
     Projects_Dir = Exe_Dir / "PROJECTS";
     Language_Dir = Exe_Dir / "LANGUAGE";

@@ -46,7 +46,7 @@ struct Workspace
 
     bool project_open() const { return !Proj_Path.empty(); }
 
-    // Sets Exe_Dir and the three folders inside it (does not create them).
+    // Sets Exe_Dir, made absolute, and the three folders inside it (does not create them).
     void set_exe_dir(const std::filesystem::path& exe_dir);
     // Creates MASTER, PROJECTS and LANGUAGE when missing; failures are left to later steps.
     void create_folders() const;

@@ -873,6 +873,9 @@ const std::vector<BuiltinText>& added_texts()
         {kTextEdsTooManyPdos,
             "%1 in %2 holds %3 PDOs, but the converter has only %4: the EDS file describes the first %4 and leaves out the rest."},
         {kTextEdsUnreadable, "The EDS file was not written, as a document it describes cannot be read: %1"},
+        {kTextSettingsUnreadable,
+            "The saved settings cannot be read; the default settings are in use and will replace them at the next "
+            "save. %1"},
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},

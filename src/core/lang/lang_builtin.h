@@ -25,6 +25,7 @@ inline constexpr int kTextEdsNotInteger = 63;    // row, list, document, attribu
 inline constexpr int kTextEdsDimension = 64;     // row, list, document, value
 inline constexpr int kTextEdsTooManyPdos = 65;   // list, document, rows found, PDOs described
 inline constexpr int kTextEdsUnreadable = 66;    // the reader's message
+inline constexpr int kTextSettingsUnreadable = 67;  // main window at start, trelmar-cli: why
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started

@@ -68,7 +68,7 @@ void TFOpenConf::FormShow()
     for (const auto& name : SL)
         ListBox1->addItem(qs(name));
     ListBox1->blockSignals(false);
-    int pos = Search_Open_Conf(SL, m_services.app.ws.current_project_name());
+    int pos = Search_Open_Conf(SL, m_services.app.ws.current_project_name(), m_services.app.ws.normalizer);
     if (pos < 0 && !SL.empty())
         pos = 0;
     if (pos >= 0) {

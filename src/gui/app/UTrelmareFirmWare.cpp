@@ -70,6 +70,7 @@ TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem
     set_client_size(694, 352);
 
     // 1. empty table; 3. folders; 4. settings; 7. language; 8. project (the core does these in order)
+    m_services.app.ws.normalizer = &m_services.normalizer;
     m_services.app.start(exe_dir);
 
     layout_product();
@@ -85,6 +86,8 @@ TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem
     L_SW_Desc->adjustSize();
     Set_Lang();
     centre_on_screen();
+    if (const auto warning = m_services.app.settings_warning(); !warning.empty())
+        m_services.prompt.error(warning);
 }
 
 void TFTrelmareFirmWare::layout_product()
@@ -309,7 +312,7 @@ ProcessLauncher::Result TFTrelmareFirmWare::Start_Program(const std::string& Nom
     std::vector<std::string> args;
     for (const auto& a : QProcess::splitCommand(qs(Parameter)))
         args.push_back(a.toStdString());
-    return m_services.launcher.run_and_wait(NomeSW, args, tipo, limit, {});
+    return m_services.launcher.run_and_wait(NomeSW, args, tipo, limit, {}, {});
 }
 
 void TFTrelmareFirmWare::arm_update_timer()

@@ -17,6 +17,29 @@ protected:
     AppContext app;
 };
 
+// Every path built from the program folder ends up in the updater's job file or its start,
+// which happen in another working folder.
+TEST(WorkspaceFolder, IsAlwaysAbsolute)
+{
+    TempHome cwd;
+    const auto was = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    const auto here = std::filesystem::current_path();
+    const std::pair<std::string, std::filesystem::path> cases[] = {
+        {"rel", here / "rel"},
+        {"a/b", here / "a/b"},
+        {"", here},
+        {"/opt/x", "/opt/x"},
+    };
+    for (const auto& [given, expected] : cases) {
+        Workspace ws;
+        ws.set_exe_dir(given);
+        EXPECT_EQ(ws.Exe_Dir, expected) << given;
+        EXPECT_EQ(ws.Projects_Dir, expected / "PROJECTS") << given;
+    }
+    std::filesystem::current_path(was);
+}
+
 TEST_F(WorkspaceTest, NewProjectCreatesFoldersAndSetsPaths)
 {
     ASSERT_EQ(Create_New_Project(app.ws, "Plant1"), 0);

@@ -40,6 +40,7 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {64, 0, 99, 60},
         {65, 0, 99, 60},
         {66, 0, 99, 60},
+        {67, 0, 99, 60},            // main window: the settings cannot be read
         {550, 400, 599, 549},       // Set Communication, two blocks
         {1716, 1700, 1799, 1715},   // Update Device
         {1717, 1700, 1799, 1715},

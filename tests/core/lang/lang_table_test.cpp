@@ -27,10 +27,10 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
         ASSERT_FALSE(t[i].empty()) << i;
         with_text += t[i] != " ";
     }
-    // The design's 851, the five messages this system adds (61, 550, 1716-1718), the table
+    // The design's 851, the six messages this system adds (61, 67, 550, 1716-1718), the table
     // machinery's own (1803-1817), the GSD file's and the CAN byte maps' (62, 2030-2033,
     // 2225-2228), and the EDS file's (63-66).
-    EXPECT_EQ(with_text, 851 + 5 + 15 + 9 + 4);
+    EXPECT_EQ(with_text, 851 + 6 + 15 + 9 + 4);
     EXPECT_EQ(t[1718], "The updater %1 could not be started: %2");
     EXPECT_EQ(t[-1], " ");
     EXPECT_EQ(t[2500], " ");
