@@ -120,7 +120,8 @@ QLabel* TFForm::make_title_panel(int height)
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel_Title"));
-    panel->setGeometry(0, 0, 2000, height);
+    panel->setGeometry(0, 0, width(), height);
+    m_title_panel = panel;
     L_SW_Code = new QLabel(qs(product::SW_Code), panel);
     L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
     QFont big = font();
@@ -188,6 +189,14 @@ void TFForm::set_client_size(int width, int height)
     setFixedSize(width, height);
 }
 
+void TFForm::resizeEvent(QResizeEvent* event)
+{
+    // The title panel spans the window, also a resizable one.
+    if (m_title_panel)
+        m_title_panel->resize(width(), m_title_panel->height());
+    QDialog::resizeEvent(event);
+}
+
 void TFForm::centre_on_screen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -202,6 +211,16 @@ void TFForm::make_keyboard_link(QLabel* label)
     // The margin keeps the text clear of the focus frame.
     label->setContentsMargins(1, 1, 1, 1);
     set_focus_framed(label);
+    label->adjustSize();
+}
+
+void TFForm::set_fitted_text(QLabel* label, const QString& text, int max_width)
+{
+    const QMargins m = label->contentsMargins();
+    const int room = max_width - m.left() - m.right() - 2 * label->margin();
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
     label->adjustSize();
 }
 

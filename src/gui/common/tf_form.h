@@ -34,6 +34,7 @@ signals:
     void language_changed();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     // Title panel with L_SW_Code (large grey) and L_SW_Desc below; returns L_SW_Desc.
     QLabel* make_title_panel(int height);
     // Controls built into parent: the window itself, a panel or a tab page.
@@ -47,6 +48,9 @@ protected:
     // A clickable label that Tab also reaches, with a visible focus frame; its owner acts on
     // is_activation() events.
     static void make_keyboard_link(QLabel* label);
+    // Shows text in label, cut short with "…" where it would be wider than max_width, and then
+    // whole in the tooltip; the label takes the width of what it shows.
+    static void set_fitted_text(QLabel* label, const QString& text, int max_width);
     // Blue and underlined, as links are shown.
     static void set_link_look(QLabel* label);
     // A click, or Enter or Space on a keyboard link.
@@ -56,6 +60,9 @@ protected:
 
     Services& m_services;
     QLabel* L_SW_Code = nullptr;
+
+private:
+    QWidget* m_title_panel = nullptr;
 };
 
 } // namespace trelmar
