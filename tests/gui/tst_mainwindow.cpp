@@ -54,6 +54,7 @@ private slots:
     void newProjectDialogKeepsWaitingAfterARefusal();
     void openDialogPreselectsIgnoringCase();
     void openWithEmptyListOpensNothing();
+    void openListPutsNumbersInTheirNaturalOrder();
     void rememberedProjectWhoseFolderVanished();
     void startProgramReturnsWhenTheProgramEnds();
     void startProgramLeavesASlowProgramRunning();
@@ -235,6 +236,24 @@ void TestMainWindow::openWithEmptyListOpensNothing()
     QVERIFY(*done);
     QVERIFY(!f.app.ws.project_open());
     QCOMPARE(f.label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+}
+
+void TestMainWindow::openListPutsNumbersInTheirNaturalOrder()
+{
+    Fixture f;
+    for (auto n : {"Unit_10", "unit_1", "Unit_2"})
+        std::filesystem::create_directories(f.home / "PROJECTS" / n);
+    f.start();
+    QStringList listed;
+    auto done = when_modal([&listed](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>("ListBox1");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        w->findChild<QPushButton*>("Btn_Cancel")->click();
+    });
+    f.main->Btn_Click(f.button("Btn_Open"));
+    QVERIFY(*done);
+    QCOMPARE(listed, (QStringList{"unit_1", "Unit_2", "Unit_10"}));
 }
 
 void TestMainWindow::rememberedProjectWhoseFolderVanished()
