@@ -139,6 +139,7 @@ private slots:
     void aboutOrderAndKeys();
     void setCommunicationOrder();
     void setCommunicationCollapsedBoxIsSkipped();
+    void setCommunicationSmallButtonsShowTheirFocus();
     void setCommunicationKeys_data();
     void setCommunicationKeys();
     void updateDeviceWalkThroughByKeyboard();
@@ -330,6 +331,36 @@ void TestKeyboard::setCommunicationCollapsedBoxIsSkipped()
     QCOMPARE(focused(), QStringLiteral("E_SM1"));
 }
 
+// A focus shown by a few dots inside an 11-pixel button cannot be found: its whole edge changes.
+void TestKeyboard::setCommunicationSmallButtonsShowTheirFocus()
+{
+    Fixture f;
+    QVERIFY(f.open_project());
+    QVERIFY(f.main->window<TFParGen>()->FormShow());
+    auto* w = shown(f.main->window<TFParGen>());
+    auto unchanged_edge = [](const QImage& a, const QImage& b) {
+        int same = 0;
+        for (int x = 0; x < a.width(); ++x)
+            for (int y = 0; y < a.height(); ++y)
+                if ((x == 0 || y == 0 || x == a.width() - 1 || y == a.height() - 1) && a.pixel(x, y) == b.pixel(x, y))
+                    ++same;
+        return same;
+    };
+    for (const char* name : {"Btn_EtherNetIP_Collapse", "Btn_Serial_Collapse", "Btn_Serial_Expande"}) {
+        if (QByteArray(name).endsWith("Expande")) {
+            focus(w, "Btn_Serial_Collapse");
+            QVERIFY(press(Qt::Key_Space));
+        }
+        focus(w, "E_IP1");
+        QWidget* button = child(w, name);
+        QCOMPARE(button->size(), QSize(11, 11));
+        const QImage without = button->grab().toImage();
+        focus(w, name);
+        QCOMPARE(focused(), QString::fromLatin1(name));
+        QCOMPARE(unchanged_edge(without, button->grab().toImage()), 0);
+    }
+}
+
 void TestKeyboard::setCommunicationKeys_data()
 {
     QTest::addColumn<QString>("ip1");
@@ -506,6 +537,15 @@ void TestKeyboard::optionsButtonsTakeEnterWhenFocused()
     QVERIFY(press(Qt::Key_Return));
     QCOMPARE(w->Show_Page, 2);
     QVERIFY(w->isVisible());
+    // Next is gone on the last page: the focus stays with the page turning, on Previous, so a
+    // second Enter turns back instead of pressing OK. The same the other way round.
+    QCOMPARE(focused(), QStringLiteral("Btn_Prev"));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->Show_Page, 1);
+    QVERIFY(w->isVisible());
+    QCOMPARE(focused(), QStringLiteral("Btn_Next"));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->Show_Page, 2);
     // Btn_Next is gone on the last page: Tab goes on from the languages to Btn_Prev.
     focus(w, "L_L1");
     QCOMPARE(tab_cycle(), names({"L_L1", "Btn_Prev", "Btn_OK", "Btn_Cancel", "qt_tabwidget_tabbar"}));

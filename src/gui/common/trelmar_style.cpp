@@ -68,6 +68,26 @@ void TrelmarStyle::drawControl(ControlElement element, const QStyleOption* optio
     }
 }
 
+void TrelmarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+    const QWidget* widget) const
+{
+    const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    if (control != CC_ToolButton || !tool || !(tool->state & State_HasFocus)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // The base style draws the focus 3 px inside the button, which leaves nothing to see on
+    // the small collapse buttons: a solid frame on the button's edge instead.
+    QStyleOptionToolButton unfocused = *tool;
+    unfocused.state &= ~State_HasFocus;
+    QProxyStyle::drawComplexControl(control, &unfocused, painter, widget);
+    painter->save();
+    painter->setPen(tool->palette.color(QPalette::Highlight));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(tool->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 QSize TrelmarStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
     const QWidget* widget) const
 {
