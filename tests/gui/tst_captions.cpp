@@ -95,6 +95,13 @@ QStringList overflows(QWidget* window, const QString& state)
                                  .arg(needed)
                                  .arg(w->property("text").toString())
                                  .arg(available_width(w));
+        if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap() && !l->text().isEmpty()
+            && l->heightForWidth(l->width()) > l->height())
+            found << where + QStringLiteral("%1 needs %2 px of height for \"%3\", has %4")
+                                 .arg(describe(w))
+                                 .arg(l->heightForWidth(l->width()))
+                                 .arg(l->text())
+                                 .arg(l->height());
         // Parts of composite controls place themselves.
         if (w->objectName().startsWith(QLatin1String("qt_")) || !w->parentWidget())
             continue;

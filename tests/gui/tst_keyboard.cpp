@@ -416,7 +416,15 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     f.pinger.fallback = Reply::Answered;
     auto* w = shown(f.main->window<TFBootTCP>());
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
-    QCOMPARE(tab_cycle(), names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next"}));
+    // The firmware and the updater are missing: their notice is reached too, and Enter on it
+    // tells which and where.
+    QCOMPARE(tab_cycle(),
+        names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next", "L_Missing_Files"}));
+    focus(w, "L_Missing_Files");
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].kind, 'i');
+    QVERIFY(w->isVisible());
 
     // Type the address, Enter checks it; the next Enter is Next.
     focus(w, "E_IP1");
@@ -433,7 +441,8 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     QCOMPARE(f.app.settings.Last_IP, std::string("10.0.0.7"));
 
     QCOMPARE(focused(), QStringLiteral("CB_Firmware"));
-    QCOMPARE(tab_cycle(), names({"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update"}));
+    QCOMPARE(tab_cycle(),
+        names({"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update", "L_Missing_Files"}));
     focus(w, "CB_Read_Firm");
     QVERIFY(press(Qt::Key_Space));
     QVERIFY(!child<QCheckBox>(w, "CB_Read_Firm")->isChecked());

@@ -865,12 +865,16 @@ const std::vector<BuiltinText>& added_texts()
 {
     static const std::vector<BuiltinText> texts = {
         {kTextUpdaterRunning, "Running %1 \u2026 %2 s"},
+        {kTextYes, "&Yes"},
+        {kTextNo, "&No"},
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},
         {kTextFirmwareMissing, "Firmware file %1 not found; it is expected in %2"},
         {kTextUpdaterMissing, "Updater %1 not found; it is expected in %2"},
         {kTextUpdaterNotStarted, "The updater %1 could not be started: %2"},
+        {kTextChecking, "Checking \u2026 %1 s"},
+        {kTextMissingFiles, "Missing files"},
         {kTextTableLoadStopped,
             "Loading stopped at row %1 of %2: the attribute %3 is missing. The rows from there on were not loaded and will be dropped at the next save."},
         {kTextTableTooManyRows,

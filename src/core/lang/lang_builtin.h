@@ -19,10 +19,14 @@ const std::vector<BuiltinText>& builtin_texts();
 // the window that shows it, so that language files translate them like the rest (the list is
 // in HACKING.md). "%1", "%2" stand for the values filled in.
 inline constexpr int kTextUpdaterRunning = 61;      // main window: while the updater runs
+inline constexpr int kTextYes = 62;                 // every question box's buttons ("&" marks the key)
+inline constexpr int kTextNo = 63;
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started
 inline constexpr int kTextUpdaterNotStarted = 1718; // Update Device: the system refused to start it
+inline constexpr int kTextChecking = 1719;          // Update Device: while the echo check runs
+inline constexpr int kTextMissingFiles = 1720;      // Update Device: the notice, its details on a click
 // Rule tables: loading and CSV import (the free slots after the row clipboard's texts); the
 // comment names what %1, %2, %3 take.
 inline constexpr int kTextTableLoadStopped = 1803;  // row, table, attribute
