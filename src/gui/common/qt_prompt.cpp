@@ -3,8 +3,8 @@
 #include "core/app/app_context.h"
 #include "core/lang/lang_builtin.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 
 #include <utility>
