@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     const bool startup_probe = args.contains(QStringLiteral("--startup-probe"));
 
     trelmar::AppContext app;
-    trelmar::QtPrompt prompt;
+    trelmar::QtPrompt prompt(app);
     trelmar::QtProcessLauncher process_launcher;
     trelmar::BusyLauncher launcher(process_launcher, app);
     trelmar::IcmpPinger icmp_pinger;

@@ -876,12 +876,16 @@ const std::vector<BuiltinText>& added_texts()
         {kTextSettingsUnreadable,
             "The saved settings cannot be read; the default settings are in use and will replace them at the next "
             "save. %1"},
+        {kTextYes, "&Yes"},
+        {kTextNo, "&No"},
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},
         {kTextFirmwareMissing, "Firmware file %1 not found; it is expected in %2"},
         {kTextUpdaterMissing, "Updater %1 not found; it is expected in %2"},
         {kTextUpdaterNotStarted, "The updater %1 could not be started: %2"},
+        {kTextChecking, "Checking \u2026 %1 s"},
+        {kTextMissingFiles, "Missing files"},
         {kTextTableLoadStopped,
             "Loading stopped at row %1 of %2: the attribute %3 is missing. The rows from there on were not loaded and will be dropped at the next save."},
         {kTextTableTooManyRows,

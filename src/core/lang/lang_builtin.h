@@ -26,10 +26,14 @@ inline constexpr int kTextEdsDimension = 64;     // row, list, document, value
 inline constexpr int kTextEdsTooManyPdos = 65;   // list, document, rows found, PDOs described
 inline constexpr int kTextEdsUnreadable = 66;    // the reader's message
 inline constexpr int kTextSettingsUnreadable = 67;  // main window at start, trelmar-cli: why
+inline constexpr int kTextYes = 68;                 // every question box's buttons ("&" marks the key)
+inline constexpr int kTextNo = 69;
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started
 inline constexpr int kTextUpdaterNotStarted = 1718; // Update Device: the system refused to start it
+inline constexpr int kTextChecking = 1719;          // Update Device: while the echo check runs
+inline constexpr int kTextMissingFiles = 1720;      // Update Device: the notice, its details on a click
 // Rule tables: loading and CSV import (the free slots after the row clipboard's texts); the
 // comment names what %1, %2, %3 take.
 inline constexpr int kTextTableLoadStopped = 1803;  // row, table, attribute

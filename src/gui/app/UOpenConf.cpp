@@ -62,7 +62,7 @@ void TFOpenConf::showEvent(QShowEvent* event)
 
 void TFOpenConf::FormShow()
 {
-    SL = Load_Existing_Configuration(m_services.app.ws.Projects_Dir);
+    SL = Load_Existing_Configuration(m_services.app.ws.Projects_Dir, ProjectOrder::natural);
     ListBox1->blockSignals(true);
     ListBox1->clear();
     for (const auto& name : SL)

@@ -35,6 +35,8 @@ constexpr int kColumnPitch = 178;
 constexpr int kIconLeft = 516;
 constexpr int kIconPitch = 58;
 constexpr int kClientWidth = 694;
+// Between a text and the next control or the window's edge.
+constexpr int kGap = 8;
 
 constexpr std::pair<std::string_view, const char*> kIcons[] = {
     {"Btn_Info", ":/icons/info.png"},
@@ -206,23 +208,28 @@ void TFTrelmareFirmWare::Set_Lang()
             button->setText(qtext(b.caption));
         button->setToolTip(qtext(b.hint));
     }
-    LL_Update->setText(qtext(19));
     L_Begin->adjustSize();
+    // Sized to its text, which a language may make longer, up to the title row's icons.
+    int icons_left = width();
+    for (const auto& b : main_buttons())
+        if (b.step == 0 && b.in_product)
+            icons_left = std::min(icons_left, m_buttons[b.name]->x());
+    set_fitted_text(LL_Update, qtext(19), icons_left - kGap - LL_Update->x());
     update_project_labels();
 }
 
 void TFTrelmareFirmWare::update_project_labels()
 {
     const auto& ws = m_services.app.ws;
+    // Inside the frame drawn round them, with the margin they have on the left on the right too.
+    const int room = Shape2->geometry().right() + 1 - (L_Name_Conf->x() - Shape2->x()) - L_Name_Conf->x();
     if (ws.project_open()) {
-        L_Name_Conf->setText(qtext(11));
-        L_Name_Conf_L2->setText(qs(ws.Proj_Name));
+        set_fitted_text(L_Name_Conf, qtext(11), room);
+        set_fitted_text(L_Name_Conf_L2, qs(ws.Proj_Name), room);
     } else {
-        L_Name_Conf->setText(qtext(9));
-        L_Name_Conf_L2->setText(qtext(10));
+        set_fitted_text(L_Name_Conf, qtext(9), room);
+        set_fitted_text(L_Name_Conf_L2, qtext(10), room);
     }
-    L_Name_Conf->adjustSize();
-    L_Name_Conf_L2->adjustSize();
 }
 
 void TFTrelmareFirmWare::Change_Language()

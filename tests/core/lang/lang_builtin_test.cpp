@@ -41,10 +41,14 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {65, 0, 99, 60},
         {66, 0, 99, 60},
         {67, 0, 99, 60},            // main window: the settings cannot be read
+        {68, 0, 99, 60},            // every question box
+        {69, 0, 99, 60},
         {550, 400, 599, 549},       // Set Communication, two blocks
         {1716, 1700, 1799, 1715},   // Update Device
         {1717, 1700, 1799, 1715},
         {1718, 1700, 1799, 1715},
+        {1719, 1700, 1799, 1715},
+        {1720, 1700, 1799, 1715},
         // Rule tables, after the row clipboard's texts; 1803-1805 loading, 1806-1816 CSV import,
         // 1817 loading again.
         {1803, 1800, 1899, 1802},
@@ -103,6 +107,8 @@ TEST(LangBuiltin, ShippedLanguagesAreUtf8WithAByteOrderMarkAndCrLfLines)
 TEST(LangBuiltin, ShippedLanguagesTranslateTheAddedTextsAndKeepTheirPlaceholders)
 {
     const LangTable english;
+    // The language's own word is the English one.
+    const std::set<std::pair<std::string, int>> same_word = {{"Italiano", kTextNo}};
     for (const char* language : {"English", "Italiano", "Deutsch"}) {
         SCOPED_TRACE(language);
         LangTable t;
@@ -110,6 +116,8 @@ TEST(LangBuiltin, ShippedLanguagesTranslateTheAddedTextsAndKeepTheirPlaceholders
         for (const auto& added : added_texts()) {
             if (std::string(language) == "English")
                 EXPECT_EQ(t[added.index], added.text) << added.index;
+            else if (same_word.count({language, added.index}))
+                EXPECT_EQ(t[added.index], english[added.index]) << added.index;
             else
                 EXPECT_NE(t[added.index], english[added.index]) << added.index << " is not translated";
         }

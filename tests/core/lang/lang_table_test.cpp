@@ -27,13 +27,28 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
         ASSERT_FALSE(t[i].empty()) << i;
         with_text += t[i] != " ";
     }
-    // The design's 851, the six messages this system adds (61, 67, 550, 1716-1718), the table
+    // The design's 851, the texts this system adds (61, 67-69, 550, 1716-1720), the table
     // machinery's own (1803-1817), the GSD file's and the CAN byte maps' (62, 2030-2033,
     // 2225-2228), and the EDS file's (63-66).
-    EXPECT_EQ(with_text, 851 + 6 + 15 + 9 + 4);
+    EXPECT_EQ(with_text, 851 + 10 + 15 + 9 + 4);
     EXPECT_EQ(t[1718], "The updater %1 could not be started: %2");
     EXPECT_EQ(t[-1], " ");
     EXPECT_EQ(t[2500], " ");
+}
+
+TEST(LangTable, IsBuiltinUntilTheLanguageGivesAWordOfItsOwn)
+{
+    TempHome home;
+    home.write("A.lng", "STR68 = &Oui\nSTR69 = &No\n");
+    LangTable t;
+    ASSERT_EQ(Load_Language(t, home.path(), "A"), "A");
+    EXPECT_FALSE(t.is_builtin(68));
+    // The same word as the built-in one is no word of its own.
+    EXPECT_TRUE(t.is_builtin(69));
+    EXPECT_TRUE(t.is_builtin(18));
+    EXPECT_TRUE(t.is_builtin(2499));
+    t.Init_Lang_Table();
+    EXPECT_TRUE(t.is_builtin(68));
 }
 
 TEST(LoadLanguage, MissingFileFallsBackToEnglish)
