@@ -44,7 +44,21 @@ TEST(TableCli, KindsNameEachDocumentAndItsSections)
     CliPorts cli;
     EXPECT_EQ(cli.run(home.path(), {"table", "kinds"}), 0);
     EXPECT_EQ(cli.out.str(), "modbus\tSet_Access.xml\tModbus_Read Modbus_Write\n"
-                             "modbus-tcp\tMB_TCP_Master.xml\tModbus_Read Modbus_Write\n");
+                             "modbus-tcp\tMB_TCP_Master.xml\tModbus_Read Modbus_Write\n"
+                             "nmea-rx\tReceive_NMEA.xml\t\n"
+                             "nmea-tx\tTransmit_NMEA.xml\t\n"
+                             "j1939-rx\tReceive_J1939.xml\t\n"
+                             "j1939-tx\tTransmit_J1939.xml\t\n"
+                             "can-rx\tReceive_Frame.xml\tReceive_Frames\n"
+                             "can-tx\tSend_Frame.xml\tSend_Frames\n"
+                             "can-rx-info\tReceive_Info.xml\t\n"
+                             "can-tx-info\tSend_Info.xml\t\n"
+                             "dmx\tDMX.xml\t\n"
+                             "sdo-server\tSDO_Server.xml\tSDO_Read SDO_Write\n"
+                             "sdo-client\tSDO_Client.xml\tSDO_Read SDO_Write\n"
+                             "pdo\tPDO.xml\tReceive_PDO Transmit_PDO\n"
+                             "node-guard\tNode_Guard.xml\t\n"
+                             "restart\tReStart.xml\t\n");
     EXPECT_EQ(cli.err.str(), "");
 }
 

@@ -53,6 +53,8 @@ TEST(CliUsage, HelpNamesEveryOptionOfEveryCommand)
         {"table check", {"KIND", "--project NAME"}},
         {"table export", {"KIND", "--project NAME", "--section NAME", "--csv FILE"}},
         {"table import", {"KIND FILE", "--project NAME", "--section NAME"}},
+        {"eds", {"write", "FILE", "--project NAME"}},
+        {"gsd", {"write FILE", "--project NAME"}},
     };
     for (const auto& [command, options] : commands) {
         const std::string line = usage_line(r.out, command);

@@ -12,7 +12,10 @@
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
+#include <QFrame>
+#include <QIcon>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -55,10 +58,16 @@ private slots:
     void newProjectDialogKeepsWaitingAfterARefusal();
     void openDialogPreselectsIgnoringCase();
     void openWithEmptyListOpensNothing();
+    void openListPutsNumbersInTheirNaturalOrder();
     void rememberedProjectWhoseFolderVanished();
+    void unreadableSettingsAreReportedAtStart();
+    void closeKeepsAChangeACommandMadeMeanwhile();
     void startProgramReturnsWhenTheProgramEnds();
     void startProgramLeavesASlowProgramRunning();
     void startProgramReportsAMissingProgram();
+    void longProjectNameIsCutShortWithTheWholeNameAsTooltip();
+    void everyWindowHasTheProgramsIcon();
+    void dialogsOpenCentredEveryTime();
 };
 
 void TestMainWindow::firstRunShowsNoProjectAndSavesDefaultsAtClose()
@@ -347,6 +356,24 @@ void TestMainWindow::openWithEmptyListOpensNothing()
     QCOMPARE(f.label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
 }
 
+void TestMainWindow::openListPutsNumbersInTheirNaturalOrder()
+{
+    Fixture f;
+    for (auto n : {"Unit_10", "unit_1", "Unit_2"})
+        std::filesystem::create_directories(f.home / "PROJECTS" / n);
+    f.start();
+    QStringList listed;
+    auto done = when_modal([&listed](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>("ListBox1");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        w->findChild<QPushButton*>("Btn_Cancel")->click();
+    });
+    f.main->Btn_Click(f.button("Btn_Open"));
+    QVERIFY(*done);
+    QCOMPARE(listed, (QStringList{"unit_1", "Unit_2", "Unit_10"}));
+}
+
 void TestMainWindow::rememberedProjectWhoseFolderVanished()
 {
     Fixture f;
@@ -359,6 +386,44 @@ void TestMainWindow::rememberedProjectWhoseFolderVanished()
     f.main->show();
     f.main->close();
     QCOMPARE(read_settings(f.home / "Trelmar.xml").Proj_Name, std::string("Gone"));
+}
+
+void TestMainWindow::unreadableSettingsAreReportedAtStart()
+{
+    Fixture f;
+    f.home.write("Trelmar.xml", "<Conf_Settings><lastproj>");
+    f.start();
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].kind, 'e');
+    const std::string expected = "The saved settings cannot be read; the default settings are in use and will replace "
+                                 "them at the next save. " + (f.home / "Trelmar.xml").string() + ": line 1";
+    QVERIFY2(f.prompt.shown[0].text.rfind(expected, 0) == 0, f.prompt.shown[0].text.c_str());
+
+    Fixture readable;
+    readable.home.write("Trelmar.xml", "<Conf_Settings></Conf_Settings>");
+    readable.start();
+    QVERIFY(readable.prompt.shown.empty());
+}
+
+// The window saves at its close over the file as it is then, under the lock: a command run
+// while it was open keeps its change.
+void TestMainWindow::closeKeepsAChangeACommandMadeMeanwhile()
+{
+    Fixture f;
+    std::filesystem::create_directories(f.home / "PROJECTS/Mine");
+    f.start();
+    f.app.ws.open_project("Mine");
+
+    AppContext command;
+    command.start(f.home.path());
+    command.settings.Last_IP = "10.0.0.9";
+    QVERIFY(command.save_settings(nullptr, SettingsWrite::changed_only));
+
+    f.main->show();
+    f.main->close();
+    const Settings s = read_settings(f.home / "Trelmar.xml");
+    QCOMPARE(s.Last_IP, std::string("10.0.0.9"));
+    QCOMPARE(s.Proj_Name, std::string("Mine"));
 }
 
 void TestMainWindow::startProgramReturnsWhenTheProgramEnds()
@@ -393,6 +458,70 @@ void TestMainWindow::startProgramReportsAMissingProgram()
     const auto r = f.main->Start_Program((f.home / "no-such-program").string(), "", false,
         std::chrono::milliseconds(1000));
     QCOMPARE(int(r.outcome), int(ProcessLauncher::Outcome::NotStarted));
+}
+
+void TestMainWindow::longProjectNameIsCutShortWithTheWholeNameAsTooltip()
+{
+    Fixture f;
+    const std::string name = "Plant_North_Line_2_Compressor_Station_Backup_Converter_Cabinet_7";
+    f.start();
+    QCOMPARE(Create_New_Project(f.app.ws, name), 0);
+    f.main->Set_Lang();
+    f.main->show();
+    auto* label = f.main->findChild<QLabel*>("L_Name_Conf_L2");
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QVERIFY(QString::fromStdString(name).startsWith(label->text().chopped(1)));
+    QCOMPARE(label->toolTip(), QString::fromStdString(name));
+    QVERIFY(f.main->findChild<QFrame*>("Shape2")->geometry().contains(label->geometry()));
+
+    // A short one shows whole, without a tooltip.
+    f.app.ws.open_project("Plant1");
+    f.main->Set_Lang();
+    QCOMPARE(label->text(), QStringLiteral("Plant1"));
+    QVERIFY(label->toolTip().isEmpty());
+}
+
+void TestMainWindow::everyWindowHasTheProgramsIcon()
+{
+    Fixture f;
+    f.start();
+    const QImage icon = QIcon(QStringLiteral(":/icons/trelmar.png")).pixmap(32).toImage();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(f.main->windowIcon().pixmap(32).toImage(), icon);
+    for (const char* name : window_creation_order())
+        if (QWidget* w = f.main->window(name))
+            QVERIFY2(w->windowIcon().pixmap(32).toImage() == icon, name);
+}
+
+void TestMainWindow::dialogsOpenCentredEveryTime()
+{
+    Fixture f;
+    f.start();
+    QCOMPARE(Create_New_Project(f.app.ws, "Plant"), 0);
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    const QPoint centre = f.main->screen()->availableGeometry().center();
+    for (const char* name : {"TFNew_Project", "TFOpenConf", "TFAbout", "TFParGen", "TFSoftOptions", "TFBootTCP"}) {
+        QWidget* w = f.main->window(name);
+        QRect first;
+        for (int opening = 1; opening <= 3; ++opening) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            const QRect frame = w->frameGeometry();
+            w->hide();
+            QVERIFY2((frame.center() - centre).manhattanLength() <= 2,
+                qPrintable(QStringLiteral("%1, opening %2: frame centred at %3,%4, the screen's centre is %5,%6")
+                               .arg(QLatin1String(name))
+                               .arg(opening)
+                               .arg(frame.center().x())
+                               .arg(frame.center().y())
+                               .arg(centre.x())
+                               .arg(centre.y())));
+            if (opening == 1)
+                first = frame;
+            QCOMPARE(frame, first);
+        }
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

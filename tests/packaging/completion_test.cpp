@@ -51,7 +51,7 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
         Words offered;
     };
     const std::vector<Case> cases = {
-        {cli, {"--help", "comm", "image", "job", "lang", "ping", "project", "settings", "table", "update", "version"}},
+        {cli, {"--help", "comm", "eds", "gsd", "image", "job", "lang", "ping", "project", "settings", "table", "update", "version"}},
         {std::string(TRELMAR_CLI) + " --h", {"--help", "--home"}},
         {cli + "pro", {"project"}},
         {cli + "project ", {"list", "new", "open", "show"}},
@@ -68,6 +68,8 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
             {"EtherNetIP_GAT1=", "EtherNetIP_GAT2=", "EtherNetIP_GAT3=", "EtherNetIP_GAT4="}},
         {cli + "comm set EtherNetIP_IP1=1", {}},
         {std::string(TRELMAR_CLI) + " --home " + (home / "PROJ").string(), {(home / "PROJECTS").string()}},
+        {cli + "eds ", {"write"}},
+        {cli + "eds write Plant.eds --", {"--project"}},
         {cli + "nosuch ", {}},
     };
     for (const auto& c : cases)

@@ -78,13 +78,13 @@ void TFOpenConf::showEvent(QShowEvent* event)
 void TFOpenConf::FormShow()
 {
     ensure_built();
-    SL = Load_Existing_Configuration(m_services.app.ws.Projects_Dir);
+    SL = Load_Existing_Configuration(m_services.app.ws.Projects_Dir, ProjectOrder::natural);
     ListBox1->blockSignals(true);
     ListBox1->clear();
     for (const auto& name : SL)
         ListBox1->addItem(qs(name));
     ListBox1->blockSignals(false);
-    int pos = Search_Open_Conf(SL, m_services.app.ws.current_project_name());
+    int pos = Search_Open_Conf(SL, m_services.app.ws.current_project_name(), m_services.app.ws.normalizer);
     if (pos < 0 && !SL.empty())
         pos = 0;
     if (pos >= 0) {

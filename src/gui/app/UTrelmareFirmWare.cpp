@@ -40,6 +40,8 @@ constexpr int kIconPitch = 58;
 constexpr int kClientWidth = 694;
 // The family's widest step row holds four buttons, with the margin of the left on the right.
 constexpr int kFamilyClientWidth = kStepLeft + 4 * kColumnPitch - 8 + 16;
+// Between a text and the next control or the window's edge.
+constexpr int kGap = 8;
 
 constexpr std::pair<std::string_view, const char*> kIcons[] = {
     {"Btn_Info", ":/icons/info.png"},
@@ -74,9 +76,10 @@ TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem
     setObjectName(QStringLiteral("FTrelmareFirmWare"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
-    set_client_size(694, 352);
+    set_client_size(m_client_width, 352);
 
     // 1. empty table; 3. folders; 4. settings; 7. language; 8. project (the core does these in order)
+    m_services.app.ws.normalizer = &m_services.normalizer;
     m_services.app.start(exe_dir);
 
     layout_product();
@@ -92,6 +95,8 @@ TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem
     L_SW_Desc->adjustSize();
     Set_Lang();
     centre_on_screen();
+    if (const auto warning = m_services.app.settings_warning(); !warning.empty())
+        m_services.prompt.error(warning);
 }
 
 void TFTrelmareFirmWare::layout_product()
@@ -245,8 +250,16 @@ void TFTrelmareFirmWare::Set_Lang()
             it->second->setText(qtext(b.caption));
         it->second->setToolTip(qtext(b.hint));
     }
-    LL_Update->setText(qtext(19));
     L_Begin->adjustSize();
+    // Sized to its text, which a language may make longer, up to the title row's icons (the
+    // family's layout shows more of them).
+    int icons_left = width();
+    for (const auto& b : main_buttons()) {
+        const auto it = m_buttons.find(b.name);
+        if (b.step == 0 && it != m_buttons.end() && !it->second->isHidden())
+            icons_left = std::min(icons_left, it->second->x());
+    }
+    set_fitted_text(LL_Update, qtext(19), icons_left - kGap - LL_Update->x());
     update_project_labels();
     if (m_family)
         show_availability();
@@ -255,15 +268,15 @@ void TFTrelmareFirmWare::Set_Lang()
 void TFTrelmareFirmWare::update_project_labels()
 {
     const auto& ws = m_services.app.ws;
+    // Inside the frame drawn round them, with the margin they have on the left on the right too.
+    const int room = Shape2->geometry().right() + 1 - (L_Name_Conf->x() - Shape2->x()) - L_Name_Conf->x();
     if (ws.project_open()) {
-        L_Name_Conf->setText(qtext(11));
-        L_Name_Conf_L2->setText(qs(ws.Proj_Name));
+        set_fitted_text(L_Name_Conf, qtext(11), room);
+        set_fitted_text(L_Name_Conf_L2, qs(ws.Proj_Name), room);
     } else {
-        L_Name_Conf->setText(qtext(9));
-        L_Name_Conf_L2->setText(qtext(10));
+        set_fitted_text(L_Name_Conf, qtext(9), room);
+        set_fitted_text(L_Name_Conf_L2, qtext(10), room);
     }
-    L_Name_Conf->adjustSize();
-    L_Name_Conf_L2->adjustSize();
 }
 
 void TFTrelmareFirmWare::Change_Language()
@@ -358,7 +371,7 @@ ProcessLauncher::Result TFTrelmareFirmWare::Start_Program(const std::string& Nom
     std::vector<std::string> args;
     for (const auto& a : QProcess::splitCommand(qs(Parameter)))
         args.push_back(a.toStdString());
-    return m_services.launcher.run_and_wait(NomeSW, args, tipo, limit, {});
+    return m_services.launcher.run_and_wait(NomeSW, args, tipo, limit, {}, {});
 }
 
 void TFTrelmareFirmWare::arm_update_timer()

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 // The icons live in this static library; the linker keeps them only when asked for.
 static void init_trelmar_resources()
@@ -128,6 +129,7 @@ TFForm::TFForm(Services& services, QWidget* parent)
     , m_services(services)
 {
     init_trelmar_resources();
+    setWindowIcon(resource_icon(QStringLiteral(":/icons/trelmar.png")));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(248, 247, 237));
@@ -157,7 +159,8 @@ QLabel* TFForm::make_title_panel(int height)
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel_Title"));
-    panel->setGeometry(0, 0, 2000, height);
+    panel->setGeometry(0, 0, width(), height);
+    m_title_panel = panel;
     L_SW_Code = new QLabel(qs(product::SW_Code), panel);
     L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
     QFont big = font();
@@ -225,12 +228,42 @@ void TFForm::set_client_size(int width, int height)
     setFixedSize(width, height);
 }
 
+void TFForm::resizeEvent(QResizeEvent* event)
+{
+    // The title panel spans the window, also a resizable one.
+    if (m_title_panel)
+        m_title_panel->resize(width(), m_title_panel->height());
+    QDialog::resizeEvent(event);
+}
+
 void TFForm::centre_on_screen()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is centred, but the window is placed by its inside: a position that includes
+    // the frame is read one way before a window's first showing and another way after it, and
+    // the window would open lower by its title bar on every later opening.
+    const QMargins frame = frame_margins();
+    const QSize outer = size().grownBy(frame);
+    const QRect area = screen->availableGeometry();
+    const QPoint outer_top_left(area.x() + (area.width() - outer.width()) / 2,
+        area.y() + (area.height() - outer.height()) / 2);
+    setGeometry(QRect(outer_top_left + QPoint(frame.left(), frame.top()), size()));
+}
+
+QMargins TFForm::frame_margins() const
+{
+    // Known once a window has been shown; until then the owner's, as one window manager frames
+    // both alike.
+    for (const QWidget* w = this; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (const QWindow* handle = w->windowHandle()) {
+            const QMargins m = handle->frameMargins();
+            if (!m.isNull())
+                return m;
+        }
     }
+    return {};
 }
 
 void TFForm::make_keyboard_link(QLabel* label)
@@ -239,6 +272,16 @@ void TFForm::make_keyboard_link(QLabel* label)
     // The margin keeps the text clear of the focus frame.
     label->setContentsMargins(1, 1, 1, 1);
     set_focus_framed(label);
+    label->adjustSize();
+}
+
+void TFForm::set_fitted_text(QLabel* label, const QString& text, int max_width)
+{
+    const QMargins m = label->contentsMargins();
+    const int room = max_width - m.left() - m.right() - 2 * label->margin();
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
     label->adjustSize();
 }
 

@@ -233,7 +233,15 @@ void TFSoftOptions::Btn_NextClick(QObject* sender)
     ensure_built();
     const int pages = lang_page(static_cast<int>(SL_Languages.size()), Show_Page).pages;
     Show_Page = lang_page_step(Show_Page, pages, sender == Btn_Next);
+    const QWidget* focused = focusWidget();
     Update_Lang_Page(Show_Page);
+    // A button hidden at the first or last page hands the focus on to OK, and the next Enter
+    // would close the window: it goes to the button that turns the other way instead.
+    if ((focused == Btn_Prev || focused == Btn_Next) && focused->isHidden()) {
+        QPushButton* other = focused == Btn_Next ? Btn_Prev : Btn_Next;
+        if (!other->isHidden())
+            other->setFocus(Qt::TabFocusReason);
+    }
 }
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
