@@ -1,6 +1,6 @@
 #include "core/tables/table_project.h"
 
-#include "core/app/file_lock.h"
+#include "core/app/locked_edit.h"
 #include "core/app/workspace.h"
 #include "core/comm/pargen_reader.h"
 #include "core/lang/lang_table.h"
@@ -50,8 +50,8 @@ std::vector<std::string> check_failure_texts(const LangTable& lang, const TableK
 bool save_table_file(const std::filesystem::path& file, const DocumentDesc& desc, const std::vector<RuleTable>& tables,
     std::string* error)
 {
-    const auto lock = FileLock::acquire(file, error);
-    return lock && save_table_document(file, desc, tables, error);
+    const auto saved = edit_locked(file, [&] { return save_table_document(file, desc, tables, error) ? 1 : 0; }, error);
+    return saved && *saved;
 }
 
 TableFileImport import_table_file(const std::filesystem::path& file, const TableKind& kind, int t,
@@ -60,40 +60,41 @@ TableFileImport import_table_file(const std::filesystem::path& file, const Table
     using Result = TableFileImport::Result;
     TableFileImport out;
     std::string error;
-    const auto lock = FileLock::acquire(file, &error);
-    if (!lock) {
+    const auto done = edit_locked(file, [&] {
+        const DocumentDesc& desc = *kind.document;
+        TableLoad current = load_table_document(file, desc);
+        if (!current.complete() && desc.table_count() > 1) {
+            out.messages = load_issue_texts(lang, current);
+            out.messages.push_back(lang[kTextImportIncomplete]);
+            return 0;
+        }
+        const std::vector<RuleTable> before = current.tables;
+        CsvImport imported = import_csv(desc, std::move(current.tables), t, csv);
+        for (const auto& problem : imported.problems)
+            out.messages.push_back(render_message(lang, problem));
+        if (!imported.ok())
+            return 0;
+        out.messages = check_failure_texts(lang, kind, imported.tables, bounds);
+        if (!out.messages.empty())
+            return 0;
+        // A document read whole (or missing) that would hold the same rows needs no write; one
+        // that was not read whole is replaced, as the user asked.
+        if (current.complete() && imported.tables == before) {
+            out.result = Result::unchanged;
+            return 0;
+        }
+        if (!save_table_document(file, desc, imported.tables, &error)) {
+            out.result = Result::failed;
+            out.messages.push_back(error);
+            return 0;
+        }
+        out.result = Result::written;
+        return 0;
+    }, &error);
+    if (!done) {
         out.result = Result::failed;
         out.messages.push_back(error);
-        return out;
     }
-    const DocumentDesc& desc = *kind.document;
-    TableLoad current = load_table_document(file, desc);
-    if (!current.complete() && desc.table_count() > 1) {
-        out.messages = load_issue_texts(lang, current);
-        out.messages.push_back(lang[kTextImportIncomplete]);
-        return out;
-    }
-    const std::vector<RuleTable> before = current.tables;
-    CsvImport imported = import_csv(desc, std::move(current.tables), t, csv);
-    for (const auto& problem : imported.problems)
-        out.messages.push_back(render_message(lang, problem));
-    if (!imported.ok())
-        return out;
-    out.messages = check_failure_texts(lang, kind, imported.tables, bounds);
-    if (!out.messages.empty())
-        return out;
-    // A document read whole (or missing) that would hold the same rows needs no write; one that
-    // was not read whole is replaced, as the user asked.
-    if (current.complete() && imported.tables == before) {
-        out.result = Result::unchanged;
-        return out;
-    }
-    if (!save_table_document(file, desc, imported.tables, &error)) {
-        out.result = Result::failed;
-        out.messages.push_back(error);
-        return out;
-    }
-    out.result = Result::written;
     return out;
 }
 
