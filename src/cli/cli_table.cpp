@@ -80,9 +80,13 @@ int table_of(Env& env, const TableKind& kind, const std::optional<std::string>& 
         return -1;
     }
     const int t = desc.table_of(*section);
-    if (t < 0)
+    if (t >= 0)
+        return t;
+    if (sections_of(desc).empty())
+        env.fail(kind.name + " keeps its rows directly under the document's root: it takes no --section");
+    else
         env.fail(kind.name + " has no section " + *section + " (its sections: " + sections_of(desc) + ")");
-    return t;
+    return -1;
 }
 
 // Tab-separated output keeps one row a line: a tab, line break or backslash in a cell is

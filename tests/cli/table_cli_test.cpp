@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <thread>
 
 namespace trelmar {
@@ -43,6 +45,7 @@ TEST(TableCli, KindsNameEachDocumentAndItsSections)
     TempHome home;
     CliPorts cli;
     EXPECT_EQ(cli.run(home.path(), {"table", "kinds"}), 0);
+    // A document whose rows sit directly under its root has no sections: the field is empty.
     EXPECT_EQ(cli.out.str(), "modbus\tSet_Access.xml\tModbus_Read Modbus_Write\n"
                              "modbus-tcp\tMB_TCP_Master.xml\tModbus_Read Modbus_Write\n"
                              "nmea-rx\tReceive_NMEA.xml\t\n"
@@ -60,6 +63,90 @@ TEST(TableCli, KindsNameEachDocumentAndItsSections)
                              "node-guard\tNode_Guard.xml\t\n"
                              "restart\tReStart.xml\t\n");
     EXPECT_EQ(cli.err.str(), "");
+}
+
+// Every kind as the kinds list gives it, through every command, in a project without its
+// documents: keyless tables (every row in use), documents without sections and tables whose
+// rows follow another document included. An export imported again changes nothing.
+TEST(TableCli, EveryKindThroughEveryCommand)
+{
+    Project p;
+    ASSERT_EQ(p.run({"table", "kinds"}), 0);
+    std::istringstream kinds(p.out());
+    std::string line;
+    int seen = 0;
+    while (std::getline(kinds, line)) {
+        const auto tab1 = line.find('\t');
+        const auto tab2 = line.find('\t', tab1 + 1);
+        const std::string kind = line.substr(0, tab1);
+        const std::string file = line.substr(tab1 + 1, tab2 - tab1 - 1);
+        std::vector<std::vector<std::string>> selections;
+        std::istringstream sections(line.substr(tab2 + 1));
+        for (std::string section; sections >> section;)
+            selections.push_back({"--section", section});
+        if (selections.empty()) {
+            selections.push_back({});
+            EXPECT_EQ(p.run({"table", "show", kind, "--section", "Rows"}), 1) << kind;
+            EXPECT_EQ(p.err(), kind + " keeps its rows directly under the document's root: it takes no --section\n");
+        }
+        for (const auto& section : selections) {
+            const std::string what = kind + (section.empty() ? "" : " " + section[1]);
+            auto with = [&](std::vector<std::string> args) {
+                args.insert(args.end(), section.begin(), section.end());
+                return p.run(std::move(args));
+            };
+            EXPECT_EQ(with({"table", "show", kind}), 0) << what;
+            EXPECT_EQ(p.err(), "") << what;
+            std::string header = p.out().substr(0, p.out().find('\n'));
+            std::replace(header.begin(), header.end(), '\t', ',');
+            EXPECT_EQ(with({"table", "export", kind}), 0) << what;
+            const std::string csv = p.out();
+            EXPECT_TRUE(csv.starts_with(header + "\r\n")) << what << ": " << csv.substr(0, 200);
+            p.home.write("round.csv", csv);
+            EXPECT_EQ(with({"table", "import", kind, (p.home / "round.csv").string()}), 0) << what << ": " << p.err();
+            EXPECT_EQ(p.err(), "") << what;
+            EXPECT_FALSE(fs::exists(p.file(file))) << what << ": nothing changed, nothing written";
+        }
+        EXPECT_EQ(p.run({"table", "check", kind}), 0) << kind;
+        EXPECT_EQ(p.out(), "") << kind;
+        ++seen;
+    }
+    EXPECT_EQ(seen, 16);
+}
+
+// A byte map's rows are the frames of the frame document: show and export carry the frames'
+// Cob_Id and Dimension, an import takes only the positions, and a row without a frame is refused.
+TEST(TableCli, ByteMapTakesItsRowsFromTheFrames)
+{
+    Project p;
+    p.write("Receive_Frame.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>"
+                                 "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"2\" TimeOut=\"0\"/>"
+                                 "<row Cob_Id=\"0x281\" Type=\"2.0A (11 bits)\" Dimension=\"1\" TimeOut=\"0\"/>"
+                                 "</Receive_Frames></PROFINET_to_Receive_CAN>");
+    EXPECT_EQ(p.run({"table", "export", "can-rx-info"}), 0);
+    EXPECT_EQ(p.out(), "Cob_Id,Dimension,B1,B2,B3,B4,B5,B6,B7,B8\r\n"
+                       "0x181,2,65535,65535,65535,65535,65535,65535,65535,65535\r\n"
+                       "0x281,1,65535,65535,65535,65535,65535,65535,65535,65535\r\n");
+
+    p.home.write("map.csv", "Cob_Id,Dimension,B1,B2\n0x999,8,0,1\n,,2,none\n");
+    EXPECT_EQ(p.run({"table", "import", "can-rx-info", (p.home / "map.csv").string()}), 0) << p.err();
+    const std::string saved = "<Receive_Frames_Info>"
+                              "<row B1=\"0\" B2=\"1\" B3=\"65535\" B4=\"65535\" B5=\"65535\" B6=\"65535\" "
+                              "B7=\"65535\" B8=\"65535\"/>"
+                              "<row B1=\"2\" B2=\"65535\" B3=\"65535\" B4=\"65535\" B5=\"65535\" B6=\"65535\" "
+                              "B7=\"65535\" B8=\"65535\"/>"
+                              "</Receive_Frames_Info><!--SW_VERSION = 1.100-->";
+    EXPECT_EQ(p.read("Receive_Info.xml"), saved);
+    EXPECT_EQ(p.run({"table", "show", "can-rx-info"}), 0);
+    EXPECT_EQ(p.out(), "Cob_Id\tDimension\tB1\tB2\tB3\tB4\tB5\tB6\tB7\tB8\n"
+                       "0x181\t2\t0\t1\t65535\t65535\t65535\t65535\t65535\t65535\n"
+                       "0x281\t1\t2\t65535\t65535\t65535\t65535\t65535\t65535\t65535\n");
+
+    p.home.write("map.csv", "B1\n3\n4\n5\n");
+    EXPECT_EQ(p.run({"table", "import", "can-rx-info", (p.home / "map.csv").string()}), 1);
+    EXPECT_EQ(p.err(), "Line 4: Cob_Id is empty; the table ends at the first row without it, so this row and those "
+                       "after it would be lost.\n");
+    EXPECT_EQ(p.read("Receive_Info.xml"), saved);
 }
 
 TEST(TableCli, RefusedArguments)
