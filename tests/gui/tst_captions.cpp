@@ -34,12 +34,12 @@ struct Fixture : GuiPorts<FakeLauncher>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 
-    explicit Fixture(const std::string& language)
+    explicit Fixture(const std::string& language, TFTrelmareFirmWare::Layout layout = TFTrelmareFirmWare::Layout::product)
     {
         std::filesystem::create_directories(home / "LANGUAGE");
         for (const auto& file : std::filesystem::directory_iterator(kShippedLanguages))
             std::filesystem::copy_file(file.path(), home / "LANGUAGE" / file.path().filename());
-        main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
+        main = std::make_unique<TFTrelmareFirmWare>(services, home.path(), layout);
         main->create_windows();
         app.use_language(language);
         main->Change_Language();
@@ -138,6 +138,8 @@ private slots:
     void initTestCase();
     void everyTextFitsInEveryShippedLanguage_data();
     void everyTextFitsInEveryShippedLanguage();
+    void familyTextsFitInEveryShippedLanguage_data();
+    void familyTextsFitInEveryShippedLanguage();
 };
 
 void TestCaptions::initTestCase()
@@ -223,6 +225,51 @@ void TestCaptions::everyTextFitsInEveryShippedLanguage()
     problems << overflows(update, QStringLiteral("options page"));
 
     // One line each: the whole list, not the part a failure message would keep.
+    for (const QString& p : problems)
+        qWarning("%s", qPrintable(p));
+    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 texts or controls do not fit").arg(problems.size())));
+}
+
+void TestCaptions::familyTextsFitInEveryShippedLanguage_data()
+{
+    everyTextFitsInEveryShippedLanguage_data();
+}
+
+// The family's layout: its step buttons and entries, the Options window's extra tab, and the
+// table editors on each of their pages.
+void TestCaptions::familyTextsFitInEveryShippedLanguage()
+{
+    QFETCH(QString, language);
+    Fixture f(language.toStdString(), TFTrelmareFirmWare::Layout::family);
+    QStringList problems;
+
+    auto* main = f.main.get();
+    main->show_update_notice(true);
+    QCOMPARE(Create_New_Project(f.app.ws, "Plant_North"), 0);
+    main->Change_Language();
+    problems << shown_and_checked(main, QStringLiteral("family, project open, new version"));
+
+    auto* options = f.window<TFSoftOptions>("TFSoftOptions");
+    options->show();
+    auto* tabs = control<QTabWidget>(options, "PC_Options");
+    auto* advance = control(options, "TS_AdvanceFunctions");
+    QVERIFY(tabs->isTabVisible(tabs->indexOf(advance)));
+    tabs->setCurrentWidget(advance);
+    problems << overflows(options, tabs->tabText(tabs->currentIndex()));
+    options->reject();
+
+    for (const char* name : {"TFSetAccess", "TFModbus_TCP_Master_Set_Access"}) {
+        auto* editor = f.window(name);
+        QVERIFY2(editor, name);
+        editor->show();
+        auto* pages = control<QTabWidget>(editor, "PageControl1");
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            problems << overflows(editor, pages->tabText(i));
+        }
+        editor->hide();
+    }
+
     for (const QString& p : problems)
         qWarning("%s", qPrintable(p));
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 texts or controls do not fit").arg(problems.size())));
