@@ -25,7 +25,7 @@ void set(RuleTable& t, int row, const std::string& attribute, std::string value)
 // Four-byte rows in hexadecimal, so every row converts and checks all its cells.
 std::vector<RuleTable> full_sdo_server()
 {
-    auto tables = blank_tables(sdo_server::Document());
+    auto tables = blank_tables(sdo_server::document());
     for (auto& t : tables)
         for (int r = 0; r < t.rows(); ++r) {
             set(t, r, "Index", "0x" + std::to_string(2000 + r));
@@ -40,7 +40,7 @@ std::vector<RuleTable> full_sdo_server()
 
 std::vector<RuleTable> full_pdo()
 {
-    auto tables = blank_tables(pdo::Document());
+    auto tables = blank_tables(pdo::document());
     for (auto& t : tables)
         for (int r = 0; r < t.rows(); ++r) {
             set(t, r, "COB-ID", "0x" + std::to_string(181 + r));
@@ -97,8 +97,8 @@ void BM_Write_EDS_File(benchmark::State& state)
 {
     const fs::path dir = fs::temp_directory_path() / ("trelmar_bench_eds_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const bool saved = save_table_document(dir / "PDO.xml", pdo::Document(), full_pdo())
-        && save_table_document(dir / "SDO_Server.xml", sdo_server::Document(), full_sdo_server());
+    const bool saved = save_table_document(dir / "PDO.xml", pdo::document(), full_pdo())
+        && save_table_document(dir / "SDO_Server.xml", sdo_server::document(), full_sdo_server());
     const FixedClock clock;
     if (!saved || !Write_EDS_File(dir / "out.eds", dir / "PDO.xml", dir / "SDO_Server.xml", clock).written) {
         state.SkipWithError("cannot write the sample");

@@ -170,7 +170,7 @@ private slots:
 
 void TestRuleTables::modelServesTheGridAndPassesTheModelTester()
 {
-    const TableDesc& desc = mb_tcp_master::Document().tables[mb_tcp_master::Write];
+    const TableDesc& desc = mb_tcp_master::document().tables[mb_tcp_master::Write];
     RuleTable table(desc);
     RuleTableModel model(table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -27,7 +27,7 @@ ByteMap::ByteMap(bool receive)
 
 const DocumentDesc& ByteMap::document() const
 {
-    return m_receive ? rec_info::Document() : sen_info::Document();
+    return m_receive ? rec_info::document() : sen_info::document();
 }
 
 void ByteMap::load(const std::filesystem::path& info_file, const ParGenReader& pargen)

@@ -107,16 +107,16 @@ DocumentDesc make_document()
 
 } // namespace
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>&, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>&, const ReportFailure& report)
 {
     static const FrameRules rules = [] {
-        FrameRules r = find_columns(Document().tables[0], "TimeOut");
+        FrameRules r = find_columns(document().tables[0], "TimeOut");
         r.dimension_min = 1;
         r.prefix = 1912, r.m_type = 1913, r.m_cob_id_a = 1914, r.m_cob_id_b = 1915, r.m_dimension = 1916;
         r.m_time = 1917;
@@ -127,7 +127,7 @@ void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>&, co
 
 std::optional<CheckFailure> controllo_dati(const std::vector<RuleTable>& tables)
 {
-    return first_failure(&CheckWalk, tables, {0});
+    return first_failure(&check_walk, tables, {0});
 }
 
 } // namespace trelmar::can_rec_frames
@@ -156,16 +156,16 @@ DocumentDesc make_document()
 
 } // namespace
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>&, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>&, const ReportFailure& report)
 {
     static const FrameRules rules = [] {
-        FrameRules r = find_columns(Document().tables[0], "Timer_Send");
+        FrameRules r = find_columns(document().tables[0], "Timer_Send");
         r.dimension_min = 0;
         r.prefix = 2113, r.m_type = 2114, r.m_cob_id_a = 2115, r.m_cob_id_b = 2116, r.m_dimension = 2117;
         r.m_time = 2118;
@@ -176,7 +176,7 @@ void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>&, co
 
 std::optional<CheckFailure> controllo_dati(const std::vector<RuleTable>& tables)
 {
-    return first_failure(&CheckWalk, tables, {0});
+    return first_failure(&check_walk, tables, {0});
 }
 
 } // namespace trelmar::can_send_frame

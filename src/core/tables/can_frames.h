@@ -21,9 +21,9 @@ namespace trelmar::can_rec_frames {
 
 // Root PROFINET_to_Receive_CAN, comment "SW_VERSION = 1.100", section Receive_Frames of 500
 // rows: Cob_Id, Type, Dimension, TimeOut, Mnemonic; a missing attribute is an empty cell.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> controllo_dati(const std::vector<RuleTable>& tables);
 
@@ -33,9 +33,9 @@ namespace trelmar::can_send_frame {
 
 // Root PROFINET_to_Send_CAN, comment "SW_VERSION = 1.100", section Send_Frames of 500 rows:
 // Cob_Id, Type, Dimension, Send_Type, Timer_Send, Mnemonic.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> controllo_dati(const std::vector<RuleTable>& tables);
 

@@ -56,8 +56,8 @@ TableDesc map_table(int number_title, int cob_id_title, int dimension_title, int
     t.bound = std::move(bound);
     t.follows = std::move(follows);
     t.columns = {
-        Derived(text_column(cob_id_title, 169, "Cob_Id")),
-        Derived(text_column(dimension_title, 75, "Dimension")),
+        derived(text_column(cob_id_title, 169, "Cob_Id")),
+        derived(text_column(dimension_title, 75, "Dimension")),
     };
     for (int k = 1; k <= kBytes; ++k)
         t.columns.push_back(Optional(text_column(first_byte_text + k - 1, 57, byte_attribute(k)), ""));
@@ -140,7 +140,7 @@ DocumentDesc make_document()
     d.root = "Receive_Frames_Info";
     d.comment = "SW_VERSION = 1.100";
     TableDesc t = map_table(1906, 2004, 1909, 2006, {"Eth_NumByte_IN", 496},
-        {kRecFrameFile, &can_rec_frames::Document(), 0, kTextRecInfoMismatch, kTextRecInfoNoFrames});
+        {kRecFrameFile, &can_rec_frames::document(), 0, kTextRecInfoMismatch, kTextRecInfoNoFrames});
     t.settle = &settle;
     d.tables = {std::move(t)};
     return d;
@@ -154,13 +154,13 @@ const MapTexts& Texts()
     return texts;
 }
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
     walk_map(tables.at(0), bounds.at(0), Texts(), report);
 }
@@ -184,7 +184,7 @@ DocumentDesc make_document()
     d.root = "Send_Frames_Info";
     d.comment = "SW_VERSION = 1.100";
     TableDesc t = map_table(2106, 2204, 2109, 2206, {"Eth_NumByte_OUT", 500},
-        {kSendFrameFile, &can_send_frame::Document(), 0, kTextSenInfoMismatch, kTextSenInfoNoFrames});
+        {kSendFrameFile, &can_send_frame::document(), 0, kTextSenInfoMismatch, kTextSenInfoNoFrames});
     t.settle = &settle;
     d.tables = {std::move(t)};
     return d;
@@ -198,13 +198,13 @@ const MapTexts& Texts()
     return texts;
 }
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
     walk_map(tables.at(0), bounds.at(0), Texts(), report);
 }

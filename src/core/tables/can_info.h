@@ -49,10 +49,10 @@ namespace trelmar::rec_info {
 
 // Root Receive_Frames_Info, comment "SW_VERSION = 1.100", one row per frame of
 // Receive_Frame.xml; positions below Eth_NumByte_IN (496 when missing), each used once.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 const can_info::MapTexts& Texts();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 } // namespace trelmar::rec_info
 
@@ -60,9 +60,9 @@ namespace trelmar::sen_info {
 
 // Root Send_Frames_Info, comment "SW_VERSION = 1.100", one row per frame of Send_Frame.xml;
 // positions below Eth_NumByte_OUT (500 when missing), which several bytes may share.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 const can_info::MapTexts& Texts();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 } // namespace trelmar::sen_info

@@ -64,7 +64,7 @@ ColumnDesc Optional(ColumnDesc column, std::string load_default)
     return column;
 }
 
-ColumnDesc Derived(ColumnDesc column)
+ColumnDesc derived(ColumnDesc column)
 {
     column.stored = false;
     column.presence = Presence::optional;

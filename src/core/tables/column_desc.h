@@ -58,7 +58,7 @@ ColumnDesc check_column(int title, int width, std::string attribute, Rgb tint = 
 // The column, loaded as load_default when a row lacks its attribute.
 ColumnDesc Optional(ColumnDesc column, std::string load_default);
 // The column, filled from the same attribute of the table the rows follow.
-ColumnDesc Derived(ColumnDesc column);
+ColumnDesc derived(ColumnDesc column);
 // The column with a hint over its header.
 ColumnDesc with_hint(ColumnDesc column, int hint);
 

@@ -75,7 +75,7 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
     if (!out.problems.empty())
         return out;
 
-    // Derived cells belong to the rows the table follows, not to the CSV: an exported file
+    // derived cells belong to the rows the table follows, not to the CSV: an exported file
     // carries them, and they are read past.
     RuleTable table(ts);
     const RuleTable& before = out.tables.at(static_cast<size_t>(t));

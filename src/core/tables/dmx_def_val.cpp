@@ -28,13 +28,13 @@ DocumentDesc make_document()
 
 } // namespace
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>&, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>&, const ReportFailure& report)
 {
     const RuleTable& table = tables.at(0);
     walk_used_rows(table,
@@ -49,7 +49,7 @@ void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>&, co
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables)
 {
-    return first_failure(&CheckWalk, tables, {0});
+    return first_failure(&check_walk, tables, {0});
 }
 
 } // namespace trelmar::dmx_def_val

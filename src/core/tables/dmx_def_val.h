@@ -15,9 +15,9 @@ inline constexpr int kChannels = 512;
 // Root DMX_Default_Values, comment "SW_VERSION = 1.101", its child elements the channels in
 // order, written as Row elements with Default_Value ("0" when missing) and Mnemonic; all 512
 // rows are always in use and saved.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables);
 

@@ -33,7 +33,7 @@ DocumentDesc make_document()
 
 RangeRowRules rules()
 {
-    const TableDesc& t = Document().tables[0];
+    const TableDesc& t = document().tables[0];
     RangeRowRules r;
     r.prefix = 2311;
     r.rules = {
@@ -46,13 +46,13 @@ RangeRowRules rules()
 
 } // namespace
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
     static const std::vector<RangeRowRules> all = {rules()};
     walk_range_tables(tables, bounds, all, report);
@@ -60,7 +60,7 @@ void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bou
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
 {
-    return first_failure(&CheckWalk, tables, bounds);
+    return first_failure(&check_walk, tables, bounds);
 }
 
 } // namespace trelmar::node_guard

@@ -11,9 +11,9 @@ namespace trelmar::node_guard {
 
 // Root Node_Guarding holding up to 32 rows directly, the comment "SW_VERSION = 1.303" after
 // it; no byte bound.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
 

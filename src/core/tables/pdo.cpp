@@ -63,22 +63,22 @@ RangeRowRules rules_of(const TableDesc& t, int first, const char* time)
 
 } // namespace
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
-    static const std::vector<RangeRowRules> rules = {rules_of(Document().tables[Receive], 936, "TimeOut"),
-        rules_of(Document().tables[Transmit], 947, "Send_Time")};
+    static const std::vector<RangeRowRules> rules = {rules_of(document().tables[Receive], 936, "TimeOut"),
+        rules_of(document().tables[Transmit], 947, "Send_Time")};
     walk_range_tables(tables, bounds, rules, report);
 }
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
 {
-    return first_failure(&CheckWalk, tables, bounds);
+    return first_failure(&check_walk, tables, bounds);
 }
 
 } // namespace trelmar::pdo

@@ -16,9 +16,9 @@ inline constexpr int Transmit = 1;
 // Root EtherNetIP_to_SDO_CANopen (as the SDO documents'), sections Receive_PDO and
 // Transmit_PDO of 30 rows each, the row's place being the PDO's number. Receive addresses lie
 // below EtherNetIP_NB_Input, transmit addresses below EtherNetIP_NB_Output, 500 each when missing.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
 

@@ -12,9 +12,9 @@ namespace trelmar::receive_j1939 {
 // Root Receive_J1939 holding up to 62 rows directly; the table ends at the first empty PGN
 // (the second column). Budget: Eth_NumByte_IN, 496 when missing. The header hints are the
 // columns' hints.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
 

@@ -23,13 +23,13 @@ DocumentDesc make_document()
 
 } // namespace
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>&, const std::vector<int>&, const ReportFailure&)
+void check_walk(const std::vector<RuleTable>&, const std::vector<int>&, const ReportFailure&)
 {
 }
 

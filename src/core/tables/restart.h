@@ -11,10 +11,10 @@ namespace trelmar::restart {
 // Root Enable_ReStart_CANopen holding always 127 rows directly, row k for node ID k (the ID
 // itself is not stored), the comment "SW_VERSION = 1.303" after it. A cleared or missing row
 // reads "N".
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
 // The window has no data check: whatever the check boxes hold is saved.
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 // Btn_SelectAll (select) and Btn_ClearAll: every node's Enable ReStart "Y", or every one "N".
 void Select_Clear_All(RuleTable& table, bool select);

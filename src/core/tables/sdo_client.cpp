@@ -85,22 +85,22 @@ RangeRowRules rules_of(const TableDesc& t, int first)
 
 } // namespace
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
     static const std::vector<RangeRowRules> rules = {
-        rules_of(Document().tables[Read], 1032), rules_of(Document().tables[Write], 1041)};
+        rules_of(document().tables[Read], 1032), rules_of(document().tables[Write], 1041)};
     walk_range_tables(tables, bounds, rules, report);
 }
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
 {
-    return first_failure(&CheckWalk, tables, bounds);
+    return first_failure(&check_walk, tables, bounds);
 }
 
 } // namespace trelmar::sdo_client

@@ -16,9 +16,9 @@ inline constexpr int Write = 1;
 // Root EtherNetIP_to_SDO_CANopen (as the server's: nothing in a document tells the two apart),
 // sections SDO_Read and SDO_Write of 256 rows each. The read table's addresses lie below
 // EtherNetIP_NB_Input, the write table's below EtherNetIP_NB_Output, 500 each when missing.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
 

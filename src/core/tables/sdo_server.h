@@ -16,9 +16,9 @@ inline constexpr int Write = 1;
 // Root EtherNetIP_to_SDO_CANopen, sections SDO_Read and SDO_Write of 500 rows each. Crosswise
 // bounds: what the master reads leaves towards EtherNet/IP, so the read table's addresses lie
 // below EtherNetIP_NB_Output, the write table's below EtherNetIP_NB_Input, 500 each when missing.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
 

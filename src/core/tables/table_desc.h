@@ -21,7 +21,7 @@ struct BoundSource
 };
 
 // A table whose rows belong, by position, to the used rows of a table of another document in
-// the same folder: it has as many rows as that one, and its Derived columns show that one's
+// the same folder: it has as many rows as that one, and its derived columns show that one's
 // cells of the same attributes.
 struct FollowedRows
 {

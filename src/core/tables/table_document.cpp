@@ -93,7 +93,7 @@ bool is_control(unsigned char c)
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
-// The Derived cells of a table that follows another document's table, from that document as
+// The derived cells of a table that follows another document's table, from that document as
 // it stands beside file; its used rows are this table's rows. -1 when it follows nothing or
 // that document cannot be read (which is an issue).
 int fill_followed(const std::filesystem::path& file, const TableDesc& ts, RuleTable& table,

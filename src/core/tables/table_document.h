@@ -32,13 +32,13 @@ std::vector<RuleTable> blank_tables(const DocumentDesc& desc);
 // child element of that name (the root itself for a document without sections); its child
 // elements, whatever their name, fill rows 1, 2, ... one attribute per column, verbatim.
 // A missing file leaves the tables cleared and is no issue. A table that follows another
-// document takes its Derived cells from that file beside this one, whether or not this one
+// document takes its derived cells from that file beside this one, whether or not this one
 // exists, and a disagreement in rows is an issue; a table with a settle rule has its used rows
 // settled, and what that changed is among the issues.
 TableLoad load_table_document(const std::filesystem::path& file, const DocumentDesc& desc);
 
 // The whole document: root, the comment after it, each table's used rows (settled, without
-// Derived cells); no declaration, no whitespace.
+// derived cells); no declaration, no whitespace.
 std::string table_document_xml(const DocumentDesc& desc, const std::vector<RuleTable>& tables);
 
 // Whether XML can hold text as an attribute value: UTF-8, no control character but tab, line

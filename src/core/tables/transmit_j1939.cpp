@@ -46,13 +46,13 @@ bool in(long long v, long long lo, long long hi)
 
 } // namespace
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
     const RuleTable& table = tables.at(0);
     const int limit = bounds.at(0);
@@ -86,7 +86,7 @@ void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bou
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
 {
-    return first_failure(&CheckWalk, tables, bounds);
+    return first_failure(&check_walk, tables, bounds);
 }
 
 } // namespace trelmar::transmit_j1939

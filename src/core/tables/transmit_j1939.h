@@ -14,9 +14,9 @@ namespace trelmar::transmit_j1939 {
 // up to 62 rows directly under it; the table ends at the first empty PGN (the third column).
 // A row without Num Byte, or with it empty, loads as 8. Budget: Eth_NumByte_OUT, 496 when
 // missing. The header hints are the columns' hints.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
 

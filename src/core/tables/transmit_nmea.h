@@ -11,9 +11,9 @@ namespace trelmar::transmit_nmea {
 
 // Root Transmit_NMEA_2000 holding up to 62 rows directly; the table ends at the first empty
 // PGN (the second column). Budget: EtherNetIP_NB_Output, 500 when missing.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
 

@@ -2,7 +2,7 @@
 
 namespace trelmar {
 
-const EditorLayout& TFModbus_TCP_Master_Set_Access::Layout()
+const EditorLayout& TFModbus_TCP_Master_Set_Access::layout()
 {
     // Every text is the window's block (from 1300) plus an offset; the copy and paste buttons
     // keep their fixed texts.
@@ -25,7 +25,7 @@ const EditorLayout& TFModbus_TCP_Master_Set_Access::Layout()
 }
 
 TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(Services& services, QWidget* parent)
-    : TFRuleTableEditor(services, parent, Layout())
+    : TFRuleTableEditor(services, parent, layout())
 {
 }
 

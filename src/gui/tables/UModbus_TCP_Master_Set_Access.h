@@ -10,7 +10,7 @@ class TFModbus_TCP_Master_Set_Access : public TFRuleTableEditor
     Q_OBJECT
 public:
     TFModbus_TCP_Master_Set_Access(Services& services, QWidget* parent);
-    static const EditorLayout& Layout();
+    static const EditorLayout& layout();
 };
 
 } // namespace trelmar

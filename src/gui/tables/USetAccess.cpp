@@ -2,7 +2,7 @@
 
 namespace trelmar {
 
-const EditorLayout& TFSetAccess::Layout()
+const EditorLayout& TFSetAccess::layout()
 {
     static const EditorLayout layout{
         .form_name = "FSetAccess",
@@ -20,7 +20,7 @@ const EditorLayout& TFSetAccess::Layout()
 }
 
 TFSetAccess::TFSetAccess(Services& services, QWidget* parent)
-    : TFRuleTableEditor(services, parent, Layout())
+    : TFRuleTableEditor(services, parent, layout())
 {
 }
 

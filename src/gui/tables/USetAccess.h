@@ -10,7 +10,7 @@ class TFSetAccess : public TFRuleTableEditor
     Q_OBJECT
 public:
     TFSetAccess(Services& services, QWidget* parent);
-    static const EditorLayout& Layout();
+    static const EditorLayout& layout();
 };
 
 } // namespace trelmar

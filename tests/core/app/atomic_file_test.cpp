@@ -67,9 +67,9 @@ const SavePath kSavePaths[] = {
         }},
     {"TableDocument", [](const AppContext& app) { return app.ws.Set_Access_File; }, [](AppContext&, int) {},
         [](AppContext& app, int round, std::string* error) {
-            auto tables = blank_tables(set_access::Document());
+            auto tables = blank_tables(set_access::document());
             tables[set_access::Read].set_cell(0, 0, std::to_string(round));
-            return save_table_document(app.ws.Set_Access_File, set_access::Document(), tables, error);
+            return save_table_document(app.ws.Set_Access_File, set_access::document(), tables, error);
         }},
     {"EdsFile", [](const AppContext& app) { return app.ws.Proj_Path / "Converter.eds"; }, [](AppContext&, int) {},
         [](AppContext& app, int round, std::string* error) {

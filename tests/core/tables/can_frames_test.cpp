@@ -25,7 +25,7 @@ constexpr bool Tx = false;
 
 std::optional<CheckFailure> check_one_row(bool receive, const Cells& overrides)
 {
-    const DocumentDesc& doc = receive ? can_rec_frames::Document() : can_send_frame::Document();
+    const DocumentDesc& doc = receive ? can_rec_frames::document() : can_send_frame::document();
     auto tables = blank_tables(doc);
     set_row(tables[0], 0, with(receive ? kReceive : kSend, overrides));
     return receive ? can_rec_frames::controllo_dati(tables) : can_send_frame::controllo_dati(tables);
@@ -107,8 +107,8 @@ TEST(CanFrameCheck, MessagesAsTheErrorBoxShowsThem)
 TEST(CanFrameCheck, EveryUsedRowUpToRow500)
 {
     for (const bool receive : {Rx, Tx}) {
-        const DocumentDesc& doc = receive ? can_rec_frames::Document() : can_send_frame::Document();
-        const CheckWalk walk = receive ? &can_rec_frames::CheckWalk : &can_send_frame::CheckWalk;
+        const DocumentDesc& doc = receive ? can_rec_frames::document() : can_send_frame::document();
+        const CheckWalk walk = receive ? &can_rec_frames::check_walk : &can_send_frame::check_walk;
         auto tables = blank_tables(doc);
         ASSERT_EQ(tables[0].rows(), 500);
         for (int r = 0; r < 500; ++r)
@@ -134,11 +134,11 @@ TEST(CanFrameCheck, EveryUsedRowUpToRow500)
 TEST(CanFrameDocument, SavedAndLoadedAsTheEditorsKeepThem)
 {
     TempHome home;
-    auto tables = blank_tables(can_send_frame::Document());
+    auto tables = blank_tables(can_send_frame::document());
     set_row(tables[0], 0, kSend);
     set_row(tables[0], 1, with(kSend, {{"Cob_Id", "$1ABCDEF"}, {"Type", "2.0B (29 bits)"}, {"Dimension", "0"},
                                           {"Send_Type", "On Data Change"}, {"Mnemonic", "a \"quoted\" <name>"}}));
-    ASSERT_TRUE(save_table_document(home / "Send_Frame.xml", can_send_frame::Document(), tables));
+    ASSERT_TRUE(save_table_document(home / "Send_Frame.xml", can_send_frame::document(), tables));
     EXPECT_EQ(home.read("Send_Frame.xml"),
         "<PROFINET_to_Send_CAN><Send_Frames>"
         "<row Cob_Id=\"0x100\" Type=\"2.0A (11 bits)\" Dimension=\"8\" Send_Type=\"On Timer\" Timer_Send=\"100\" "
@@ -146,7 +146,7 @@ TEST(CanFrameDocument, SavedAndLoadedAsTheEditorsKeepThem)
         "<row Cob_Id=\"$1ABCDEF\" Type=\"2.0B (29 bits)\" Dimension=\"0\" Send_Type=\"On Data Change\" "
         "Timer_Send=\"100\" Mnemonic=\"a &quot;quoted&quot; &lt;name>\"/>"
         "</Send_Frames></PROFINET_to_Send_CAN><!--SW_VERSION = 1.100-->");
-    const auto back = load_table_document(home / "Send_Frame.xml", can_send_frame::Document());
+    const auto back = load_table_document(home / "Send_Frame.xml", can_send_frame::document());
     EXPECT_TRUE(back.complete());
     EXPECT_EQ(back.tables, tables);
 
@@ -156,7 +156,7 @@ TEST(CanFrameDocument, SavedAndLoadedAsTheEditorsKeepThem)
         rows += "<row Cob_Id=\"" + std::to_string(i) + "\"/>";
     home.write("Receive_Frame.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>" + rows
             + "</Receive_Frames></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.100-->");
-    const auto rx = load_table_document(home / "Receive_Frame.xml", can_rec_frames::Document());
+    const auto rx = load_table_document(home / "Receive_Frame.xml", can_rec_frames::document());
     EXPECT_EQ(rx.issues, (std::vector<TextMessage>{{1804, {"Receive_Frames", "600", "500"}}}));
     EXPECT_EQ(rx.tables[0].row_texts(0), (std::vector<std::string>{"1", "2.0A (11 bits)", "", "10", ""}));
     EXPECT_EQ(rx.tables[0].used_rows(), 500);

@@ -119,12 +119,12 @@ TEST(CanInfo, EveryFailingFrameOnceInFrameOrder)
                                 "<row B8=\"499\"/>"
                                 "<row B7=\"500\"/>"
                                 "</Send_Frames_Info>");
-    const auto l = load_table_document(home / "Send_Info.xml", sen_info::Document());
+    const auto l = load_table_document(home / "Send_Info.xml", sen_info::document());
     ASSERT_TRUE(l.complete());
-    EXPECT_EQ(all_failures(&sen_info::CheckWalk, l.tables, {500}),
+    EXPECT_EQ(all_failures(&sen_info::check_walk, l.tables, {500}),
         (std::vector<CheckFailure>{{0, 1, -1, 2217, 499, {{2224, ""}}}, {0, 4, -1, 2222, 499, {{2224, ""}}}}));
     // With more output data than a position can name, 65534 is the last one.
-    EXPECT_EQ(all_failures(&sen_info::CheckWalk, l.tables, {100000}), std::vector<CheckFailure>{});
+    EXPECT_EQ(all_failures(&sen_info::check_walk, l.tables, {100000}), std::vector<CheckFailure>{});
 }
 
 } // namespace

@@ -14,7 +14,7 @@ using testing::TempHome;
 
 const DocumentDesc& dmx()
 {
-    return dmx_def_val::Document();
+    return dmx_def_val::document();
 }
 
 std::string rows(int n, const std::string& attributes = "")

@@ -96,7 +96,7 @@ TEST(ReceiveJ1939Check, TheRowsInOrderAndTheRunningBudget)
             over(2, 1521, 496)},
         {"an empty PGN ends the table", {{}, {{"PGN", ""}}, {{"SA", "999"}}}, 496, std::nullopt},
     };
-    run_cases(receive_j1939::Document(), &receive_j1939::CheckWalk, kReceive, cases);
+    run_cases(receive_j1939::document(), &receive_j1939::check_walk, kReceive, cases);
 }
 
 TEST(TransmitJ1939Check, TheRowsInOrderAndTheRunningBudget)
@@ -124,7 +124,7 @@ TEST(TransmitJ1939Check, TheRowsInOrderAndTheRunningBudget)
             {{{"TP_NumByte", "496"}}, {{"On_Timer", "Y"}, {"Send_Timer", "0"}}}, 496, over(2, 1622, 496)},
         {"an empty PGN ends the table", {{}, {{"PGN", ""}, {"Priority", "9"}}}, 496, std::nullopt},
     };
-    run_cases(transmit_j1939::Document(), &transmit_j1939::CheckWalk, kTransmit, cases);
+    run_cases(transmit_j1939::document(), &transmit_j1939::check_walk, kTransmit, cases);
 }
 
 TEST(J1939Check, TheTextsOfTheErrorBoxes)
@@ -142,7 +142,7 @@ TEST(J1939Documents, MissingAttributesTakeTheirDefaults)
     home.write("Transmit_J1939.xml",
         R"(<Receive_J1939><row Priority="3" DataPage="0" PGN="65280" SA="0" On_Request="Y" Mnemonic="a"/>)"
         R"(<row PGN="65281" TP_NumByte=""/><row PGN="65282" TP_NumByte=" " On_Timer="Y"/></Receive_J1939>)");
-    const auto tx_load = load_table_document(home / "Transmit_J1939.xml", transmit_j1939::Document());
+    const auto tx_load = load_table_document(home / "Transmit_J1939.xml", transmit_j1939::document());
     ASSERT_TRUE(tx_load.complete()) << tx_load.error;
     const auto& t = tx_load.tables[0];
     EXPECT_EQ(t.row_texts(0), (std::vector<std::string>{"3", "0", "65280", "0", "8", "Y", "N", "N", "", "a"}));
@@ -152,7 +152,7 @@ TEST(J1939Documents, MissingAttributesTakeTheirDefaults)
     EXPECT_EQ(t.cell(3, 4), "") << "rows after the document's stay blank";
 
     home.write("Receive_J1939.xml", R"(<Receive_J1939><row PGN="61444"/></Receive_J1939>)");
-    const auto rx_load = load_table_document(home / "Receive_J1939.xml", receive_j1939::Document());
+    const auto rx_load = load_table_document(home / "Receive_J1939.xml", receive_j1939::document());
     ASSERT_TRUE(rx_load.complete()) << rx_load.error;
     EXPECT_EQ(rx_load.tables[0].row_texts(0), (std::vector<std::string>{"", "61444", "", "N", "", "", "N", ""}));
 }
@@ -160,22 +160,22 @@ TEST(J1939Documents, MissingAttributesTakeTheirDefaults)
 TEST(J1939Documents, BothDocumentsAreWrittenUnderTheReceiveRoot)
 {
     TempHome home;
-    auto tx_tables = blank_tables(transmit_j1939::Document());
+    auto tx_tables = blank_tables(transmit_j1939::document());
     fill_rows(tx_tables[0], kTransmit, {{{"On_Timer", "Y"}, {"Send_Timer", "100"}, {"Mnemonic", "EEC1"}}, {}});
-    ASSERT_TRUE(save_table_document(home / "Transmit_J1939.xml", transmit_j1939::Document(), tx_tables));
+    ASSERT_TRUE(save_table_document(home / "Transmit_J1939.xml", transmit_j1939::document(), tx_tables));
     const std::string row2 = R"(<row Priority="3" DataPage="0" PGN="65280" SA="0" TP_NumByte="8" On_Request="N" )"
                              R"(On_Data_Change="Y" On_Timer="N" Send_Timer="" Mnemonic=""/>)";
     EXPECT_EQ(home.read("Transmit_J1939.xml"),
         R"(<Receive_J1939><row Priority="3" DataPage="0" PGN="65280" SA="0" TP_NumByte="8" On_Request="N" )"
         R"(On_Data_Change="Y" On_Timer="Y" Send_Timer="100" Mnemonic="EEC1"/>)"
             + row2 + "</Receive_J1939>");
-    const auto again = load_table_document(home / "Transmit_J1939.xml", transmit_j1939::Document());
+    const auto again = load_table_document(home / "Transmit_J1939.xml", transmit_j1939::document());
     ASSERT_TRUE(again.complete());
     EXPECT_EQ(again.tables, tx_tables);
 
-    auto rx_tables = blank_tables(receive_j1939::Document());
+    auto rx_tables = blank_tables(receive_j1939::document());
     fill_rows(rx_tables[0], kReceive, {single("2", "4")});
-    EXPECT_EQ(table_document_xml(receive_j1939::Document(), rx_tables),
+    EXPECT_EQ(table_document_xml(receive_j1939::document(), rx_tables),
         R"(<Receive_J1939><row DataPage="0" PGN="61444" SA="0" TP="N" TP_Start="2" TP_NByte="4" Delete="N" )"
         R"(Mnemonic=""/></Receive_J1939>)");
 }

@@ -104,7 +104,7 @@ TEST(ReceiveNmeaCheck, TheRowsInOrderAndTheRunningBudget)
         {"an empty PGN ends the table", {{}, {{"PGN", ""}}, {{"SA", "999"}}}, 500, std::nullopt},
         {"62 rows, the last one failing", then(repeat(61), {{{"PGN", "x"}}}), 500, rx(62, 716)},
     };
-    run_cases(receive_nmea::Document(), &receive_nmea::CheckWalk, kReceive, cases);
+    run_cases(receive_nmea::document(), &receive_nmea::check_walk, kReceive, cases);
 }
 
 TEST(TransmitNmeaCheck, TheRowsInOrderAndTheRunningBudget)
@@ -142,7 +142,7 @@ TEST(TransmitNmeaCheck, TheRowsInOrderAndTheRunningBudget)
         {"an empty PGN ends the table", {{}, {{"PGN", ""}, {"Priority", "9"}}, {{"Priority", "9"}}}, 500,
             std::nullopt},
     };
-    run_cases(transmit_nmea::Document(), &transmit_nmea::CheckWalk, kTransmit, cases);
+    run_cases(transmit_nmea::document(), &transmit_nmea::check_walk, kTransmit, cases);
 }
 
 TEST(NmeaCheck, TheTextsOfTheErrorBoxes)
@@ -159,9 +159,9 @@ TEST(NmeaCheck, TheTextsOfTheErrorBoxes)
 // failure besides.
 TEST(NmeaCheck, AllFailuresNameTheBudgetOnce)
 {
-    auto tables = blank_tables(receive_nmea::Document());
+    auto tables = blank_tables(receive_nmea::document());
     fill_rows(tables[0], kReceive, then(then(repeat(55), {{{"SA", "300"}}}), repeat(6)));
-    EXPECT_EQ(all_failures(&receive_nmea::CheckWalk, tables, {400}),
+    EXPECT_EQ(all_failures(&receive_nmea::check_walk, tables, {400}),
         (std::vector<CheckFailure>{over(51, 722, 400), rx(56, 717)}));
 }
 
@@ -170,13 +170,13 @@ TEST(NmeaDocuments, MissingAttributesLoadEmptyOrUnticked)
     TempHome home;
     home.write("Receive_NMEA.xml",
         R"(<Receive_NMEA_2000><row PGN="59904" TP="Y"/><row PGN="60928" SA="" Mnemonic="m"/></Receive_NMEA_2000>)");
-    const auto rx_load = load_table_document(home / "Receive_NMEA.xml", receive_nmea::Document());
+    const auto rx_load = load_table_document(home / "Receive_NMEA.xml", receive_nmea::document());
     ASSERT_TRUE(rx_load.complete()) << rx_load.error;
     EXPECT_EQ(rx_load.tables[0].row_texts(0), (std::vector<std::string>{"59904", "", "Y", "N", "", "", "N", ""}));
     EXPECT_EQ(rx_load.tables[0].row_texts(1), (std::vector<std::string>{"60928", "", "N", "N", "", "", "N", "m"}));
 
     home.write("Transmit_NMEA.xml", R"(<Other><row PGN="129025"/></Other>)");
-    const auto tx_load = load_table_document(home / "Transmit_NMEA.xml", transmit_nmea::Document());
+    const auto tx_load = load_table_document(home / "Transmit_NMEA.xml", transmit_nmea::document());
     ASSERT_TRUE(tx_load.complete()) << tx_load.error;
     EXPECT_EQ(tx_load.tables[0].row_texts(0),
         (std::vector<std::string>{"", "129025", "", "N", "N", "", "", "", ""}));
@@ -185,26 +185,26 @@ TEST(NmeaDocuments, MissingAttributesLoadEmptyOrUnticked)
 TEST(NmeaDocuments, TheBytesOfSavedDocuments)
 {
     TempHome home;
-    auto rx_tables = blank_tables(receive_nmea::Document());
+    auto rx_tables = blank_tables(receive_nmea::document());
     fill_rows(rx_tables[0], kReceive,
         {{{"TP", "Y"}, {"TP_Start", "0"}, {"TP_NByte", "12"}, {"Mnemonic", "Rudder & \"trim\""}}, {{"SA", "5"}},
             {{"PGN", ""}}, {{"PGN", "1"}}});
-    ASSERT_TRUE(save_table_document(home / "Receive_NMEA.xml", receive_nmea::Document(), rx_tables));
+    ASSERT_TRUE(save_table_document(home / "Receive_NMEA.xml", receive_nmea::document(), rx_tables));
     EXPECT_EQ(home.read("Receive_NMEA.xml"),
         R"(<Receive_NMEA_2000>)"
         R"(<row PGN="126208" SA="0" TP="Y" FP="N" TP_Start="0" TP_NByte="12" Delete="N" Mnemonic="Rudder &amp; &quot;trim&quot;"/>)"
         R"(<row PGN="126208" SA="5" TP="N" FP="N" TP_Start="" TP_NByte="" Delete="N" Mnemonic=""/>)"
         R"(</Receive_NMEA_2000>)");
 
-    auto tx_tables = blank_tables(transmit_nmea::Document());
+    auto tx_tables = blank_tables(transmit_nmea::document());
     fill_rows(tx_tables[0], kTransmit, {{{"T_Type", "on timer "}, {"SendTimer", "250"}}});
-    ASSERT_TRUE(save_table_document(home / "Transmit_NMEA.xml", transmit_nmea::Document(), tx_tables));
+    ASSERT_TRUE(save_table_document(home / "Transmit_NMEA.xml", transmit_nmea::document(), tx_tables));
     EXPECT_EQ(home.read("Transmit_NMEA.xml"),
         R"(<Transmit_NMEA_2000><row Priority="6" PGN="129025" SA="0" TP="N" FP="N" TP_NByte="" T_Type="on timer " )"
         R"(SendTimer="250" Mnemonic=""/></Transmit_NMEA_2000>)");
 
     // Nothing to save is a root alone.
-    EXPECT_EQ(table_document_xml(transmit_nmea::Document(), blank_tables(transmit_nmea::Document())),
+    EXPECT_EQ(table_document_xml(transmit_nmea::document(), blank_tables(transmit_nmea::document())),
         "<Transmit_NMEA_2000/>");
 }
 

@@ -30,7 +30,7 @@ TEST(NodeGuardCheck, EachStep)
         {"Life Time Factor 256", 0, {{"LifeTimeFactor", "256"}}, none, 2314},
         {"no Life Time Factor", 0, {{"LifeTimeFactor", ""}}, none, 2314},
     };
-    run_check_cases(node_guard::Document(), &node_guard::CheckWalk, {kValid}, 2311, cases);
+    run_check_cases(node_guard::document(), &node_guard::check_walk, {kValid}, 2311, cases);
 
     const LangTable lang;
     EXPECT_EQ(render_failure(lang, {0, 4, 2311, 2314, std::nullopt}),
@@ -39,7 +39,7 @@ TEST(NodeGuardCheck, EachStep)
 
 TEST(NodeGuardDocument, RowsUpToTheFirstEmptyDeviceIdWithTheVersionComment)
 {
-    const auto& doc = node_guard::Document();
+    const auto& doc = node_guard::document();
     auto tables = blank_tables(doc);
     testing::set_row(tables[0], 0, kValid);
     testing::set_row(tables[0], 1, with(kValid, {{"NodeID", "2"}, {"Mnemonic", ""}}));

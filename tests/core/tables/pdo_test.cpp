@@ -53,7 +53,7 @@ TEST(PdoCheck, EachStepOfBothTables)
         {"receive past the first bound", Rx, {{"Address_B1", "100"}}, {100, 496}, 938, 99},
         {"transmit by the second bound", Tx, {{"Address_B1", "495"}}, {100, 496}, 0},
     };
-    run_check_cases(pdo::Document(), &pdo::CheckWalk, {kReceive, kTransmit}, 935, cases);
+    run_check_cases(pdo::document(), &pdo::check_walk, {kReceive, kTransmit}, 935, cases);
 
     const LangTable lang;
     EXPECT_EQ(render_failure(lang, {Rx, 30, 935, 939, 499}), "Error row 30!! [Receive PDO] Address Byte2 must be between 0 and 499");
@@ -63,7 +63,7 @@ TEST(PdoCheck, EachStepOfBothTables)
 
 TEST(PdoDocument, OnChangeSavedAndAnEmptyFirstCobIdSavesAnEmptyList)
 {
-    const auto& doc = pdo::Document();
+    const auto& doc = pdo::document();
     auto tables = blank_tables(doc);
     // Row 1 without COB-ID ends the receive table, whatever follows.
     testing::set_row(tables[Rx], 0, with(kReceive, {{"COB-ID", " "}}));

@@ -20,7 +20,7 @@ std::string rows_of(const std::string& enable, int count)
 
 TEST(ReStart, SelectAllThenOkSavesAllNodesTicked)
 {
-    const auto& doc = restart::Document();
+    const auto& doc = restart::document();
     auto tables = blank_tables(doc);
     EXPECT_EQ(table_document_xml(doc, tables),
         "<Enable_ReStart_CANopen>" + rows_of("N", 127) + "</Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->");
@@ -33,7 +33,7 @@ TEST(ReStart, SelectAllThenOkSavesAllNodesTicked)
             + "</Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->");
 
     // No data check: the window saves whatever it holds.
-    EXPECT_EQ(all_failures(&restart::CheckWalk, tables, {0}).size(), 0u);
+    EXPECT_EQ(all_failures(&restart::check_walk, tables, {0}).size(), 0u);
 
     restart::Select_Clear_All(tables[0], false);
     for (int k = 0; k < 127; ++k)
@@ -43,7 +43,7 @@ TEST(ReStart, SelectAllThenOkSavesAllNodesTicked)
 TEST(ReStart, LoadingFillsNodesInOrderAndTheRestReadNo)
 {
     TempHome home;
-    const auto& doc = restart::Document();
+    const auto& doc = restart::document();
     struct Case
     {
         const char* what;

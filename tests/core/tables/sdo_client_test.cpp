@@ -49,7 +49,7 @@ TEST(SdoClientCheck, EachStepOfBothTables)
         {"read table past the first bound", R, {{"Address_B4", "100"}}, {100, 496}, 1040, 99},
         {"write table by the second bound", W, {{"Address_B4", "495"}}, {100, 496}, 0},
     };
-    run_check_cases(sdo_client::Document(), &sdo_client::CheckWalk, {kRead, kWrite}, 1031, cases);
+    run_check_cases(sdo_client::document(), &sdo_client::check_walk, {kRead, kWrite}, 1031, cases);
 
     const LangTable lang;
     EXPECT_EQ(render_failure(lang, {R, 7, 1031, 1032, std::nullopt}),
@@ -59,7 +59,7 @@ TEST(SdoClientCheck, EachStepOfBothTables)
 
 TEST(SdoClientDocument, TheWriteRowKeepsItsOnChangeBetweenPollTimeAndTheAddresses)
 {
-    const auto& doc = sdo_client::Document();
+    const auto& doc = sdo_client::document();
     auto tables = blank_tables(doc);
     testing::set_row(tables[W], 0, with(kWrite, {{"On_Change", "Y"}, {"Index", "0x2000"}}));
     EXPECT_EQ(table_document_xml(doc, tables),

@@ -63,12 +63,12 @@ TEST(SdoServerCheck, EachStepOfBothTables)
         {"write table bound by the second", W, {{"Address_B1", "100"}, {"Address_B2", "495"}}, {100, 496}, 0},
         {"a bound of 0 takes no address", W, {}, {500, 0}, 1137, -1},
     };
-    run_check_cases(sdo_server::Document(), &sdo_server::CheckWalk, {kValid, kValid}, 1126, cases);
+    run_check_cases(sdo_server::document(), &sdo_server::check_walk, {kValid, kValid}, 1126, cases);
 }
 
 TEST(SdoServerCheck, FirstFailureAsTheWindowShowsIt)
 {
-    const auto& doc = sdo_server::Document();
+    const auto& doc = sdo_server::document();
     auto tables = blank_tables(doc);
     set_row(tables[R], 0, kValid);
     set_row(tables[R], 1, kValid);
@@ -78,14 +78,14 @@ TEST(SdoServerCheck, FirstFailureAsTheWindowShowsIt)
     const auto first = sdo_server::Controllo_dati(tables, {500, 500});
     ASSERT_TRUE(first);
     EXPECT_EQ(render_failure(lang, *first), "Error row 3!! [SDO in Read] Index must be between 0x2000 and 0x5FFF");
-    const auto all = all_failures(&sdo_server::CheckWalk, tables, {500, 500});
+    const auto all = all_failures(&sdo_server::check_walk, tables, {500, 500});
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(render_failure(lang, all[1]), "Error row 1!! [SDO in Write] Address Byte1 must be between 0 and 499");
 }
 
 TEST(SdoServerDocument, AGapEndsTheTableAndSurplusRowsAreSaid)
 {
-    const auto& doc = sdo_server::Document();
+    const auto& doc = sdo_server::document();
     auto tables = blank_tables(doc);
     set_row(tables[R], 0, kValid);
     set_row(tables[R], 2, testing::with(kValid, {{"Index", "bad"}}));

@@ -15,7 +15,7 @@ using testing::TempHome;
 
 const DocumentDesc& modbus()
 {
-    return set_access::Document();
+    return set_access::document();
 }
 
 constexpr int R = set_access::Read;
@@ -90,7 +90,7 @@ TEST(LoadTableDocument, ARowWithoutARequiredAttributeStopsTheLoad)
     EXPECT_EQ(l.issues[0], (TextMessage{1803, {"3", "Modbus_Read", "Address"}}));
     EXPECT_EQ(l.tables[R].used_rows(), 2);
     EXPECT_EQ(l.tables[R], [] {
-        RuleTable t(set_access::Document().tables[R]);
+        RuleTable t(set_access::document().tables[R]);
         for (int r = 0; r < 2; ++r)
             set_row(t, r, {{"Slave_ID", std::to_string(r + 1)}, {"Type", "Coil Status"}, {"Address", "0"},
                               {"NPoint", "8"}, {"PollTime", "100"}, {"MaxError", "3"}, {"Position", "0"}, {"Bit", "0"},
@@ -120,7 +120,7 @@ TEST(LoadTableDocument, RowsBeyondTheGridAreReportedNotDroppedSilently)
 TEST(LoadTableDocument, RowsAfterAnEmptyKeyAreReported)
 {
     TempHome home;
-    const DocumentDesc& nmea = receive_nmea::Document();
+    const DocumentDesc& nmea = receive_nmea::document();
     struct Case {
         const char* what;
         std::string xml;
