@@ -258,14 +258,17 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     problems << overflows(options, tabs->tabText(tabs->currentIndex()));
     options->reject();
 
-    for (const char* name : {"TFSetAccess", "TFModbus_TCP_Master_Set_Access"}) {
+    for (const char* name : {"TFSetAccess", "TFModbus_TCP_Master_Set_Access", "TFReceiveNMEA", "TFTransmitNMEA",
+             "TFReceiveJ1939", "TFTransmitJ1939"}) {
         auto* editor = f.window(name);
         QVERIFY2(editor, name);
         editor->show();
-        auto* pages = control<QTabWidget>(editor, "PageControl1");
-        for (int i = 0; i < pages->count(); ++i) {
-            pages->setCurrentIndex(i);
-            problems << overflows(editor, pages->tabText(i));
+        // An editor of one table has no pages.
+        auto* pages = editor->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        for (int i = 0; i < (pages ? pages->count() : 1); ++i) {
+            if (pages)
+                pages->setCurrentIndex(i);
+            problems << overflows(editor, pages ? pages->tabText(i) : QString());
         }
         editor->hide();
     }

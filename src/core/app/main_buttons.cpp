@@ -45,9 +45,11 @@ constexpr std::array<const char*, 24> kCreationOrder = {"TFTrelmareFirmWare", "T
     "TFModbus_TCP_Master_Set_Access", "TFDMXDefVal", "TFReceiveJ1939", "TFTransmitJ1939", "TFCAN_Rec_Frames",
     "TF_Rec_Info", "TFCAN_Send_Frame", "TF_Sen_Info", "TFNodeGuard", "TFReStart_Devices"};
 
-constexpr std::array<const char*, 14> kChangeLanguageOrder = {"TFBootTCP", "TFNew_Project", "TFOpenConf",
+// The J1939 tables follow a change as well, after the windows the main window has always renewed.
+constexpr std::array<const char*, 16> kChangeLanguageOrder = {"TFBootTCP", "TFNew_Project", "TFOpenConf",
     "TFParGen", "TFSoftOptions", "TFReceiveNMEA", "TFTransmitNMEA", "TFSet_PDO_Access", "TFSet_SDO_Client_Access",
-    "TFDMXDefVal", "TFCAN_Rec_Frames", "TF_Rec_Info", "TFCAN_Send_Frame", "TF_Sen_Info"};
+    "TFDMXDefVal", "TFCAN_Rec_Frames", "TF_Rec_Info", "TFCAN_Send_Frame", "TF_Sen_Info",
+    "TFReceiveJ1939", "TFTransmitJ1939"};
 
 } // namespace
 

@@ -6,7 +6,11 @@
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/tables/UModbus_TCP_Master_Set_Access.h"
+#include "gui/tables/UReceiveJ1939.h"
+#include "gui/tables/UReceiveNMEA.h"
 #include "gui/tables/USetAccess.h"
+#include "gui/tables/UTransmitJ1939.h"
+#include "gui/tables/UTransmitNMEA.h"
 #include "gui/update/UBootTCP.h"
 #include "gui/webcheck/options_update_check.h"
 
@@ -38,6 +42,10 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFBootTCP", make<TFBootTCP>},
     {"TFSetAccess", make<TFSetAccess>},
     {"TFModbus_TCP_Master_Set_Access", make<TFModbus_TCP_Master_Set_Access>},
+    {"TFReceiveNMEA", make<TFReceiveNMEA>},
+    {"TFTransmitNMEA", make<TFTransmitNMEA>},
+    {"TFReceiveJ1939", make<TFReceiveJ1939>},
+    {"TFTransmitJ1939", make<TFTransmitJ1939>},
 };
 
 } // namespace

@@ -1,0 +1,148 @@
+// A rule-table editor as the user meets it: the family's main window with a project open, and
+// input into the editor's grid through its real delegate.
+#pragma once
+
+#include "core/app/workspace.h"
+#include "gui/app/UTrelmareFirmWare.h"
+#include "gui/tables/rule_table_editor.h"
+#include "gui/tables/rule_table_model.h"
+#include "gui/tables/rule_table_view.h"
+#include "support/controls.h"
+#include "support/fake_ports.h"
+#include "support/gui_ports.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trelmar::testing {
+
+// Every window created, the project "Plant" open.
+struct EditorFixture : GuiPorts<FakeLauncher>
+{
+    std::unique_ptr<TFTrelmareFirmWare> main;
+
+    EditorFixture()
+    {
+        main = std::make_unique<TFTrelmareFirmWare>(services, home.path(), TFTrelmareFirmWare::Layout::family);
+        main->create_windows();
+        if (Create_New_Project(app.ws, "Plant") != 0)
+            qFatal("no project");
+    }
+    ~EditorFixture()
+    {
+        for (auto* w : QApplication::topLevelWidgets())
+            w->hide();
+    }
+    TFRuleTableEditor* editor(const char* window) const
+    {
+        auto* w = qobject_cast<TFRuleTableEditor*>(main->window(window));
+        if (!w)
+            qFatal("no editor %s", window);
+        return w;
+    }
+    // Shown as the main window shows it, without waiting in its loop; messages posted at the
+    // opening have been shown on return.
+    TFRuleTableEditor* open(const char* window)
+    {
+        auto* w = editor(window);
+        prompt.shown.clear();
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    void write(const std::string& name, const std::string& data) const { home.write("PROJECTS/Plant/" + name, data); }
+    std::string read(const std::string& name) const { return home.read("PROJECTS/Plant/" + name); }
+    bool exists(const std::string& name) const { return std::filesystem::exists(home / ("PROJECTS/Plant/" + name)); }
+    // What the prompt showed, each as "e: …", "q: …" or "i: …".
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> out;
+        for (const auto& s : prompt.shown)
+            out.push_back(std::string(1, s.kind) + ": " + s.text);
+        return out;
+    }
+};
+
+// The cell of table t, row (from 0), in the column stored under attribute.
+inline std::string cell(TFRuleTableEditor* w, int t, int row, const char* attribute)
+{
+    const RuleTable& table = w->tables()[static_cast<size_t>(t)];
+    const int c = table.desc().column_of(attribute);
+    if (c < 0)
+        qFatal("no column %s", attribute);
+    return table.cell(row, c);
+}
+
+inline QModelIndex index_of(RuleTableView* view, int row, const char* attribute)
+{
+    const int c = view->rule_model()->table().desc().column_of(attribute);
+    if (c < 0)
+        qFatal("no column %s", attribute);
+    return view->model()->index(row, RuleTableModel::model_column(c));
+}
+
+// Sets the named cells of row as an edit of the grid would.
+inline void fill(RuleTableView* view, int row, const std::vector<std::pair<const char*, const char*>>& cells)
+{
+    for (const auto& [attribute, value] : cells)
+        if (!view->model()->setData(index_of(view, row, attribute), QString::fromUtf8(value)))
+            qFatal("%s refused %s", attribute, value);
+}
+
+// Types into a text cell through the delegate's line editor, ending with Enter.
+inline void type(RuleTableView* view, int row, const char* attribute, const QString& text)
+{
+    const QModelIndex at = index_of(view, row, attribute);
+    view->setCurrentIndex(at);
+    view->edit(at);
+    auto* line = qobject_cast<QLineEdit*>(view->indexWidget(at));
+    if (!line)
+        qFatal("no line editor for %s", attribute);
+    line->clear();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Picks an item of a list cell through the delegate's list; returns what the list offered.
+inline QStringList choose(RuleTableView* view, int row, const char* attribute, const QString& item)
+{
+    const QModelIndex at = index_of(view, row, attribute);
+    view->setCurrentIndex(at);
+    view->edit(at);
+    auto* list = qobject_cast<QComboBox*>(view->indexWidget(at));
+    if (!list)
+        qFatal("no list for %s", attribute);
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    list->setCurrentIndex(list->findText(item));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return offered;
+}
+
+// A click in a check-box cell, as the user ticks it.
+inline void click(RuleTableView* view, int row, const char* attribute)
+{
+    const QModelIndex at = index_of(view, row, attribute);
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+}
+
+inline void press(TFRuleTableEditor* w, const char* button)
+{
+    control<QPushButton>(w, button)->click();
+    QCoreApplication::processEvents();
+}
+
+} // namespace trelmar::testing
