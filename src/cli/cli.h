@@ -43,6 +43,7 @@ int cmd_job(Env& env);
 int cmd_ping(Env& env);
 int cmd_update(Env& env);
 int cmd_version(Env& env);
+int cmd_service(Env& env);
 
 // Turns --home DIR, or its absence, into the program folder.
 using HomeResolver = std::function<std::filesystem::path(const std::optional<std::filesystem::path>& home)>;

@@ -11,6 +11,7 @@
 #include "platform/icmp_pinger.h"
 #include "platform/qt_http_client.h"
 #include "platform/qt_process_launcher.h"
+#include "platform/qt_udp_endpoint.h"
 #include "platform/system_clocks.h"
 
 #include <QApplication>
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
     trelmar::QtHttpClient http;
     trelmar::SteadyClock clock;
     trelmar::SystemWallClock wall_clock;
-    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
+    trelmar::QtUdpEndpoint udp;
+    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, udp}, app};
 
     trelmar::TFTrelmareFirmWare main_window(services, home);
     main_window.create_windows();

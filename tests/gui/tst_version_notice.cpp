@@ -84,7 +84,8 @@ struct Fixture
     HeldHttp http;
     FakeClock clock;
     FakeWallClock wall_clock;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
+    FakeUdpEndpoint udp;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, udp}, app};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     Fixture()

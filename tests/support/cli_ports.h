@@ -23,7 +23,8 @@ struct CliPorts
     FakeWallClock wall_clock;
     FakePinger pinger{&clock};
     FakeHttp http;
-    Ports ports{prompt, launcher, pinger, http, clock, wall_clock};
+    FakeUdpEndpoint udp{&clock};
+    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, udp};
 
     // trelmar-cli --home home args...; out and err hold only this run's output.
     int run(const std::filesystem::path& home, std::vector<std::string> args)

@@ -19,7 +19,8 @@ struct GuiPorts
     FakeWallClock wall_clock;
     FakePinger pinger{&clock};
     FakeHttp http;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
+    FakeUdpEndpoint udp{&clock};
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, udp}, app};
 };
 
 } // namespace trelmar::testing

@@ -20,6 +20,12 @@ const std::vector<BuiltinText>& builtin_texts();
 // in HACKING.md). "%1", "%2" stand for the values filled in.
 inline constexpr int kTextUpdaterRunning = 61;      // main window: while the updater runs
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
+// Advanced Functions and trelmar-cli service; %1, %2 as the comment says.
+inline constexpr int kTextServiceNoAnswer = 1251;    // device, seconds
+inline constexpr int kTextServiceUnresolved = 1252;  // address as typed, the resolver's reason
+inline constexpr int kTextServicePortInUse = 1253;   // port
+inline constexpr int kTextServicePortFailed = 1254;  // port, the system's reason
+inline constexpr int kTextServiceSendFailed = 1255;  // address, the system's reason
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started
 inline constexpr int kTextUpdaterNotStarted = 1718; // Update Device: the system refused to start it

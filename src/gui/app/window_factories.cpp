@@ -5,6 +5,7 @@
 #include "gui/app/UOpenConf.h"
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
+#include "gui/service/UAdvanceFunctions.h"
 #include "gui/update/UBootTCP.h"
 #include "gui/webcheck/options_update_check.h"
 
@@ -34,6 +35,7 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFParGen", make<TFParGen>},
     {"TFSoftOptions", make_soft_options},
     {"TFBootTCP", make<TFBootTCP>},
+    {"TFAdvanceFunctions", make<TFAdvanceFunctions>},
 };
 
 } // namespace

@@ -107,6 +107,7 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
     // The family's service window is not offered by this product.
     Btn_Advance_Functions = make_button(TS_AdvanceFunctions, "Btn_Advance_Functions", QRect(12, 14, 228, 28));
     PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), false);
+    connect(Btn_Advance_Functions, &QPushButton::clicked, this, &TFSoftOptions::Btn_Advance_FunctionsClick);
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("Panel_Bottom"));
@@ -278,6 +279,16 @@ void TFSoftOptions::Btn_OKClick()
     s.Double_Click_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
     // The main window saves the settings and re-arms Timer_Update once this returns OK.
     accept();
+}
+
+void TFSoftOptions::Btn_Advance_FunctionsClick()
+{
+    // Every window is created once, by the main window; the service window is its child too.
+    auto* service = parentWidget() ? parentWidget()->findChild<QDialog*>(QStringLiteral("FAdvanceFunctions"),
+                                         Qt::FindDirectChildrenOnly)
+                                   : nullptr;
+    if (service)
+        service->exec();
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick()

@@ -30,6 +30,8 @@ public:
     void LangClick(QObject* sender);
     void Update_CheckBox();
     void Btn_OKClick();
+    // Shows the service window created beside this one.
+    void Btn_Advance_FunctionsClick();
 
     // --- On-demand version check -------------------------------------------------------------
     // Btn_Check_Update runs whatever is installed here; this window knows nothing of the check.

@@ -30,7 +30,8 @@ struct UpdateDeviceTest : ::testing::Test
     testing::FakeWallClock wall_clock;
     testing::FakePinger pinger{&clock};
     testing::FakeHttp http;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock}, app};
+    testing::FakeUdpEndpoint udp;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, udp}, app};
     UpdateDevice update{services};
 };
 
