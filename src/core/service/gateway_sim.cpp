@@ -18,8 +18,8 @@ std::string hex_code(std::uint8_t code)
 
 std::string ignored_length(const char* code, size_t expected, size_t got)
 {
-    return std::string("ignored: ") + code + " takes " + std::to_string(expected) + " bytes, got "
-        + std::to_string(got);
+    return std::string("ignored: ") + code + " takes " + std::to_string(expected) + (expected == 1 ? " byte" : " bytes")
+        + ", got " + std::to_string(got);
 }
 
 std::vector<int> disabled_polls(const PollFlags& disabled)
