@@ -48,6 +48,13 @@ TEST(CliUsage, HelpNamesEveryOptionOfEveryCommand)
         {"update", {"--ip A.B.C.D", "--firmware", "--read-firmware", "--config", "--read-config", "--project NAME",
                        "--limit SECONDS"}},
         {"version", {"check", "--url URL"}},
+        {"service read-status", {"--ip ADDRESS", "--timeout SECONDS"}},
+        {"service write-status", {"--ip ADDRESS", "--disable LIST"}},
+        {"service read-errors", {"--ip ADDRESS", "--timeout SECONDS"}},
+        {"service read-mode", {"--ip ADDRESS", "--timeout SECONDS"}},
+        {"service write-mode", {"on|off", "--ip ADDRESS"}},
+        {"service slave", {"ID enable|disable", "--ip ADDRESS"}},
+        {"service poll", {"N enable|disable", "--ip ADDRESS"}},
     };
     for (const auto& [command, options] : commands) {
         const std::string line = usage_line(r.out, command);
