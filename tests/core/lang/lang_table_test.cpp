@@ -27,9 +27,9 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
         ASSERT_FALSE(t[i].empty()) << i;
         with_text += t[i] != " ";
     }
-    // The design's 851, the five messages this system adds (61, 550, 1716-1718) and the table
-    // machinery's own (1803-1816).
-    EXPECT_EQ(with_text, 851 + 5 + 14);
+    // The design's 851, the five messages this system adds (61, 550, 1716-1718), the table
+    // machinery's own (1803-1816) and the service functions' (1251-1255).
+    EXPECT_EQ(with_text, 851 + 5 + 14 + 5);
     EXPECT_EQ(t[1718], "The updater %1 could not be started: %2");
     EXPECT_EQ(t[-1], " ");
     EXPECT_EQ(t[2500], " ");
