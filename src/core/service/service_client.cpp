@@ -1,5 +1,6 @@
 #include "core/service/service_client.h"
 
+#include "core/app/text_convert.h"
 #include "core/lang/lang_builtin.h"
 
 #include <algorithm>
@@ -15,10 +16,7 @@ bool digits_and_dots_only(std::string_view text)
 
 std::string trimmed(const std::string& typed)
 {
-    const auto first = typed.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+    return std::string(trim(typed));
 }
 
 std::string seconds_text(std::chrono::milliseconds wait)

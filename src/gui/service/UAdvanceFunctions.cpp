@@ -138,6 +138,13 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     Set_Lang();
 }
 
+TFAdvanceFunctions::~TFAdvanceFunctions()
+{
+    // The port outlives the windows: it must not hand datagrams to one that is gone.
+    if (m_open)
+        FormClose();
+}
+
 QTableView* TFAdvanceFunctions::make_grid(QWidget* page, const char* name, PollGridModel* model,
     std::initializer_list<int> widths)
 {
@@ -215,6 +222,7 @@ void TFAdvanceFunctions::hideEvent(QHideEvent* event)
 void TFAdvanceFunctions::FormShow()
 {
     ++m_generation;
+    m_open = true;
     auto& udp = m_services.udp;
     udp.set_receiver([this](const UdpEndpoint::Datagram& d) { IdUDPS1UDPRead(d); });
     const auto port_failure = service::open_port(udp);
@@ -251,6 +259,7 @@ void TFAdvanceFunctions::FormShow()
 void TFAdvanceFunctions::FormClose()
 {
     ++m_generation;
+    m_open = false;
     m_pending.clear();
     m_resolving = false;
     m_answer_timer->stop();
@@ -342,6 +351,8 @@ void TFAdvanceFunctions::send_next()
 void TFAdvanceFunctions::resolved(const UdpEndpoint::Resolved& address)
 {
     m_resolving = false;
+    if (m_pending.empty())
+        return;
     const Pending p = std::move(m_pending.front());
     m_pending.pop_front();
     std::optional<TextMessage> failure;

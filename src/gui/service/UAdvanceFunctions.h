@@ -30,6 +30,7 @@ class TFAdvanceFunctions : public TFForm
     Q_OBJECT
 public:
     TFAdvanceFunctions(Services& services, QWidget* parent);
+    ~TFAdvanceFunctions() override;
     // Once, at creation: the window keeps the language it was created in.
     void Set_Lang() override;
 
@@ -115,6 +116,8 @@ private:
     int m_generation = 0;
     QTimer* m_answer_timer = nullptr;
     bool m_answered = false;
+    // From FormShow to FormClose: the port is this window's and its datagrams come here.
+    bool m_open = false;
 };
 
 } // namespace trelmar
