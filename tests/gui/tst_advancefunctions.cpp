@@ -125,6 +125,7 @@ void TestAdvanceFunctions::textsFromTheLanguageTableAtCreationOnly()
     QCOMPARE(pages->currentIndex(), 0);
     QCOMPARE(pages->tabText(0), QStringLiteral("Enable/Disable Modbus Polls (B0/B1)"));
     QCOMPARE(pages->tabText(3), QStringLiteral("Other Commands (B5/B6)"));
+    f.w->show(); // the grids get their rows at the first opening
     auto* acg = f.get<QTableView>("ACG")->model();
     QCOMPARE(acg->rowCount(), 1024);
     QCOMPARE(acg->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Read Status"));

@@ -66,7 +66,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     using Column = PollGridModel::Column;
     m_status_model = new PollGridModel(m_grids,
         {Column::Number, Column::ReadStatus, Column::WriteStatus, Column::Description}, this);
-    ACG = make_grid(TS_B0B1, "ACG", m_status_model, {40, 85, 85, 390});
+    ACG = make_grid(TS_B0B1, "ACG");
     ACG->setItemDelegateForColumn(2, new WriteStatusDelegate(ACG));
     ACG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
         | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -75,7 +75,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     Btn_Copy = make_button(TS_B0B1, "Btn_Copy", QRect(280, 248, 130, 28));
 
     m_errors_model = new PollGridModel(m_grids, {Column::Number, Column::Errors, Column::Description}, this);
-    ACG2 = make_grid(TS_B2, "ACG2", m_errors_model, {40, 85, 475});
+    ACG2 = make_grid(TS_B2, "ACG2");
     Btn_Read_Errors = make_button(TS_B2, "Btn_Read_Errors", QRect(4, 248, 130, 28));
 
     L_RS_TransparentMode = make_label(TS_B3B4, "L_RS_TransparentMode", 12, 14, true);
@@ -145,22 +145,33 @@ TFAdvanceFunctions::~TFAdvanceFunctions()
         FormClose();
 }
 
-QTableView* TFAdvanceFunctions::make_grid(QWidget* page, const char* name, PollGridModel* model,
-    std::initializer_list<int> widths)
+QTableView* TFAdvanceFunctions::make_grid(QWidget* page, const char* name)
 {
     auto* grid = new QTableView(page);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setModel(model);
     grid->setGeometry(4, 4, kClientWidth - 30, 236);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
-    int column = 0;
-    for (const int width : widths)
-        grid->setColumnWidth(column++, width);
     return grid;
+}
+
+void TFAdvanceFunctions::attach_grids()
+{
+    // Laying out 1024 rows costs a tenth of the program's start; the grids get their rows when
+    // the window is first shown.
+    if (ACG->model())
+        return;
+    const auto attach = [](QTableView* grid, PollGridModel* model, std::initializer_list<int> widths) {
+        grid->setModel(model);
+        int column = 0;
+        for (const int width : widths)
+            grid->setColumnWidth(column++, width);
+    };
+    attach(ACG, m_status_model, {40, 85, 85, 390});
+    attach(ACG2, m_errors_model, {40, 85, 475});
 }
 
 void TFAdvanceFunctions::Set_Lang()
@@ -223,6 +234,7 @@ void TFAdvanceFunctions::FormShow()
 {
     ++m_generation;
     m_open = true;
+    attach_grids();
     auto& udp = m_services.udp;
     udp.set_receiver([this](const UdpEndpoint::Datagram& d) { IdUDPS1UDPRead(d); });
     const auto port_failure = service::open_port(udp);

@@ -70,7 +70,8 @@ private:
     void resolved(const UdpEndpoint::Resolved& address);
     void show_failure(const TextMessage& message);
     void show_no_answer(const QString& text);
-    QTableView* make_grid(QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths);
+    QTableView* make_grid(QWidget* page, const char* name);
+    void attach_grids();
 
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_IP_Address = nullptr;
