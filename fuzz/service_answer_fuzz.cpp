@@ -28,7 +28,7 @@ void client_side(std::span<const std::uint8_t> d)
                 "eight polls per bitmap byte, up to the last row");
             grids.apply(*s);
         } else if (const auto* e = std::get_if<ErrorsAnswer>(&*answer)) {
-            fuzz::require(last_cmd == 2 && d[0] == 0xB2, "counters answer B2");
+            fuzz::require(last_cmd == 2 && d[0] == 0xB2 && d.size() >= 5, "counters answer B2, one at least");
             fuzz::require(e->counters.size() == std::min((d.size() - 1) / 4, static_cast<size_t>(kPolls)),
                 "whole counters only, up to the last row");
             grids.apply(*e);

@@ -297,6 +297,13 @@ TEST_F(ServiceCliOnLoopback, OnlyTheAddressedDeviceIsHeard)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "No answer from 127.0.0.2 within 1 s.\n");
 
+    // Sent to this computer's own address, each read request comes back to its sender: no answer.
+    for (const char* read : {"read-status", "read-errors", "read-mode"}) {
+        r = cli({read, "--ip", "127.0.0.1", "--timeout", "1"});
+        EXPECT_EQ(r.status, 1) << read << ": " << r.out;
+        EXPECT_EQ(r.err, "No answer from 127.0.0.1 within 1 s.\n");
+    }
+
     // The same bytes from the address asked are the answer, whether or not it listens on 10000.
     Stranger device("127.0.0.4", {0xB0, 0x01});
     r = cli({"read-status", "--ip", "127.0.0.4", "--timeout", "5"});

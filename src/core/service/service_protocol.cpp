@@ -70,8 +70,9 @@ std::optional<Answer> parse_answer(int last_cmd, std::span<const std::uint8_t> d
         return std::nullopt;
     if (last_cmd == 0 && n >= 2 && d[0] == ReadStatus)
         return StatusAnswer{read_bitmap(d.subspan(1))};
-    if (last_cmd == 2 && d[0] == ReadErrors) {
-        // Whole counters only; a bare code fills nothing but is still the answer.
+    if (last_cmd == 2 && n >= 5 && d[0] == ReadErrors) {
+        // Whole counters only. A bare code would fill nothing, and is what a request sent to this
+        // computer's own address brings back: it is not the gateway's answer.
         ErrorsAnswer a;
         for (size_t p = 1; p + 4 <= n && a.counters.size() < static_cast<size_t>(kPolls); p += 4)
             a.counters.push_back(static_cast<std::uint32_t>(d[p]) | static_cast<std::uint32_t>(d[p + 1]) << 8

@@ -84,7 +84,7 @@ struct ModeAnswer
 using Answer = std::variant<StatusAnswer, ErrorsAnswer, ModeAnswer>;
 
 // What a datagram answers while Last_CMD is last_cmd; none for another kind or a datagram too
-// short to carry anything.
+// short to carry anything (a B0 bitmap byte, a whole B2 counter, the B4 mode byte).
 std::optional<Answer> parse_answer(int last_cmd, std::span<const std::uint8_t> datagram);
 
 // The gateway's side: a bitmap of polls (bit set: disabled), and counters least significant
