@@ -177,8 +177,8 @@ void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()
     QCOMPARE(f.cell("ACG", 3, 3),
         QStringLiteral("Write; Slave ID = 1; Type = Holding Register; Address = 10; NPoint = 1; Mnemonic = W; "));
     QCOMPARE(f.cell("ACG", 4, 3), QString());
-    QCOMPARE(f.cell("ACG", 1, 0), QStringLiteral("1"));
-    QCOMPARE(f.cell("ACG", 1024, 0), QStringLiteral("1024"));
+    QCOMPARE(f.cell("ACG", 1, 0), QString()); // the N column stays empty
+    QCOMPARE(f.cell("ACG", 1024, 0), QString());
     QCOMPARE(f.cell("ACG", 1024, 2), QStringLiteral("Enable"));
     QCOMPARE(f.w->Last_CMD(), -1);
     QVERIFY(f.errors().empty());

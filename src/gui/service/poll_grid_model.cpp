@@ -50,9 +50,6 @@ QVariant PollGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const Column column = m_columns[static_cast<size_t>(index.column())];
-    // The poll's number, so that a row can be found among 1024.
-    if (column == Column::Number)
-        return index.row() + 1;
     return qs(cell(index.row(), column));
 }
 
