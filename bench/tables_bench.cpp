@@ -89,12 +89,12 @@ void BM_Load_Full_Document(benchmark::State& state)
 {
     BenchDir dir;
     const auto file = dir.path / "MB_TCP_Master.xml";
-    if (!save_table_document(file, mb_tcp_master::Document(), full_tables(mb_tcp_master::Document()))) {
+    if (!save_table_document(file, mb_tcp_master::document(), full_tables(mb_tcp_master::document()))) {
         state.SkipWithError("cannot write the sample document");
         return;
     }
     for (auto _ : state) {
-        auto loaded = load_table_document(file, mb_tcp_master::Document());
+        auto loaded = load_table_document(file, mb_tcp_master::document());
         benchmark::DoNotOptimize(loaded);
     }
     state.SetItemsProcessed(state.iterations());
@@ -103,9 +103,9 @@ BENCHMARK(BM_Load_Full_Document)->Unit(benchmark::kMicrosecond);
 
 void BM_Table_Document_Xml(benchmark::State& state)
 {
-    const auto tables = full_tables(mb_tcp_master::Document());
+    const auto tables = full_tables(mb_tcp_master::document());
     for (auto _ : state) {
-        auto xml = table_document_xml(mb_tcp_master::Document(), tables);
+        auto xml = table_document_xml(mb_tcp_master::document(), tables);
         benchmark::DoNotOptimize(xml);
     }
     state.SetItemsProcessed(state.iterations());
@@ -117,9 +117,9 @@ void BM_Save_Full_Document(benchmark::State& state)
 {
     BenchDir dir;
     const auto file = dir.path / "MB_TCP_Master.xml";
-    const auto tables = full_tables(mb_tcp_master::Document());
+    const auto tables = full_tables(mb_tcp_master::document());
     for (auto _ : state) {
-        if (!save_table_document(file, mb_tcp_master::Document(), tables)) {
+        if (!save_table_document(file, mb_tcp_master::document(), tables)) {
             state.SkipWithError("save failed");
             return;
         }
@@ -131,7 +131,7 @@ BENCHMARK(BM_Save_Full_Document)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // 512 rows from a spreadsheet into the write table, the other table kept.
 void BM_Csv_Import_512(benchmark::State& state)
 {
-    const auto& doc = mb_tcp_master::Document();
+    const auto& doc = mb_tcp_master::document();
     const auto tables = full_tables(doc);
     const std::string csv = export_csv(tables[mb_tcp_master::Write]);
     for (auto _ : state) {
@@ -149,7 +149,7 @@ BENCHMARK(BM_Csv_Import_512)->Unit(benchmark::kMicrosecond);
 
 void BM_Csv_Export_512(benchmark::State& state)
 {
-    const auto tables = full_tables(mb_tcp_master::Document());
+    const auto tables = full_tables(mb_tcp_master::document());
     for (auto _ : state) {
         auto csv = export_csv(tables[mb_tcp_master::Write]);
         benchmark::DoNotOptimize(csv);
@@ -161,7 +161,7 @@ BENCHMARK(BM_Csv_Export_512)->Unit(benchmark::kMicrosecond);
 // Inserting at the top of a full table moves all 512 rows.
 void BM_Insert_Row_Full(benchmark::State& state)
 {
-    auto tables = full_tables(mb_tcp_master::Document());
+    auto tables = full_tables(mb_tcp_master::document());
     auto& t = tables[mb_tcp_master::Write];
     for (auto _ : state) {
         t.Insert_Row(0);

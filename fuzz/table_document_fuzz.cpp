@@ -6,6 +6,8 @@
 #include "core/tables/table_kind.h"
 #include "fuzz_file.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace trelmar;
@@ -20,15 +22,36 @@ RuleTable as_saved(const RuleTable& t)
     return kept;
 }
 
+// Frames beside the input, so that a map that follows them pairs its rows, settles them and
+// checks them; their own numbers are sound, so that a saved map reads back whole.
+void write_followed(const TableDesc& table)
+{
+    if (table.follows.file_name.empty() || !table.follows.document)
+        return;
+    const DocumentDesc& frames = *table.follows.document;
+    auto tables = blank_tables(frames);
+    RuleTable& t = tables.at(static_cast<size_t>(table.follows.table));
+    const char* const dimensions[] = {"2", "8", "0", "8"};
+    for (int r = 0; r < 4; ++r) {
+        t.set_cell(r, t.desc().column_of("Cob_Id"), "0x" + std::to_string(100 + r));
+        t.set_cell(r, t.desc().column_of("Dimension"), dimensions[r]);
+    }
+    fuzz::require(save_table_document(fuzz::scratch_dir() / table.follows.file_name, frames, tables),
+        "the frames are written");
+}
+
 void one_kind(const TableKind& kind, const std::filesystem::path& file, const LangTable& lang)
 {
     const DocumentDesc& doc = *kind.document;
+    for (const auto& table : doc.tables)
+        write_followed(table);
     const TableLoad loaded = load_table_document(file, doc);
     fuzz::require(loaded.exists, "the input file is there");
     fuzz::require(static_cast<int>(loaded.tables.size()) == doc.table_count(), "one table per section");
     for (const auto& issue : loaded.issues)
-        fuzz::require(issue.text >= kTextTableLoadStopped && issue.text <= kTextTableNoRoot,
-            "a load issue names one of its texts");
+        fuzz::require(std::any_of(added_texts().begin(), added_texts().end(),
+                          [&issue](const BuiltinText& t) { return t.index == issue.text; }),
+            "a load issue names one of the texts added for it");
     if (!loaded.error.empty())
         fuzz::require(loaded.issues.empty(), "an unreadable document has no partial issues");
 

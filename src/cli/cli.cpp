@@ -1,5 +1,8 @@
 #include "cli/cli.h"
 
+#include "core/app/home_dir.h"
+#include "core/app/locked_edit.h"
+
 #include <map>
 #include <ostream>
 
@@ -28,12 +31,21 @@ void usage(std::ostream& out)
            "  service slave ID enable|disable --ip ADDRESS\n"
            "  service poll N enable|disable --ip ADDRESS\n"
            "  version check [--url URL]\n"
+           "  table kinds\n"
+           "  table show KIND [--project NAME] [--section NAME]\n"
+           "  table check KIND [--project NAME]\n"
+           "  table export KIND [--project NAME] [--section NAME] [--csv FILE]\n"
+           "  table import KIND FILE [--project NAME] [--section NAME]\n"
+           "  eds write FILE [--project NAME]\n"
+           "  gsd write FILE [--project NAME]\n"
            "  --help\n"
            "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
            "--project NAME: acts on that project instead of the open one.\n"
            "--ip ADDRESS: the device's address; service also takes a host name, and uses UDP port 10000 at both ends.\n"
            "--timeout SECONDS: how long a service read waits for the gateway's answer (default 3).\n"
            "--disable LIST: the polls write-status disables, such as 1,5-9; every other poll is enabled.\n"
+           "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
+           "--csv FILE: the CSV file to write instead of standard output.\n"
            "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
            "update also 3 when the updater ended with an error, 4 when it was still running at the limit.\n";
 }
@@ -58,7 +70,7 @@ bool Env::save_settings()
     const std::string open_name = app.ws.Proj_Name;
     if (remembered_project)
         app.ws.Proj_Name = *remembered_project;
-    const bool saved = app.save_settings(&error);
+    const bool saved = app.save_settings(&error, SettingsWrite::changed_only);
     app.ws.Proj_Name = open_name;
     if (saved)
         return true;
@@ -77,7 +89,7 @@ bool Env::require_project()
         }
         const std::string name = args[i + 1];
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        const auto folder = find_project(app.ws.Projects_Dir, name);
+        const auto folder = find_project(app.ws.Projects_Dir, name, app.ws.normalizer);
         if (!folder) {
             fail_text(18);
             return false;
@@ -93,6 +105,13 @@ bool Env::require_project()
     return true;
 }
 
+int Env::edit_document(const std::filesystem::path& document, const std::function<int()>& edit)
+{
+    std::string error;
+    const auto status = edit_locked(document, edit, &error);
+    return status ? *status : fail(error);
+}
+
 int run(const std::vector<std::string>& all_args, const Ports& ports, const HomeResolver& resolve_home,
     std::ostream& out, std::ostream& err)
 {
@@ -103,7 +122,12 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
             usage(err);
             return 2;
         }
-        home_override = args[1];
+        std::string error;
+        home_override = home_option(args[1], &error);
+        if (!home_override) {
+            err << error << '\n';
+            return 2;
+        }
         args.erase(args.begin(), args.begin() + 2);
     }
     const std::filesystem::path home = resolve_home(home_override);
@@ -124,6 +148,9 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
         {"update", cmd_update},
         {"version", cmd_version},
         {"service", cmd_service},
+        {"table", cmd_table},
+        {"eds", cmd_eds},
+        {"gsd", cmd_gsd},
     };
     const auto it = groups.find(args[0]);
     if (it == groups.end()) {
@@ -133,11 +160,14 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
     }
 
     AppContext app;
+    app.ws.normalizer = &ports.normalizer;
     app.start(home);
+    if (const auto warning = app.settings_warning(); !warning.empty())
+        err << "warning: " << warning << '\n';
     Services services{ports, app};
     Env env{services, app, std::vector<std::string>(args.begin() + 1, args.end()), out, err, {}};
     const int status = it->second(env);
-    // Like the configurator at its close, every command leaves the settings file written.
+    // Only a change is written, so a command run beside another cannot undo its change.
     if (!env.save_settings() && status == 0)
         return 1;
     return status;

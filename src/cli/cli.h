@@ -28,10 +28,15 @@ struct Env
     int fail_text(int index);
     // Prints a plain message to standard error and returns exit status 1.
     int fail(const std::string& message);
-    // Saves Trelmar.xml as the program does; reports a failure.
+    // Saves the settings this command changed into Trelmar.xml (nothing when it changed none);
+    // reports a failure.
     bool save_settings();
     // Applies "--project NAME" from args (removing it); refuses with text 18 when no project is open.
     bool require_project();
+    // Every command that changes a project document runs its read, change and save through
+    // this: edit runs under the document's lock and its exit status is returned; 1 with the
+    // reason printed when the lock cannot be had.
+    int edit_document(const std::filesystem::path& document, const std::function<int()>& edit);
 };
 
 int cmd_project(Env& env);
@@ -43,6 +48,9 @@ int cmd_job(Env& env);
 int cmd_ping(Env& env);
 int cmd_update(Env& env);
 int cmd_version(Env& env);
+int cmd_table(Env& env);
+int cmd_eds(Env& env);
+int cmd_gsd(Env& env);
 int cmd_service(Env& env);
 
 // Turns --home DIR, or its absence, into the program folder.

@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 
 #include "core/app/text_convert.h"
+#include "core/app/utf8_text.h"
 #include "core/lang/lang_list.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ int cmd_lang(Env& env)
     }
     if (a.size() == 1 && a[0] == "list") {
         for (const auto& name : language_names(env.app))
-            env.out << name << '\n';
+            env.out << escape_for_listing(name) << '\n';
         return 0;
     }
     if (a.size() == 2 && a[0] == "use") {

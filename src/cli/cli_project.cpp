@@ -1,6 +1,8 @@
 // project new | list | open | show
 #include "cli/cli.h"
 
+#include "core/app/utf8_text.h"
+
 #include <ostream>
 
 namespace trelmar::cli {
@@ -16,11 +18,11 @@ int cmd_project(Env& env)
     }
     if (sub == "list" && a.size() == 1) {
         for (const auto& name : Load_Existing_Configuration(env.app.ws.Projects_Dir))
-            env.out << name << '\n';
+            env.out << escape_for_listing(name) << '\n';
         return 0;
     }
     if (sub == "open" && a.size() == 2) {
-        const auto folder = find_project(env.app.ws.Projects_Dir, a[1]);
+        const auto folder = find_project(env.app.ws.Projects_Dir, a[1], env.app.ws.normalizer);
         if (!folder)
             return env.fail("no project named " + a[1] + " in " + env.app.ws.Projects_Dir.string());
         env.app.ws.open_project(*folder);
@@ -29,7 +31,7 @@ int cmd_project(Env& env)
     if (sub == "show" && a.size() == 1) {
         if (!env.app.ws.project_open())
             return env.fail_text(18);
-        env.out << env.app.ws.Proj_Name << '\n';
+        env.out << escape_for_listing(env.app.ws.Proj_Name) << '\n';
         return 0;
     }
     return env.fail("usage: trelmar-cli project new NAME | list | open NAME | show");
@@ -40,9 +42,10 @@ int cmd_settings(Env& env)
     if (env.args.size() != 1 || env.args[0] != "show")
         return env.fail("usage: trelmar-cli settings show");
     const auto& s = env.app.settings;
-    env.out << "Proj_Name=" << env.app.ws.Proj_Name << '\n'
-            << "Last_IP=" << s.Last_IP << '\n'
-            << "Lang_Name=" << s.Lang_Name << '\n'
+    // Each setting stays on its own line whatever a hand-edited Trelmar.xml holds.
+    env.out << "Proj_Name=" << escape_for_listing(env.app.ws.Proj_Name) << '\n'
+            << "Last_IP=" << escape_for_listing(s.Last_IP) << '\n'
+            << "Lang_Name=" << escape_for_listing(s.Lang_Name) << '\n'
             << "Enable_Internet=" << (s.Enable_Internet ? 1 : 0) << '\n'
             << "Enable_Update=" << (s.Enable_Update ? 1 : 0) << '\n'
             << "Enable_Jump_Field_Tables=" << (s.Enable_Jump_Field_Tables ? 1 : 0) << '\n'

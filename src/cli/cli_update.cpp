@@ -49,8 +49,9 @@ bool parse_job_options(Env& env, JobOptions& options, const char* usage, long* l
     const auto& a = env.args;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--ip" && i + 1 < a.size()) {
-            if (!split_ip(a[++i], options.ip)) {
-                env.fail("--ip needs an address of four parts separated by dots: " + a[i]);
+            // The window's rule: four whole numbers 0-255, nothing else reaches the job file.
+            if (!Valid_IP(a[++i], options.ip)) {
+                env.fail_text(1714);
                 return false;
             }
             have_ip = true;

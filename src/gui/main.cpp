@@ -1,5 +1,6 @@
 // The configurator: creates every window once, main window first, and runs the event loop.
 // The only place where the windows' ports to the outside world are built.
+#include "core/app/home_dir.h"
 #include "core/app/product.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/app/screenshot_tour.h"
@@ -11,6 +12,7 @@
 #include "platform/icmp_pinger.h"
 #include "platform/qt_http_client.h"
 #include "platform/qt_process_launcher.h"
+#include "platform/qt_text_normalizer.h"
 #include "platform/qt_udp_endpoint.h"
 #include "platform/system_clocks.h"
 
@@ -25,12 +27,22 @@ int main(int argc, char** argv)
     QElapsedTimer since_main;
     since_main.start();
     // Answered before the application object exists, so it works without a display.
+    std::optional<std::filesystem::path> home_override;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << "usage: trelmar [--home DIR]\n"
+            std::cout << "usage: trelmar [--home DIR] [--family]\n"
                          "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
+                         "--family: the main window with every step and editor of the converter family, and the Options window's Advanced Functions tab.\n"
                          "--help: this text.\n";
             return 0;
+        }
+        if (std::strcmp(argv[i], "--home") == 0 && !home_override) {
+            std::string error;
+            home_override = trelmar::home_option(i + 1 < argc ? argv[++i] : "", &error);
+            if (!home_override) {
+                std::cerr << error << '\n';
+                return 2;
+            }
         }
     }
     QApplication qapp(argc, argv);
@@ -38,15 +50,13 @@ int main(int argc, char** argv)
     // No display name: the platform would append it to every window title.
 
     const QStringList args = QCoreApplication::arguments();
-    std::optional<std::filesystem::path> home_override;
-    const auto at = args.indexOf(QStringLiteral("--home"));
-    if (at > 0 && at + 1 < args.size())
-        home_override = args[at + 1].toStdString();
     const std::filesystem::path home = trelmar::resolve_app_home(home_override).exe_dir;
     const bool startup_probe = args.contains(QStringLiteral("--startup-probe"));
+    const auto layout = args.contains(QStringLiteral("--family")) ? trelmar::TFTrelmareFirmWare::Layout::family
+                                                                   : trelmar::TFTrelmareFirmWare::Layout::product;
 
     trelmar::AppContext app;
-    trelmar::QtPrompt prompt;
+    trelmar::QtPrompt prompt(app);
     trelmar::QtProcessLauncher process_launcher;
     trelmar::BusyLauncher launcher(process_launcher, app);
     trelmar::IcmpPinger icmp_pinger;
@@ -54,10 +64,11 @@ int main(int argc, char** argv)
     trelmar::QtHttpClient http;
     trelmar::SteadyClock clock;
     trelmar::SystemWallClock wall_clock;
+    trelmar::QtTextNormalizer normalizer;
     trelmar::QtUdpEndpoint udp;
-    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, udp}, app};
+    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
 
-    trelmar::TFTrelmareFirmWare main_window(services, home);
+    trelmar::TFTrelmareFirmWare main_window(services, home, layout);
     main_window.create_windows();
     trelmar::FirstPaintProbe probe(since_main);
     if (startup_probe)

@@ -9,7 +9,7 @@ class QtProcessLauncher : public ProcessLauncher
 {
 public:
     Result run_and_wait(const std::string& program, const std::vector<std::string>& args, bool hidden,
-        std::chrono::milliseconds limit, const Tick& tick) override;
+        std::chrono::milliseconds limit, const Tick& tick, const Options& options) override;
 };
 
 } // namespace trelmar

@@ -1,4 +1,5 @@
 #include "support/cli_run.h"
+#include "support/racing_processes.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@ namespace trelmar {
 namespace {
 
 using testing::run_cli;
+using testing::run_racing;
 using testing::TempHome;
 
 const char* const kDefaults = "EtherNetIP_IP1=192\nEtherNetIP_IP2=168\nEtherNetIP_IP3=0\nEtherNetIP_IP4=5\n"
@@ -140,6 +142,24 @@ TEST(CommCli, BrokenDocumentIsReportedAndLeftAlone)
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("ParGen.xml: line 3"), std::string::npos) << r.err;
         EXPECT_EQ(p.doc(), broken);
+    }
+}
+
+// Commands setting different keys at the same moment: each reads, changes and saves the
+// document under its lock, so none saves over a copy that lacks another's change.
+TEST(CommCli, RacingSetsOfDifferentKeysAllLand)
+{
+    Project p;
+    const auto set = [&p](const std::string& key, const std::string& value) {
+        return [&p, key, value] { return run_cli(p.home.path(), {"comm", "set", key + "=" + value}).status == 0; };
+    };
+    for (int round = 1; round <= 15; ++round) {
+        const std::string v = std::to_string(round);
+        ASSERT_TRUE(run_racing({set("EtherNetIP_IP4", v), set("EtherNetIP_SM4", v), set("EtherNetIP_GAT4", v)}));
+        const std::string shown = run_cli(p.home.path(), {"comm", "show"}).out;
+        for (const char* key : {"EtherNetIP_IP4", "EtherNetIP_SM4", "EtherNetIP_GAT4"}) {
+            EXPECT_NE(shown.find(key + ("=" + v) + "\n"), std::string::npos) << "round " << round << ":\n" << shown;
+        }
     }
 }
 

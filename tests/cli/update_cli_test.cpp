@@ -98,7 +98,7 @@ TEST_F(UpdateCli, JobWriteFollowsTheFlags)
         {{}, {}, {}, {}},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"job", "write", "--ip", "010. .0.7"};
+        std::vector<std::string> args = {"job", "write", "--ip", "010.0.0.7"};
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         std::string cmd;
         for (const auto& a : args)
@@ -110,7 +110,7 @@ TEST_F(UpdateCli, JobWriteFollowsTheFlags)
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file((home / "Ethernet_Update.xml").c_str()));
         const auto root = doc.child("Ethernet_Update");
-        EXPECT_STREQ(root.child_value("IP_Address_Dev"), "010. .0.7");
+        EXPECT_STREQ(root.child_value("IP_Address_Dev"), "010.0.0.7");
         std::vector<std::string> files, read_back, app_after;
         for (auto op : root.child("Operations").children("Operation")) {
             const std::string file = op.child_value("Ope_FileName");
@@ -128,7 +128,6 @@ TEST_F(UpdateCli, JobWriteRefusesBadArguments)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"job", "write"},
-        {"job", "write", "--ip", "10.0.0"},
         {"job", "write", "--ip", "10.0.0.7", "--everything"},
         {"job", "write", "--ip"},
     };
@@ -138,6 +137,38 @@ TEST_F(UpdateCli, JobWriteRefusesBadArguments)
         EXPECT_FALSE(r.err.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(home / "Ethernet_Update.xml"));
+}
+
+// Both commands take the address the Update Device window would: four whole numbers 0-255,
+// blanks around each allowed; anything else gets the window's message and writes nothing.
+const char* const kBadAddresses[] = {"300.1.1.1", "a.b.c.d", "1.2.3.<x/>", "10.0.0.7\x01x", "10.0.0", "10..0.7",
+    "10.0.0.7.1", "-1.0.0.7", ""};
+
+TEST_F(UpdateCli, JobWriteAndUpdateRefuseAnAddressTheWindowRefuses)
+{
+    install_updater();
+    for (const std::string address : kBadAddresses) {
+        SCOPED_TRACE(address);
+        auto r = run_cli(home.path(), {"job", "write", "--ip", address, "--config"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Error!!! Check the Ip Address\n");
+        EXPECT_EQ(r.out, "");
+
+        CliPorts cli;
+        cli.pinger.fallback = Reply::Answered;
+        EXPECT_EQ(cli.run(home.path(), {"update", "--ip", address, "--config"}), 1);
+        EXPECT_EQ(cli.err.str(), "Error!!! Check the Ip Address\n");
+        EXPECT_TRUE(cli.pinger.addresses.empty());
+        EXPECT_TRUE(cli.launcher.started.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "Ethernet_Update.xml"));
+    EXPECT_FALSE(std::filesystem::exists(home / "PROJECTS/Plant/bin/bank.bin"));
+    EXPECT_EQ(read_settings(home / "Trelmar.xml").Last_IP, "192.168.2.205");
+
+    // Blanks around a part are the window's too; the job file gets the numbers alone.
+    const auto r = run_cli(home.path(), {"job", "write", "--ip", " 10 . 0.0.7\t"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(home.read("Ethernet_Update.xml").find("<IP_Address_Dev>10.0.0.7</IP_Address_Dev>"), std::string::npos);
 }
 
 TEST_F(UpdateCli, PingPrintsTheVerdict)
@@ -213,19 +244,26 @@ TEST_F(UpdateCli, UpdateWarnsOfAMissingFirmwareFile)
 TEST_F(UpdateCli, UpdateRefusesAnAddressThatIsNotFound)
 {
     install_updater();
-    const auto r = run_cli(home.path(), {"update", "--ip", "1..2.3", "--config"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error!!! Check the Ip Address\nDevice not found in network\n");
-    EXPECT_FALSE(std::filesystem::exists(home / "Ethernet_Update.xml"));
-    EXPECT_FALSE(std::filesystem::exists(home / "updater.log"));
-    EXPECT_EQ(read_settings(home / "Trelmar.xml").Last_IP, "192.168.2.205");
-
-    // A silent device, checked for its ten seconds.
-    CliPorts cli;
-    EXPECT_EQ(cli.run(home.path(), {"update", "--ip", "10.0.0.7", "--config"}), 1);
-    EXPECT_EQ(cli.err.str(), "Device Not Found!\nDevice not found in network\n");
-    EXPECT_TRUE(cli.launcher.started.empty());
-    EXPECT_FALSE(std::filesystem::exists(home / "Ethernet_Update.xml"));
+    struct Case
+    {
+        Reply reply;
+        const char* err;
+    };
+    // The real pinger answers Unresolvable for a name it cannot look up.
+    const Case cases[] = {
+        {Reply::Unresolvable, "Error!!! Check the Ip Address\nDevice not found in network\n"},
+        {Reply::NoAnswer, "Device Not Found!\nDevice not found in network\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        CliPorts cli;
+        cli.pinger.fallback = c.reply;
+        EXPECT_EQ(cli.run(home.path(), {"update", "--ip", "10.0.0.7", "--config"}), 1);
+        EXPECT_EQ(cli.err.str(), c.err);
+        EXPECT_TRUE(cli.launcher.started.empty());
+        EXPECT_FALSE(std::filesystem::exists(home / "Ethernet_Update.xml"));
+        EXPECT_EQ(read_settings(home / "Trelmar.xml").Last_IP, "192.168.2.205");
+    }
 }
 
 TEST_F(UpdateCli, UpdateTellsHowTheUpdaterEnded)

@@ -18,7 +18,7 @@ std::string usage_line(const std::string& help, const std::string& command)
     std::string line, found;
     bool inside = false;
     while (std::getline(in, line)) {
-        if (line.rfind("  " + command + " ", 0) == 0) {
+        if (line == "  " + command || line.rfind("  " + command + " ", 0) == 0) {
             found = line;
             inside = true;
         } else if (inside && line.rfind("         ", 0) == 0) {
@@ -55,6 +55,13 @@ TEST(CliUsage, HelpNamesEveryOptionOfEveryCommand)
         {"service write-mode", {"on|off", "--ip ADDRESS"}},
         {"service slave", {"ID enable|disable", "--ip ADDRESS"}},
         {"service poll", {"N enable|disable", "--ip ADDRESS"}},
+        {"table kinds", {}},
+        {"table show", {"KIND", "--project NAME", "--section NAME"}},
+        {"table check", {"KIND", "--project NAME"}},
+        {"table export", {"KIND", "--project NAME", "--section NAME", "--csv FILE"}},
+        {"table import", {"KIND FILE", "--project NAME", "--section NAME"}},
+        {"eds", {"write", "FILE", "--project NAME"}},
+        {"gsd", {"write FILE", "--project NAME"}},
     };
     for (const auto& [command, options] : commands) {
         const std::string line = usage_line(r.out, command);

@@ -42,13 +42,14 @@ struct Fixture : GuiPorts<FakeLauncher>
     TFAdvanceFunctions* w = nullptr;
 
     // udp_override: the real port for the simulator's tests; the stand-in otherwise.
-    explicit Fixture(UdpEndpoint* udp_override = nullptr)
+    explicit Fixture(UdpEndpoint* udp_override = nullptr,
+        TFTrelmareFirmWare::Layout layout = TFTrelmareFirmWare::Layout::product)
         : real(udp_override ? std::make_unique<Services>(Services{{prompt, launcher, pinger, http, clock, wall_clock,
-                                                                      *udp_override},
+                                                                      normalizer, *udp_override},
                                   app})
                             : nullptr)
     {
-        main = std::make_unique<TFTrelmareFirmWare>(real ? *real : services, home.path());
+        main = std::make_unique<TFTrelmareFirmWare>(real ? *real : services, home.path(), layout);
         main->create_windows();
         w = main->window<TFAdvanceFunctions>();
         if (!w)
@@ -120,12 +121,16 @@ void TestAdvanceFunctions::textsFromTheLanguageTableAtCreationOnly()
     Fixture f;
     QCOMPARE(f.w->size(), QSize(635, 465));
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Advance Functions"));
+    // Controls come with the first showing, in the language of the window's creation.
+    QVERIFY(!f.w->built());
+    f.app.lang.set(1207, "Leggi stato");
+    QCOMPARE(f.get<QPushButton>("Btn_Read_Status")->text(), QStringLiteral("Read Status"));
     auto* pages = f.get<QTabWidget>("PageControl1");
     QCOMPARE(pages->count(), 4);
     QCOMPARE(pages->currentIndex(), 0);
     QCOMPARE(pages->tabText(0), QStringLiteral("Enable/Disable Modbus Polls (B0/B1)"));
     QCOMPARE(pages->tabText(3), QStringLiteral("Other Commands (B5/B6)"));
-    f.w->show(); // the grids get their rows at the first opening
+    f.w->show();
     auto* acg = f.get<QTableView>("ACG")->model();
     QCOMPARE(acg->rowCount(), 1024);
     QCOMPARE(acg->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Read Status"));
@@ -143,7 +148,6 @@ void TestAdvanceFunctions::textsFromTheLanguageTableAtCreationOnly()
 
     // The main window's language change passes this window by.
     f.app.lang.set(1200, "Funzioni avanzate");
-    f.app.lang.set(1207, "Leggi stato");
     f.main->Change_Language();
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Advance Functions"));
     QCOMPARE(f.get<QPushButton>("Btn_Read_Status")->text(), QStringLiteral("Read Status"));
@@ -517,22 +521,33 @@ void TestAdvanceFunctions::againstTheSimulator()
 
 void TestAdvanceFunctions::theOptionsTabOpensIt()
 {
-    Fixture f;
+    {
+        // this product hides the tab
+        Fixture f;
+        auto* options = f.main->window<TFSoftOptions>();
+        options->show();
+        auto* pages = control<QTabWidget>(options, "PC_Options");
+        QVERIFY(!pages->isTabVisible(pages->indexOf(control(options, "TS_AdvanceFunctions"))));
+        options->hide();
+    }
+
+    Fixture f(nullptr, TFTrelmareFirmWare::Layout::family);
     auto* options = f.main->window<TFSoftOptions>();
+    options->show();
     auto* pages = control<QTabWidget>(options, "PC_Options");
     auto* tab = control(options, "TS_AdvanceFunctions");
-    // this product hides the tab
-    QVERIFY(!pages->isTabVisible(pages->indexOf(tab)));
-    pages->setTabVisible(pages->indexOf(tab), true);
-    options->show();
+    QVERIFY(pages->isTabVisible(pages->indexOf(tab)));
     pages->setCurrentWidget(tab);
+    auto* button = control<QPushButton>(options, "Btn_Advance_Functions");
+    QVERIFY(button->isEnabled());
+    QCOMPARE(button->toolTip(), QString());
 
     QString opened;
     auto closed = when_modal([&](QWidget* modal) {
         opened = modal->objectName();
         static_cast<QDialog*>(modal)->reject();
     });
-    QTest::mouseClick(control<QPushButton>(options, "Btn_Advance_Functions"), Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(*closed);
     QCOMPARE(opened, QStringLiteral("FAdvanceFunctions"));
     QCOMPARE(f.udp.opens, 1);

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,11 +86,13 @@ class TestBootTCP : public QObject
     Q_OBJECT
 private slots:
     void createdWithTextsSizeAndAllOptionsTicked();
+    void pingHasAPictureOfItsOwn();
     void openingFillsTheBoxesFromLastIP_data();
     void openingFillsTheBoxesFromLastIP();
     void dotMovesToTheNextBox();
     void checkVerdicts_data();
     void checkVerdicts();
+    void checkShowsThatItIsRunning();
     void checkCanBeCancelledAndKeepsTheWindowAlive();
     void nextNeedsASuccessfulCheck();
     void nextStoresTheAddressAndReopeningNeedsANewCheck();
@@ -133,6 +136,14 @@ void TestBootTCP::createdWithTextsSizeAndAllOptionsTicked()
     QCOMPARE(f.box(3)->geometry(), QRect(147, 97, 41, 21));
     QCOMPARE(f.get<QPushButton>("Btn_Next")->geometry(), QRect(134, 6, 110, 28));
     QCOMPARE(f.get<QPushButton>("Btn_Update")->geometry(), QRect(16, 6, 228, 28));
+}
+
+void TestBootTCP::pingHasAPictureOfItsOwn()
+{
+    Fixture f;
+    const QImage ping = f.get<QPushButton>("Btn_Ping")->icon().pixmap(24).toImage();
+    QCOMPARE(ping, QIcon(QStringLiteral(":/icons/ping.png")).pixmap(24).toImage());
+    QVERIFY(ping != QIcon(QStringLiteral(":/icons/info.png")).pixmap(24).toImage());
 }
 
 void TestBootTCP::openingFillsTheBoxesFromLastIP_data()
@@ -216,6 +227,33 @@ void TestBootTCP::checkVerdicts()
     QCOMPARE(f.pinger.addresses.front(), std::string("010.0.0.7"));
     QVERIFY(f.get<QPushButton>("Btn_Ping")->isEnabled());
     QVERIFY(f.get<QPushButton>("Btn_Next")->isEnabled());
+}
+
+// A silent device takes ten seconds to give up: the result label counts them meanwhile.
+void TestBootTCP::checkShowsThatItIsRunning()
+{
+    Fixture f;
+    f.pinger.fallback = Reply::NoAnswer;
+    f.w->show();
+    QStringList seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (f.w->check_running() && (seen.isEmpty() || seen.back() != f.lping()))
+            seen << f.lping();
+    });
+    watcher.start(1);
+    QTimer::singleShot(0, f.w, [&] {
+        QVERIFY(f.w->check_running());
+        QCOMPARE(f.lping(), QStringLiteral("Checking \u2026 0 s"));
+        QCOMPARE(f.lping_colour(), QColor(128, 128, 128));
+    });
+    f.w->LbButton1Click();
+    watcher.stop();
+    QVERIFY2(seen.size() >= 5, qPrintable(seen.join(QStringLiteral(", "))));
+    QCOMPARE(seen.front(), QStringLiteral("Checking \u2026 0 s"));
+    QVERIFY2(seen.contains(QStringLiteral("Checking \u2026 9 s")), qPrintable(seen.join(QStringLiteral(", "))));
+    QCOMPARE(f.lping(), QStringLiteral("Device Not Found!"));
+    QCOMPARE(f.lping_colour(), QColor(255, 0, 0));
 }
 
 void TestBootTCP::checkCanBeCancelledAndKeepsTheWindowAlive()
@@ -333,28 +371,32 @@ void TestBootTCP::missingFilesAreNamedWithTheirFolder()
     f.get<QCheckBox>("CB_Firmware")->setChecked(firmware_ticked);
     f.w->show();
 
+    // A notice in the window, not a box to dismiss on every opening; the window keeps its size.
     auto* notice = f.get<QLabel>("L_Missing_Files");
-    // A notice in the window, not a box to dismiss on every opening.
     QVERIFY(f.prompt.shown.empty());
+    QCOMPARE(f.w->size(), QSize(350, 233));
     QCOMPARE(notice->isVisible(), !named.isEmpty());
-    const QString text = notice->text().remove(QChar(0x200B));
-    const QStringList lines = named.isEmpty() ? QStringList{} : text.split(QLatin1Char('\n'));
+    if (named.isEmpty())
+        return;
+    QCOMPARE(notice->text(), QStringLiteral("Missing files"));
+    // It stands beside the buttons, covering nothing.
+    for (const char* name : {"Btn_Cancel", "Btn_Next"})
+        QVERIFY2(!notice->geometry().intersects(f.get<QWidget>(name)->geometry()), name);
+    QVERIFY(f.w->rect().contains(QRect(notice->mapTo(f.w, QPoint(0, 0)), notice->size())));
+
+    // The whole of it, one line a file, no empty line: in the tooltip, and in a box on a click.
+    const QString details = notice->toolTip().remove(QChar(0x200B));
+    const QStringList lines = details.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), named.size() / 2);
     for (int i = 0; i < lines.size(); ++i) {
         const QString folder = QString::fromStdString((f.home / named[2 * i + 1].toStdString()).string());
         QVERIFY2(lines[i].contains(named[2 * i] + QStringLiteral(" not found")), qPrintable(lines[i]));
         QVERIFY2(lines[i].endsWith(QStringLiteral("expected in ") + QDir::cleanPath(folder)), qPrintable(lines[i]));
     }
-    // The window grows by the notice: nothing of the page or the buttons is covered.
-    auto* buttons = f.get<QWidget>("P_Button");
-    if (named.isEmpty()) {
-        QCOMPARE(f.w->size(), QSize(350, 233));
-    } else {
-        QVERIFY(notice->geometry().bottom() < buttons->y());
-        QVERIFY(notice->y() > f.get<QLabel>("LPing")->y());
-        QCOMPARE(buttons->geometry().bottom(), f.w->height() - 1);
-        QVERIFY(f.w->height() > 233);
-    }
+    QTest::mouseClick(notice, Qt::LeftButton);
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].kind, 'i');
+    QCOMPARE(QString::fromStdString(f.prompt.shown[0].text), details);
 }
 
 void TestBootTCP::missingFirmwareNoticeFollowsTheFirmwareBox()
@@ -377,6 +419,20 @@ void TestBootTCP::missingFirmwareNoticeFollowsTheFirmwareBox()
     QCOMPARE(f.w->size(), QSize(350, 233));
     f.get<QCheckBox>("CB_Firmware")->setChecked(true);
     QVERIFY(notice->isVisible());
+    QVERIFY(!notice->geometry().intersects(f.get<QWidget>("Btn_Update")->geometry()));
+
+    // With the updater missing too, unticking leaves the updater's line alone.
+    std::filesystem::remove(f.home / "Ethernet_Update");
+    f.get<QCheckBox>("CB_Firmware")->setChecked(false);
+    f.get<QCheckBox>("CB_Firmware")->setChecked(true);
+    QCOMPARE(notice->toolTip().count(QLatin1Char('\n')), 1);
+    f.get<QCheckBox>("CB_Firmware")->setChecked(false);
+    QVERIFY(notice->isVisible());
+    QVERIFY2(!notice->toolTip().contains(QLatin1Char('\n')) && notice->toolTip().startsWith(QStringLiteral("Updater")),
+        qPrintable(notice->toolTip()));
+    QCOMPARE(f.w->size(), QSize(350, 233));
+    f.get<QCheckBox>("CB_Firmware")->setChecked(true);
+    f.install_updater();
 
     // Put in place while the window was closed: the next opening no longer warns.
     f.w->hide();
@@ -394,7 +450,8 @@ void TestBootTCP::messagesAreInTheChosenLanguage()
         f.home / "LANGUAGE/Deutsch.lng");
     f.app.use_language("Deutsch");
     f.w->show();
-    const QString notice = f.get<QLabel>("L_Missing_Files")->text().remove(QChar(0x200B));
+    QCOMPARE(f.get<QLabel>("L_Missing_Files")->text(), QStringLiteral("Fehlende Dateien"));
+    const QString notice = f.get<QLabel>("L_Missing_Files")->toolTip().remove(QChar(0x200B));
     QCOMPARE(notice,
         QStringLiteral("Firmware-Datei Sim4821.sim nicht gefunden; sie wird in %1 erwartet\n"
                        "Aktualisierungsprogramm Ethernet_Update nicht gefunden; es wird in %2 erwartet")

@@ -139,6 +139,7 @@ private slots:
     void aboutOrderAndKeys();
     void setCommunicationOrder();
     void setCommunicationCollapsedBoxIsSkipped();
+    void setCommunicationSmallButtonsShowTheirFocus();
     void setCommunicationKeys_data();
     void setCommunicationKeys();
     void updateDeviceWalkThroughByKeyboard();
@@ -330,6 +331,36 @@ void TestKeyboard::setCommunicationCollapsedBoxIsSkipped()
     QCOMPARE(focused(), QStringLiteral("E_SM1"));
 }
 
+// A focus shown by a few dots inside an 11-pixel button cannot be found: its whole edge changes.
+void TestKeyboard::setCommunicationSmallButtonsShowTheirFocus()
+{
+    Fixture f;
+    QVERIFY(f.open_project());
+    QVERIFY(f.main->window<TFParGen>()->FormShow());
+    auto* w = shown(f.main->window<TFParGen>());
+    auto unchanged_edge = [](const QImage& a, const QImage& b) {
+        int same = 0;
+        for (int x = 0; x < a.width(); ++x)
+            for (int y = 0; y < a.height(); ++y)
+                if ((x == 0 || y == 0 || x == a.width() - 1 || y == a.height() - 1) && a.pixel(x, y) == b.pixel(x, y))
+                    ++same;
+        return same;
+    };
+    for (const char* name : {"Btn_EtherNetIP_Collapse", "Btn_Serial_Collapse", "Btn_Serial_Expande"}) {
+        if (QByteArray(name).endsWith("Expande")) {
+            focus(w, "Btn_Serial_Collapse");
+            QVERIFY(press(Qt::Key_Space));
+        }
+        focus(w, "E_IP1");
+        QWidget* button = child(w, name);
+        QCOMPARE(button->size(), QSize(11, 11));
+        const QImage without = button->grab().toImage();
+        focus(w, name);
+        QCOMPARE(focused(), QString::fromLatin1(name));
+        QCOMPARE(unchanged_edge(without, button->grab().toImage()), 0);
+    }
+}
+
 void TestKeyboard::setCommunicationKeys_data()
 {
     QTest::addColumn<QString>("ip1");
@@ -385,7 +416,15 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     f.pinger.fallback = Reply::Answered;
     auto* w = shown(f.main->window<TFBootTCP>());
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
-    QCOMPARE(tab_cycle(), names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next"}));
+    // The firmware and the updater are missing: their notice is reached too, and Enter on it
+    // tells which and where.
+    QCOMPARE(tab_cycle(),
+        names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next", "L_Missing_Files"}));
+    focus(w, "L_Missing_Files");
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].kind, 'i');
+    QVERIFY(w->isVisible());
 
     // Type the address, Enter checks it; the next Enter is Next.
     focus(w, "E_IP1");
@@ -402,7 +441,8 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     QCOMPARE(f.app.settings.Last_IP, std::string("10.0.0.7"));
 
     QCOMPARE(focused(), QStringLiteral("CB_Firmware"));
-    QCOMPARE(tab_cycle(), names({"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update"}));
+    QCOMPARE(tab_cycle(),
+        names({"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update", "L_Missing_Files"}));
     focus(w, "CB_Read_Firm");
     QVERIFY(press(Qt::Key_Space));
     QVERIFY(!child<QCheckBox>(w, "CB_Read_Firm")->isChecked());
@@ -506,6 +546,15 @@ void TestKeyboard::optionsButtonsTakeEnterWhenFocused()
     QVERIFY(press(Qt::Key_Return));
     QCOMPARE(w->Show_Page, 2);
     QVERIFY(w->isVisible());
+    // Next is gone on the last page: the focus stays with the page turning, on Previous, so a
+    // second Enter turns back instead of pressing OK. The same the other way round.
+    QCOMPARE(focused(), QStringLiteral("Btn_Prev"));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->Show_Page, 1);
+    QVERIFY(w->isVisible());
+    QCOMPARE(focused(), QStringLiteral("Btn_Next"));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->Show_Page, 2);
     // Btn_Next is gone on the last page: Tab goes on from the languages to Btn_Prev.
     focus(w, "L_L1");
     QCOMPARE(tab_cycle(), names({"L_L1", "Btn_Prev", "Btn_OK", "Btn_Cancel", "qt_tabwidget_tabbar"}));

@@ -1,8 +1,10 @@
 // Main window, New and Open dialogs, and the program launcher.
+#include "core/app/main_buttons.h"
 #include "core/app/settings.h"
 #include "gui/app/UNew_Project.h"
 #include "gui/app/UOpenConf.h"
 #include "gui/app/UTrelmareFirmWare.h"
+#include "gui/lang/USoftOptions.h"
 #include "platform/qt_process_launcher.h"
 #include "support/fake_ports.h"
 #include "support/fake_prompt.h"
@@ -10,10 +12,14 @@
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
+#include <QFrame>
+#include <QIcon>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,9 +32,9 @@ struct Fixture : GuiPorts<QtProcessLauncher>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 
-    void start()
+    void start(TFTrelmareFirmWare::Layout layout = TFTrelmareFirmWare::Layout::product)
     {
-        main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
+        main = std::make_unique<TFTrelmareFirmWare>(services, home.path(), layout);
         main->create_windows();
     }
     QString label(const char* name) const { return main->findChild<QLabel*>(name)->text(); }
@@ -43,6 +49,8 @@ class TestMainWindow : public QObject
 private slots:
     void firstRunShowsNoProjectAndSavesDefaultsAtClose();
     void layoutShowsTheProductsStepsOnly();
+    void familyLayoutShowsEveryStep();
+    void windowsExistFromStartUpAndBuildWhenFirstShown();
     void stepsNeedAProject();
     void timerFollowsBothSwitches_data();
     void timerFollowsBothSwitches();
@@ -50,10 +58,16 @@ private slots:
     void newProjectDialogKeepsWaitingAfterARefusal();
     void openDialogPreselectsIgnoringCase();
     void openWithEmptyListOpensNothing();
+    void openListPutsNumbersInTheirNaturalOrder();
     void rememberedProjectWhoseFolderVanished();
+    void unreadableSettingsAreReportedAtStart();
+    void closeKeepsAChangeACommandMadeMeanwhile();
     void startProgramReturnsWhenTheProgramEnds();
     void startProgramLeavesASlowProgramRunning();
     void startProgramReportsAMissingProgram();
+    void longProjectNameIsCutShortWithTheWholeNameAsTooltip();
+    void everyWindowHasTheProgramsIcon();
+    void dialogsOpenCentredEveryTime();
 };
 
 void TestMainWindow::firstRunShowsNoProjectAndSavesDefaultsAtClose()
@@ -91,7 +105,115 @@ void TestMainWindow::layoutShowsTheProductsStepsOnly()
     QCOMPARE(f.main->findChild<QLabel*>("L_Vantrel")->y(), f.main->findChild<QLabel*>("L_Step_3")->y());
     // The maker's address is a build setting of any length: it must not run off the window.
     QVERIFY(f.main->findChild<QLabel*>("L_Vantrel")->geometry().right() < f.main->width());
+    // The family's own entries are not there at all.
+    QVERIFY(!f.button("Btn_Modbus_TCP_Master"));
+    QVERIFY(f.button("Btn_Set_Access")->isEnabled());
+    QCOMPARE(f.button("Btn_Set_Access")->toolTip(), QStringLiteral("Set rules for the Modbus TCP Master Protocol"));
+    auto* options = f.main->window<TFSoftOptions>();
+    options->show();
+    auto* pages = options->findChild<QTabWidget*>("PC_Options");
+    QVERIFY(!pages->isTabVisible(pages->indexOf(options->findChild<QWidget*>("TS_AdvanceFunctions"))));
+    options->hide();
     f.main->hide();
+}
+
+void TestMainWindow::familyLayoutShowsEveryStep()
+{
+    Fixture f;
+    f.start(TFTrelmareFirmWare::Layout::family);
+    f.main->show();
+    // Nine step rows of up to four buttons, the icon buttons at the right edge.
+    QCOMPARE(f.main->size(), QSize(800, 616));
+    for (int step = 1; step <= 9; ++step) {
+        auto* label = f.main->findChild<QLabel*>(QStringLiteral("L_Step_%1").arg(step));
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("Step %1").arg(step));
+    }
+    QCOMPARE(f.button("Btn_Set_Access")->geometry(), QRect(80, 244, 170, 36));
+    QCOMPARE(f.button("Btn_Modbus_TCP_Master")->geometry(), QRect(258, 244, 170, 36));
+    QCOMPARE(f.button("Btn_CAN_Send_Info")->geometry(), QRect(614, 420, 170, 36));
+    QCOMPARE(f.button("Btn_CreateBin")->geometry(), QRect(80, 200, 170, 36));
+    QCOMPARE(f.button("Btn_Close")->geometry(), QRect(738, 8, 50, 50));
+    QCOMPARE(f.main->findChild<QWidget*>("Shape1")->geometry(), QRect(10, 515, 780, 1));
+    QCOMPARE(f.button("Btn_Modbus_TCP_Master")->text(), QStringLiteral("Set TCP Access"));
+    QCOMPARE(f.button("Btn_Modbus_TCP_Master")->toolTip(), QStringLiteral("Set rules for the Modbus TCP Master Protocol"));
+
+    // Every control inside the window, none over another.
+    std::vector<QWidget*> placed;
+    for (const auto& b : main_buttons())
+        placed.push_back(f.button(b.name));
+    placed.push_back(f.main->findChild<QLabel*>("L_Vantrel"));
+    for (size_t i = 0; i < placed.size(); ++i) {
+        QVERIFY2(placed[i]->isVisible(), qPrintable(placed[i]->objectName()));
+        QVERIFY2(f.main->rect().contains(placed[i]->geometry()), qPrintable(placed[i]->objectName()));
+        for (size_t k = i + 1; k < placed.size(); ++k)
+            QVERIFY2(!placed[i]->geometry().intersects(placed[k]->geometry()),
+                qPrintable(placed[i]->objectName() + " over " + placed[k]->objectName()));
+    }
+
+    // A step without its window in this build is disabled and says why, in the language in use.
+    const QString not_built = QStringLiteral("This step's window is not part of this build yet.");
+    for (const auto& b : main_buttons()) {
+        const bool has_window = f.main->window(b.opens) || TFTrelmareFirmWare::operation(b.opens);
+        QCOMPARE(f.button(b.name)->isEnabled(), has_window);
+        QCOMPARE(f.button(b.name)->toolTip().endsWith(not_built), !has_window);
+    }
+    QVERIFY(f.button("Btn_Set_Access")->isEnabled());
+    QCOMPARE(f.button("Btn_Receive_NMEA")->isEnabled(), f.main->window("TFReceiveNMEA") != nullptr);
+    f.main->Change_Language();
+    QCOMPARE(f.button("Btn_CANopen_EDS")->toolTip(), QStringLiteral("Create CANopen EDS File of Converter\n") + not_built);
+
+    // The Options window shows the Advanced Functions tab; its button waits for its window.
+    auto* options = f.main->window<TFSoftOptions>();
+    options->show();
+    auto* pages = options->findChild<QTabWidget*>("PC_Options");
+    QVERIFY(pages->isTabVisible(pages->indexOf(options->findChild<QWidget*>("TS_AdvanceFunctions"))));
+    auto* advance = options->findChild<QPushButton*>("Btn_Advance_Functions");
+    QCOMPARE(advance->isEnabled(), f.main->window("TFAdvanceFunctions") != nullptr);
+    if (!f.main->window("TFAdvanceFunctions"))
+        QCOMPARE(advance->toolTip(), QStringLiteral("The Advanced Functions window is not part of this build yet."));
+    options->hide();
+
+    // The table editors open from their buttons once a project is open.
+    QCOMPARE(Create_New_Project(f.app.ws, "Plant"), 0);
+    for (const char* name : {"Btn_Set_Access", "Btn_Modbus_TCP_Master"}) {
+        QString opened;
+        auto done = when_modal([&opened](QWidget* w) {
+            opened = w->objectName();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        f.main->Btn_Click(f.button(name));
+        QVERIFY2(*done, name);
+        QCOMPARE(opened, QString::fromLatin1(name) == "Btn_Set_Access" ? QStringLiteral("FSetAccess")
+                                                                       : QStringLiteral("FModbus_TCP_Master_Set_Access"));
+    }
+    f.main->hide();
+}
+
+void TestMainWindow::windowsExistFromStartUpAndBuildWhenFirstShown()
+{
+    Fixture f;
+    f.start();
+    // Every window the program builds exists, in the start-up order, with its title; none has
+    // built a control yet.
+    int created = 0;
+    for (const char* name : window_creation_order()) {
+        TFForm* w = f.main->window(name);
+        if (!w)
+            continue;
+        ++created;
+        QVERIFY2(!w->built(), name);
+        QVERIFY2(w->findChildren<QWidget*>().isEmpty(), name);
+        QVERIFY2(!w->windowTitle().isEmpty(), name);
+    }
+    QVERIFY(created >= 8);
+    QCOMPARE(f.main->window("TFParGen")->windowTitle(), QStringLiteral("Set Communication"));
+    // Shown once, built for good.
+    auto* about = f.main->window("TFAbout");
+    about->show();
+    QVERIFY(about->built());
+    QVERIFY(about->findChild<QPushButton*>("LbButton1"));
+    about->hide();
 }
 
 void TestMainWindow::stepsNeedAProject()
@@ -109,10 +231,14 @@ void TestMainWindow::stepsNeedAProject()
     }
     // With a project, a step whose window this program does not build has nothing to show.
     QCOMPARE(Create_New_Project(f.app.ws, "Plant"), 0);
-    f.prompt.shown.clear();
-    f.main->Btn_Click(f.button("Btn_Set_Access"));
-    QVERIFY(f.prompt.shown.empty());
-    QCOMPARE(f.main->window("TFSetAccess"), nullptr);
+    for (const auto& b : main_buttons()) {
+        if (b.family_only || f.main->window(b.opens) || TFTrelmareFirmWare::operation(b.opens))
+            continue;
+        f.prompt.shown.clear();
+        f.main->Btn_Click(f.button(b.name));
+        QVERIFY2(f.prompt.shown.empty(), b.name);
+        QVERIFY2(!QApplication::activeModalWidget(), b.name);
+    }
 }
 
 void TestMainWindow::timerFollowsBothSwitches_data()
@@ -230,6 +356,24 @@ void TestMainWindow::openWithEmptyListOpensNothing()
     QCOMPARE(f.label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
 }
 
+void TestMainWindow::openListPutsNumbersInTheirNaturalOrder()
+{
+    Fixture f;
+    for (auto n : {"Unit_10", "unit_1", "Unit_2"})
+        std::filesystem::create_directories(f.home / "PROJECTS" / n);
+    f.start();
+    QStringList listed;
+    auto done = when_modal([&listed](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>("ListBox1");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        w->findChild<QPushButton*>("Btn_Cancel")->click();
+    });
+    f.main->Btn_Click(f.button("Btn_Open"));
+    QVERIFY(*done);
+    QCOMPARE(listed, (QStringList{"unit_1", "Unit_2", "Unit_10"}));
+}
+
 void TestMainWindow::rememberedProjectWhoseFolderVanished()
 {
     Fixture f;
@@ -242,6 +386,44 @@ void TestMainWindow::rememberedProjectWhoseFolderVanished()
     f.main->show();
     f.main->close();
     QCOMPARE(read_settings(f.home / "Trelmar.xml").Proj_Name, std::string("Gone"));
+}
+
+void TestMainWindow::unreadableSettingsAreReportedAtStart()
+{
+    Fixture f;
+    f.home.write("Trelmar.xml", "<Conf_Settings><lastproj>");
+    f.start();
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].kind, 'e');
+    const std::string expected = "The saved settings cannot be read; the default settings are in use and will replace "
+                                 "them at the next save. " + (f.home / "Trelmar.xml").string() + ": line 1";
+    QVERIFY2(f.prompt.shown[0].text.rfind(expected, 0) == 0, f.prompt.shown[0].text.c_str());
+
+    Fixture readable;
+    readable.home.write("Trelmar.xml", "<Conf_Settings></Conf_Settings>");
+    readable.start();
+    QVERIFY(readable.prompt.shown.empty());
+}
+
+// The window saves at its close over the file as it is then, under the lock: a command run
+// while it was open keeps its change.
+void TestMainWindow::closeKeepsAChangeACommandMadeMeanwhile()
+{
+    Fixture f;
+    std::filesystem::create_directories(f.home / "PROJECTS/Mine");
+    f.start();
+    f.app.ws.open_project("Mine");
+
+    AppContext command;
+    command.start(f.home.path());
+    command.settings.Last_IP = "10.0.0.9";
+    QVERIFY(command.save_settings(nullptr, SettingsWrite::changed_only));
+
+    f.main->show();
+    f.main->close();
+    const Settings s = read_settings(f.home / "Trelmar.xml");
+    QCOMPARE(s.Last_IP, std::string("10.0.0.9"));
+    QCOMPARE(s.Proj_Name, std::string("Mine"));
 }
 
 void TestMainWindow::startProgramReturnsWhenTheProgramEnds()
@@ -276,6 +458,70 @@ void TestMainWindow::startProgramReportsAMissingProgram()
     const auto r = f.main->Start_Program((f.home / "no-such-program").string(), "", false,
         std::chrono::milliseconds(1000));
     QCOMPARE(int(r.outcome), int(ProcessLauncher::Outcome::NotStarted));
+}
+
+void TestMainWindow::longProjectNameIsCutShortWithTheWholeNameAsTooltip()
+{
+    Fixture f;
+    const std::string name = "Plant_North_Line_2_Compressor_Station_Backup_Converter_Cabinet_7";
+    f.start();
+    QCOMPARE(Create_New_Project(f.app.ws, name), 0);
+    f.main->Set_Lang();
+    f.main->show();
+    auto* label = f.main->findChild<QLabel*>("L_Name_Conf_L2");
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QVERIFY(QString::fromStdString(name).startsWith(label->text().chopped(1)));
+    QCOMPARE(label->toolTip(), QString::fromStdString(name));
+    QVERIFY(f.main->findChild<QFrame*>("Shape2")->geometry().contains(label->geometry()));
+
+    // A short one shows whole, without a tooltip.
+    f.app.ws.open_project("Plant1");
+    f.main->Set_Lang();
+    QCOMPARE(label->text(), QStringLiteral("Plant1"));
+    QVERIFY(label->toolTip().isEmpty());
+}
+
+void TestMainWindow::everyWindowHasTheProgramsIcon()
+{
+    Fixture f;
+    f.start();
+    const QImage icon = QIcon(QStringLiteral(":/icons/trelmar.png")).pixmap(32).toImage();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(f.main->windowIcon().pixmap(32).toImage(), icon);
+    for (const char* name : window_creation_order())
+        if (QWidget* w = f.main->window(name))
+            QVERIFY2(w->windowIcon().pixmap(32).toImage() == icon, name);
+}
+
+void TestMainWindow::dialogsOpenCentredEveryTime()
+{
+    Fixture f;
+    f.start();
+    QCOMPARE(Create_New_Project(f.app.ws, "Plant"), 0);
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    const QPoint centre = f.main->screen()->availableGeometry().center();
+    for (const char* name : {"TFNew_Project", "TFOpenConf", "TFAbout", "TFParGen", "TFSoftOptions", "TFBootTCP"}) {
+        QWidget* w = f.main->window(name);
+        QRect first;
+        for (int opening = 1; opening <= 3; ++opening) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            const QRect frame = w->frameGeometry();
+            w->hide();
+            QVERIFY2((frame.center() - centre).manhattanLength() <= 2,
+                qPrintable(QStringLiteral("%1, opening %2: frame centred at %3,%4, the screen's centre is %5,%6")
+                               .arg(QLatin1String(name))
+                               .arg(opening)
+                               .arg(frame.center().x())
+                               .arg(frame.center().y())
+                               .arg(centre.x())
+                               .arg(centre.y())));
+            if (opening == 1)
+                first = frame;
+            QCOMPARE(frame, first);
+        }
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

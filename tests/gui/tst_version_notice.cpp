@@ -84,8 +84,9 @@ struct Fixture
     HeldHttp http;
     FakeClock clock;
     FakeWallClock wall_clock;
+    FakeNormalizer normalizer;
     FakeUdpEndpoint udp;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, udp}, app};
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     Fixture()
@@ -210,7 +211,11 @@ void TestVersionNotice::noticeClickOpensTheDownloadPage()
     f.main->show();
     f.main->Timer_UpdateTimer();
     QVERIFY(f.http.answer(true, "VER. 1.204"));
-    QTest::mouseClick(f.notice(), Qt::LeftButton);
+    // The whole text shows, and its last letters take the click as well as its first.
+    QCOMPARE(f.notice()->text(), QStringLiteral("New Version Available. Click Here for more Details"));
+    const QPoint text_end(f.notice()->fontMetrics().horizontalAdvance(f.notice()->text()) - 2, f.notice()->height() / 2);
+    QCOMPARE(f.main->childAt(f.notice()->pos() + text_end), f.notice());
+    QTest::mouseClick(f.notice(), Qt::LeftButton, {}, text_end);
     QCOMPARE(catcher.opened, QStringList{kDownload});
 }
 

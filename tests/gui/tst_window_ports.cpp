@@ -2,11 +2,15 @@
 #include "core/app/app_context.h"
 #include "gui/common/busy_launcher.h"
 #include "gui/common/event_pumping_pinger.h"
+#include "gui/common/qt_prompt.h"
 #include "support/fake_ports.h"
+#include "support/modal_closer.h"
 #include "support/temp_home.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
@@ -49,6 +53,8 @@ private slots:
     void busyBoxNamesTheProgramAndCountsInTheUsersLanguage_data();
     void busyBoxNamesTheProgramAndCountsInTheUsersLanguage();
     void echoWaitsWhileTheWindowKeepsHandlingEvents();
+    void questionButtonsSpeakTheUsersLanguage_data();
+    void questionButtonsSpeakTheUsersLanguage();
 };
 
 void TestWindowPorts::busyBoxNamesTheProgramAndCountsInTheUsersLanguage_data()
@@ -84,13 +90,16 @@ void TestWindowPorts::busyBoxNamesTheProgramAndCountsInTheUsersLanguage()
         [&](std::chrono::milliseconds) {
             QProgressDialog* box = busy_box();
             seen << (box ? box->labelText() : QStringLiteral("<no busy box>"));
-        });
+        },
+        {"/opt/x", "/opt/x/Ethernet_Update.log"});
     QCOMPARE(seen, shown);
     QVERIFY(!busy_box());
     QCOMPARE(result.exit_code, 7);
     QCOMPARE(inner.started, std::vector<std::string>{"/opt/x/Ethernet_Update"});
     QCOMPARE(inner.last_args, std::vector<std::string>{"a"});
     QCOMPARE(inner.last_limit, 1000ms);
+    QCOMPARE(inner.last_options.working_dir, std::string("/opt/x"));
+    QCOMPARE(inner.last_options.output_log, std::string("/opt/x/Ethernet_Update.log"));
 }
 
 void TestWindowPorts::echoWaitsWhileTheWindowKeepsHandlingEvents()
@@ -104,6 +113,55 @@ void TestWindowPorts::echoWaitsWhileTheWindowKeepsHandlingEvents()
     QCOMPARE(pinger.echo("10.0.0.7", 400ms), Pinger::Reply::Answered);
     QCOMPARE(slow.last, std::string("10.0.0.7"));
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+}
+
+void TestWindowPorts::questionButtonsSpeakTheUsersLanguage_data()
+{
+    // Where the language has no word of its own, the toolkit's.
+    QMessageBox toolkit(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("English") << "English"
+                             << QStringList{toolkit.button(QMessageBox::Yes)->text(),
+                                    toolkit.button(QMessageBox::No)->text()};
+    QTest::newRow("Italiano") << "Italiano" << QStringList{QStringLiteral("&S\u00ec"), QStringLiteral("&No")};
+    QTest::newRow("Deutsch") << "Deutsch" << QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
+    QTest::newRow("a language without the words") << "Esperanto"
+                                                   << QStringList{toolkit.button(QMessageBox::Yes)->text(),
+                                                          toolkit.button(QMessageBox::No)->text()};
+}
+
+void TestWindowPorts::questionButtonsSpeakTheUsersLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, buttons);
+    TempHome home;
+    std::filesystem::create_directories(home / "LANGUAGE");
+    for (const char* shipped : {"English.lng", "Italiano.lng", "Deutsch.lng"})
+        std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE" / shipped,
+            home / "LANGUAGE" / shipped);
+    home.write("LANGUAGE/Esperanto.lng", "STR18 = Eraro!\n");
+    AppContext app;
+    app.start(home.path());
+    app.use_language(language.toStdString());
+    QCOMPARE(app.settings.Lang_Name, language.toStdString());
+    QtPrompt prompt(app);
+
+    // Yes by its button, then No by Escape: the buttons keep their roles whatever they say.
+    QStringList seen;
+    auto done = when_modal([&seen](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box)
+            return;
+        seen << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    QVERIFY(prompt.ask("?"));
+    QVERIFY(*done);
+    QCOMPARE(seen, buttons);
+    done = when_modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QVERIFY(!prompt.ask("?"));
+    QVERIFY(*done);
 }
 
 QTEST_MAIN(TestWindowPorts)

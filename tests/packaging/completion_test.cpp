@@ -51,8 +51,8 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
         Words offered;
     };
     const std::vector<Case> cases = {
-        {cli, {"--help", "comm", "image", "job", "lang", "ping", "project", "service", "settings", "update",
-                  "version"}},
+        {cli, {"--help", "comm", "eds", "gsd", "image", "job", "lang", "ping", "project", "service", "settings", "table",
+                  "update", "version"}},
         {cli + "service ", {"poll", "read-errors", "read-mode", "read-status", "slave", "write-mode", "write-status"}},
         {cli + "service write-status --", {"--disable", "--ip"}},
         {std::string(TRELMAR_CLI) + " --h", {"--help", "--home"}},
@@ -71,14 +71,16 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
             {"EtherNetIP_GAT1=", "EtherNetIP_GAT2=", "EtherNetIP_GAT3=", "EtherNetIP_GAT4="}},
         {cli + "comm set EtherNetIP_IP1=1", {}},
         {std::string(TRELMAR_CLI) + " --home " + (home / "PROJ").string(), {(home / "PROJECTS").string()}},
+        {cli + "eds ", {"write"}},
+        {cli + "eds write Plant.eds --", {"--project"}},
         {cli + "nosuch ", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(complete(c.line), c.offered) << c.line;
 }
 
-// Table kinds come from "table kinds" once the program has that command; a program without it
-// offers none and nothing breaks.
+// Table kinds come from the first field of each "table kinds" line; a program without the
+// command offers none and nothing breaks.
 TEST(BashCompletion, OffersTableKindsFromTheProgram)
 {
     ASSERT_FALSE(installed_prefix().empty());
@@ -96,8 +98,18 @@ TEST(BashCompletion, OffersTableKindsFromTheProgram)
     EXPECT_EQ(complete(cli + "table show modbus"), (Words{"modbus_master", "modbus_tcp"}));
     EXPECT_EQ(complete(cli + "table show j1939_rx --project "), (Words{"Plant"}));
 
+    dir.write("old", "#!/bin/sh\n"
+                     "case \"$*\" in\n"
+                     "--help) printf 'usage: trelmar-cli COMMAND\\n  table show KIND\\n' ;;\n"
+                     "*) exit 2 ;;\n"
+                     "esac\n");
+    fs::permissions(dir / "old", fs::perms::owner_exec, fs::perm_options::add);
+    EXPECT_EQ(complete((dir / "old").string() + " table show "), Words{});
+
     const std::string real = std::string(TRELMAR_CLI) + " --home " + dir.path().string() + " ";
-    EXPECT_EQ(complete(real + "table "), Words{});
+    EXPECT_EQ(complete(real + "table "), (Words{"check", "export", "import", "kinds", "show"}));
+    EXPECT_EQ(complete(real + "table export modbus"), (Words{"modbus", "modbus-tcp"}));
+    EXPECT_EQ(complete(real + "table show modbus --"), (Words{"--project", "--section"}));
 }
 
 } // namespace

@@ -25,8 +25,8 @@ TEST(InstalledCopy, PutsEachFileWhereItsUserLooks)
     ASSERT_FALSE(prefix.empty()) << "cmake --install failed";
     for (const char* file : {"bin/trelmar", "bin/trelmar-cli", "bin/trelmar-gatewaysim", "share/man/man1/trelmar.1.gz",
              "share/man/man1/trelmar-cli.1.gz", "share/man/man1/trelmar-gatewaysim.1.gz",
-             "share/bash-completion/completions/trelmar-cli",
-             "share/applications/trelmar.desktop", "share/icons/hicolor/96x96/apps/trelmar.png",
+             "share/bash-completion/completions/trelmar-cli", "share/applications/trelmar.desktop",
+             "share/applications/trelmar-family.desktop", "share/icons/hicolor/96x96/apps/trelmar.png",
              "share/doc/trelmar/copyright", "share/doc/trelmar/changelog.gz", "share/trelmar/LANGUAGE/English.lng"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     // AppStream data is found by the name of its identifier.

@@ -212,9 +212,9 @@ TEST_F(VersionHttp, ClientGoneBeforeTheAnswerCallsNothing)
     {
         QtHttpClient http;
         check_version_async(http, [&](bool) { ++answers; }, server.url(kPath), kShortTimeout);
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
+        // One pass of the event loop, so the request is under way; a timed wait here could
+        // outlast the time-out on a loaded machine and let the answer come first.
+        QCoreApplication::processEvents();
     }
     QEventLoop loop;
     QTimer::singleShot(2 * kShortTimeout, &loop, &QEventLoop::quit);

@@ -23,8 +23,9 @@ struct CliPorts
     FakeWallClock wall_clock;
     FakePinger pinger{&clock};
     FakeHttp http;
+    FakeNormalizer normalizer;
     FakeUdpEndpoint udp{&clock};
-    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, udp};
+    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp};
 
     // trelmar-cli --home home args...; out and err hold only this run's output.
     int run(const std::filesystem::path& home, std::vector<std::string> args)

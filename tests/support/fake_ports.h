@@ -5,6 +5,7 @@
 #include "core/ports/http_client.h"
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
+#include "core/ports/text_normalizer.h"
 #include "core/ports/udp_endpoint.h"
 #include "core/ports/wall_clock.h"
 
@@ -20,11 +21,12 @@ class FakeLauncher : public ProcessLauncher
 {
 public:
     Result run_and_wait(const std::string& program, const std::vector<std::string>& args, bool,
-        std::chrono::milliseconds limit, const Tick& tick) override
+        std::chrono::milliseconds limit, const Tick& tick, const Options& options) override
     {
         started.push_back(program);
         last_args = args;
         last_limit = limit;
+        last_options = options;
         for (const auto elapsed : ticks)
             if (tick)
                 tick(elapsed);
@@ -33,6 +35,7 @@ public:
     std::vector<std::string> started;
     std::vector<std::string> last_args;
     std::chrono::milliseconds last_limit{0};
+    Options last_options;
     // Handed to the caller's tick in turn, as if that much time had passed.
     std::vector<std::chrono::milliseconds> ticks;
     Result result{Outcome::Finished, 0, {}};
@@ -204,6 +207,13 @@ private:
             receiver(d);
         }
     }
+};
+
+// Text as given: names compare byte for byte, letter case aside.
+class FakeNormalizer : public TextNormalizer
+{
+public:
+    std::string composed(const std::string& utf8) const override { return utf8; }
 };
 
 } // namespace trelmar::testing

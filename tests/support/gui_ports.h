@@ -19,8 +19,9 @@ struct GuiPorts
     FakeWallClock wall_clock;
     FakePinger pinger{&clock};
     FakeHttp http;
+    FakeNormalizer normalizer;
     FakeUdpEndpoint udp{&clock};
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, udp}, app};
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
 };
 
 } // namespace trelmar::testing

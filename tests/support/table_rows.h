@@ -2,11 +2,14 @@
 #pragma once
 
 #include "core/tables/check_failure.h"
+#include "core/tables/document_desc.h"
 #include "core/tables/rule_table.h"
+#include "core/tables/table_document.h"
 #include "core/tables/table_message.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -59,6 +62,53 @@ inline Cells with(Cells base, const Cells& overrides)
             base.emplace_back(attribute, value);
     }
     return base;
+}
+
+// n rows, each with the same overrides.
+inline std::vector<Cells> repeat(size_t n, const Cells& overrides = {})
+{
+    return std::vector<Cells>(n, overrides);
+}
+
+// a's rows, then b's.
+inline std::vector<Cells> then(std::vector<Cells> a, const std::vector<Cells>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Row i (from 0) of table becomes base with rows[i] over it.
+inline void fill_rows(RuleTable& table, const Cells& base, const std::vector<Cells>& rows)
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        set_row(table, static_cast<int>(r), with(base, rows[r]));
+}
+
+// One row put into an otherwise empty document and checked: what the check should report.
+struct CheckCase
+{
+    const char* what;
+    int table;
+    Cells overrides;        // on the table's valid row
+    std::vector<int> bounds; // one per table
+    int message;            // 0: the row passes
+    std::optional<long long> bound = std::nullopt;
+};
+
+// Runs each case on row 1 of its table, the row being valid[table] with the case's overrides.
+inline void run_check_cases(const DocumentDesc& doc, CheckWalk walk, const std::vector<Cells>& valid, int prefix,
+    const std::vector<CheckCase>& cases)
+{
+    for (const auto& c : cases) {
+        auto tables = blank_tables(doc);
+        set_row(tables[static_cast<size_t>(c.table)], 0, with(valid[static_cast<size_t>(c.table)], c.overrides));
+        const auto failure = first_failure(walk, tables, c.bounds);
+        if (c.message == 0) {
+            EXPECT_EQ(failure, std::nullopt) << c.what;
+        } else {
+            EXPECT_EQ(failure, (CheckFailure{c.table, 1, prefix, c.message, c.bound})) << c.what;
+        }
+    }
 }
 
 } // namespace trelmar::testing

@@ -1,6 +1,7 @@
 #include "core/app/app_context.h"
 
 #include "core/app/product.h"
+#include "core/lang/lang_builtin.h"
 
 namespace trelmar {
 
@@ -15,6 +16,11 @@ void AppContext::start(const std::filesystem::path& exe_dir)
     ws.Set_Files();
     // What start-up itself settles (English for a missing language) is not a change of this run.
     settings_base = settings;
+}
+
+std::string AppContext::settings_warning() const
+{
+    return settings_error.empty() ? std::string() : fill_in(text(kTextSettingsUnreadable), {settings_error});
 }
 
 std::filesystem::path AppContext::settings_file() const

@@ -23,6 +23,9 @@ struct AppContext
     // Why Trelmar.xml could not be read at start (its defaults are in use); empty when it was
     // read or is missing.
     std::string settings_error;
+    // What both front ends tell the user at start when settings_error is set (text 62); empty
+    // otherwise.
+    std::string settings_warning() const;
 
     // The start-up sequence without windows: folders, settings, language, remembered project.
     void start(const std::filesystem::path& exe_dir);

@@ -19,8 +19,13 @@ int open_lock_file(const std::filesystem::path& lock, std::string& why)
 {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        const int refused = errno;
         fd = ::open(lock.c_str(), O_RDONLY | kFlags);
+        // No lock file to fall back on: why it could not be made is the news.
+        if (fd < 0 && errno == ENOENT)
+            errno = refused;
+    }
     if (fd < 0) {
         why = errno == ELOOP ? "it is a link" : std::strerror(errno);
         return -1;

@@ -36,6 +36,16 @@ fs::path language_source_dir(const fs::path& program_dir)
     return fs::is_directory(shipped, ec) ? shipped : program_dir / "LANGUAGE";
 }
 
+std::optional<fs::path> home_option(const std::string& dir, std::string* error)
+{
+    if (dir.empty()) {
+        if (error)
+            *error = "--home needs a folder, not an empty name";
+        return std::nullopt;
+    }
+    return fs::path(dir);
+}
+
 HomeChoice choose_exe_dir(const std::optional<fs::path>& home_override, const fs::path& program_dir,
     const fs::path& user_data_dir)
 {

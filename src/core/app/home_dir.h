@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace trelmar {
 
@@ -18,6 +19,10 @@ std::filesystem::path shipped_language_dir(const std::filesystem::path& program_
 // Where a per-user folder takes its first language files from: an installed copy's shipped
 // ones, else the LANGUAGE folder beside the program (a portable copy on a read-only medium).
 std::filesystem::path language_source_dir(const std::filesystem::path& program_dir);
+
+// The folder given with --home, refused when empty: an unset variable in a script would
+// otherwise make the current folder the program folder. nullopt with error set then.
+std::optional<std::filesystem::path> home_option(const std::string& dir, std::string* error);
 
 // --home wins; else the program's folder when it is writable and not an installed copy's bin
 // folder; else user_data_dir.

@@ -1,5 +1,7 @@
 #include "core/app/main_buttons.h"
 
+#include "core/lang/lang_builtin.h"
+
 #include <array>
 
 namespace trelmar {
@@ -16,8 +18,8 @@ constexpr MainButton kButtons[] = {
     {"Btn_Opz", -1, 13, false, 0, 1, true, "Software_Options"},
     {"Btn_Prm_Gen", 20, 32, true, 2, 0, true, "TFParGen"},
     {"Btn_Set_Access", 21, 35, true, 4, 0, false, "TFSetAccess"},
-    {"Btn_Receive_NMEA", 22, 36, true, 4, 1, false, "TFReceiveNMEA"},
-    {"Btn_Transmit_NMEA", 23, 37, true, 4, 2, false, "TFTransmitNMEA"},
+    {"Btn_Receive_NMEA", 22, 36, true, 4, 2, false, "TFReceiveNMEA"},
+    {"Btn_Transmit_NMEA", 23, 37, true, 4, 3, false, "TFTransmitNMEA"},
     {"Btn_SDO_Server_CANopen", 24, 39, true, 5, 0, false, "TFSet_SDO_Server_Access"},
     {"Btn_SDO_Client_CANopen", 25, 40, true, 5, 1, false, "TFSet_SDO_Client_Access"},
     {"Btn_PDO_CANopen", 26, 41, true, 5, 2, false, "TFSet_PDO_Access"},
@@ -33,6 +35,8 @@ constexpr MainButton kButtons[] = {
     {"Btn_CAN_Send_Frame", 50, 54, true, 8, 2, false, "TFCAN_Send_Frame"},
     {"Btn_CAN_Send_Info", 51, 55, true, 8, 3, false, "TF_Sen_Info"},
     {"Btn_CreateBin", 17, 33, true, 3, 0, true, "Update_Device"},
+    // No button of the design opens the Modbus TCP master table; its hint names that table.
+    {"Btn_Modbus_TCP_Master", kTextFamilyTcpMaster, 35, true, 4, 1, false, "TFModbus_TCP_Master_Set_Access", true},
 };
 
 constexpr std::array<const char*, 24> kCreationOrder = {"TFTrelmareFirmWare", "TFNew_Project", "TFOpenConf",

@@ -28,6 +28,15 @@ inline constexpr const char* kUpdaterFile = "Ethernet_Update.exe";
 inline constexpr const char* kUpdaterFile = "Ethernet_Update";
 #endif
 inline constexpr const char* kJobFile = "Ethernet_Update.xml";
+// Where the updater's output goes, so that an updater still running when the wait ends
+// writes nowhere else.
+inline constexpr const char* kUpdaterLogFile = "Ethernet_Update.log";
+
+// The family's EtherNet/IP to CANopen converter, as its EDS file names it.
+inline constexpr const char* kEdsFileName = "EtherNetIP_CANopen.eds";
+inline constexpr const char* kEdsDescription = "Converter EtherNet/IP / CANopen";
+inline constexpr const char* kEdsProductNumber = "827";
+inline constexpr const char* kEdsOrderCode = "GX4827";
 
 // How long Start_Program waits for a started program.
 inline constexpr int kStartProgramLimitMs = 150000;

@@ -40,7 +40,12 @@ std::string name_key(const std::string& name, const TextNormalizer* normalizer)
 
 void Workspace::set_exe_dir(const fs::path& exe_dir)
 {
-    Exe_Dir = exe_dir;
+    // Every path built from it reaches the updater's job file and the updater's start, which
+    // run in another working folder.
+    std::error_code ec;
+    Exe_Dir = exe_dir.empty() ? fs::current_path(ec) : fs::absolute(exe_dir, ec);
+    if (ec)
+        Exe_Dir = exe_dir;
     Master_Dir = Exe_Dir / "MASTER";
     Projects_Dir = Exe_Dir / "PROJECTS";
     Language_Dir = Exe_Dir / "LANGUAGE";
@@ -158,7 +163,44 @@ int Create_New_Project(Workspace& ws, const std::string& name)
     return 0;
 }
 
-std::vector<std::string> Load_Existing_Configuration(const fs::path& projects_dir)
+bool project_name_less(const std::string& a, const std::string& b)
+{
+    auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto upper = [](char c) { return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (is_digit(a[i]) && is_digit(b[j])) {
+            // By value, however long: without leading zeros the longer run is the larger number.
+            size_t ai = i, bj = j;
+            while (ai < a.size() && a[ai] == '0')
+                ++ai;
+            while (bj < b.size() && b[bj] == '0')
+                ++bj;
+            size_t ae = ai, be = bj;
+            while (ae < a.size() && is_digit(a[ae]))
+                ++ae;
+            while (be < b.size() && is_digit(b[be]))
+                ++be;
+            if (ae - ai != be - bj)
+                return ae - ai < be - bj;
+            if (const int c = a.compare(ai, ae - ai, b, bj, be - bj); c != 0)
+                return c < 0;
+            i = ae;
+            j = be;
+            continue;
+        }
+        // A digit against anything else: the digit's character decides, the same for any run.
+        if (upper(a[i]) != upper(b[j]))
+            return upper(a[i]) < upper(b[j]);
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return j < b.size() && i == a.size();
+    return a < b;
+}
+
+std::vector<std::string> Load_Existing_Configuration(const fs::path& projects_dir, ProjectOrder order)
 {
     std::vector<std::string> names;
     std::error_code ec;
@@ -172,7 +214,7 @@ std::vector<std::string> Load_Existing_Configuration(const fs::path& projects_di
             continue;
         names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(), less_ignoring_case);
+    std::sort(names.begin(), names.end(), order == ProjectOrder::natural ? project_name_less : less_ignoring_case);
     return names;
 }
 

@@ -46,7 +46,7 @@ struct Workspace
 
     bool project_open() const { return !Proj_Path.empty(); }
 
-    // Sets Exe_Dir and the three folders inside it (does not create them).
+    // Sets Exe_Dir, made absolute, and the three folders inside it (does not create them).
     void set_exe_dir(const std::filesystem::path& exe_dir);
     // Creates MASTER, PROJECTS and LANGUAGE when missing; failures are left to later steps.
     void create_folders() const;
@@ -72,9 +72,20 @@ int Create_New_Project(Workspace& ws, const std::string& name);
 // can be listed and remembered: valid UTF-8, not beginning with ".".
 bool is_safe_project_name(const std::string& name);
 
+// True when a comes before b in the Open list: letters without regard to ASCII case, runs of
+// digits by their value (Unit_2 before Unit_10); names that tie so (Unit_02, Unit_2; Plant,
+// plant) by their bytes, so that only equal names are equal.
+bool project_name_less(const std::string& a, const std::string& b);
+
+enum class ProjectOrder {
+    alphabetical, // letter case aside, character by character (trelmar-cli project list)
+    natural,      // project_name_less (the Open dialog)
+};
+
 // Project folders, sorted without regard to letter case; names beginning with "." and names
 // that are not valid UTF-8 are left out, as they could be neither opened nor remembered.
-std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path& projects_dir);
+std::vector<std::string> Load_Existing_Configuration(const std::filesystem::path& projects_dir,
+    ProjectOrder order = ProjectOrder::alphabetical);
 
 // Position of the first entry equal to name ignoring ASCII letter case (and, with a normalizer,
 // Unicode normalisation), or -1.

@@ -19,6 +19,18 @@ const std::vector<BuiltinText>& builtin_texts();
 // the window that shows it, so that language files translate them like the rest (the list is
 // in HACKING.md). "%1", "%2" stand for the values filled in.
 inline constexpr int kTextUpdaterRunning = 61;      // main window: while the updater runs
+inline constexpr int kTextGsdTooManyModules = 62;   // main window, GSD file: in, out, modules
+// The EDS file of the family's main window (Build_EDS_File, trelmar-cli eds write).
+inline constexpr int kTextEdsNotInteger = 63;    // row, list, document, attribute
+inline constexpr int kTextEdsDimension = 64;     // row, list, document, value
+inline constexpr int kTextEdsTooManyPdos = 65;   // list, document, rows found, PDOs described
+inline constexpr int kTextEdsUnreadable = 66;    // the reader's message
+inline constexpr int kTextSettingsUnreadable = 67;  // main window at start, trelmar-cli: why
+inline constexpr int kTextYes = 68;                 // every question box's buttons ("&" marks the key)
+inline constexpr int kTextNo = 69;
+inline constexpr int kTextFamilyTcpMaster = 70;     // main window, family layout: the Modbus TCP master entry
+inline constexpr int kTextFamilyNotBuilt = 71;      // main window, family layout: a step without its window yet
+inline constexpr int kTextAdvanceNotBuilt = 324;    // Options, family layout: Advanced Functions not built yet
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 // Advanced Functions and trelmar-cli service; %1, %2 as the comment says.
 inline constexpr int kTextServiceNoAnswer = 1251;    // device, seconds
@@ -29,6 +41,8 @@ inline constexpr int kTextServiceSendFailed = 1255;  // address, the system's re
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started
 inline constexpr int kTextUpdaterNotStarted = 1718; // Update Device: the system refused to start it
+inline constexpr int kTextChecking = 1719;          // Update Device: while the echo check runs
+inline constexpr int kTextMissingFiles = 1720;      // Update Device: the notice, its details on a click
 // Rule tables: loading and CSV import (the free slots after the row clipboard's texts); the
 // comment names what %1, %2, %3 take.
 inline constexpr int kTextTableLoadStopped = 1803;  // row, table, attribute
@@ -45,6 +59,21 @@ inline constexpr int kTextCsvMissing = 1813;  // line, column
 inline constexpr int kTextCsvFieldCount = 1814;  // line, fields, columns
 inline constexpr int kTextCsvTooMany = 1815;  // line, capacity
 inline constexpr int kTextCsvEmptyKey = 1816;  // line, column
+inline constexpr int kTextTableRowsAfterEnd = 1817; // row, table, key attribute
+inline constexpr int kTextTableUnreadable = 1818;    // the parser's message
+inline constexpr int kTextTableBoundsDefault = 1819; // the parser's message
+inline constexpr int kTextImportIncomplete = 1820;
+// CAN byte maps, loading: the info and frame documents disagree in rows (info file, its rows,
+// frame file, frames); the frame document cannot be read (frame file, info file); a Dimension
+// that is not one (frame, Cob-ID, text); a position that is not one (frame, Cob-ID, byte, text).
+inline constexpr int kTextRecInfoMismatch = 2030;
+inline constexpr int kTextRecInfoNoFrames = 2031;
+inline constexpr int kTextRecInfoBadDimension = 2032;
+inline constexpr int kTextRecInfoBadPosition = 2033;
+inline constexpr int kTextSenInfoMismatch = 2225;
+inline constexpr int kTextSenInfoNoFrames = 2226;
+inline constexpr int kTextSenInfoBadDimension = 2227;
+inline constexpr int kTextSenInfoBadPosition = 2228;
 
 const std::vector<BuiltinText>& added_texts();
 

@@ -33,6 +33,12 @@ const std::string& LangTable::operator[](int index) const
     return m_texts[index];
 }
 
+bool LangTable::is_builtin(int index) const
+{
+    static const LangTable builtin;
+    return (*this)[index] == builtin[index];
+}
+
 void LangTable::set(int index, std::string text)
 {
     if (index >= 0 && index < static_cast<int>(m_texts.size()))

@@ -22,6 +22,9 @@ public:
     const std::string& operator[](int index) const;
     void set(int index, std::string text);
     int size() const { return static_cast<int>(m_texts.size()); }
+    // True while the slot holds its built-in text: the loaded language has no word of its own
+    // there, and a caller may prefer another source's translation.
+    bool is_builtin(int index) const;
     int Lang_Table_Size() const { return m_size; }
 
 private:

@@ -6,6 +6,7 @@
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/prompt.h"
+#include "core/ports/text_normalizer.h"
 #include "core/ports/udp_endpoint.h"
 #include "core/ports/wall_clock.h"
 
@@ -19,6 +20,7 @@ struct Ports
     HttpClient& http;
     const Clock& clock;
     const WallClock& wall_clock;
+    const TextNormalizer& normalizer;
     UdpEndpoint& udp;
 };
 

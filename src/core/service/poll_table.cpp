@@ -39,7 +39,7 @@ PollTable load_poll_table(const std::filesystem::path& file)
         out.error = file.string() + ": the document does not begin with its root element";
         return out;
     }
-    const auto& doc = set_access::Document();
+    const auto& doc = set_access::document();
     for (const int t : {set_access::Read, set_access::Write}) {
         const auto section = child_element(root, doc.tables[static_cast<size_t>(t)].section);
         for (auto el = section.first_child(); el; el = el.next_sibling()) {

@@ -34,6 +34,8 @@ std::string render_failure(const LangTable& lang, const CheckFailure& failure)
     text += lang[failure.message];
     if (failure.bound)
         text += std::to_string(*failure.bound);
+    for (const auto& [index, value] : failure.more)
+        text += lang[index] + value;
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trelmar {
@@ -19,7 +20,8 @@ struct CheckFailure
     int row = 0;     // as the grid numbers it, from 1
     int prefix = -1; // "Error row " text; -1: the message stands alone, without the row number
     int message = 0;
-    std::optional<long long> bound; // written right after the message
+    std::optional<long long> bound; // written right after the message: a bound, or what it is about
+    std::vector<std::pair<int, std::string>> more = {}; // further texts, each followed by its value
     friend bool operator==(const CheckFailure&, const CheckFailure&) = default;
 };
 
@@ -36,8 +38,8 @@ std::optional<CheckFailure> first_failure(CheckWalk walk, const std::vector<Rule
 std::vector<CheckFailure> all_failures(CheckWalk walk, const std::vector<RuleTable>& tables,
     const std::vector<int>& bounds);
 
-// The text of the window's error box: prefix, row number, message and bound, joined as they
-// stand (the texts carry their own blanks).
+// The text of the window's error box: prefix, row number, message, bound and the further texts
+// with their values, joined as they stand (the texts carry their own blanks).
 std::string render_failure(const LangTable& lang, const CheckFailure& failure);
 
 // Runs row_check on each used row of table; false when report ended the walk.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trelmar {
@@ -43,6 +44,9 @@ struct ColumnDesc
     Rgb tint = White;
     std::string blank; // the cell of a cleared grid
     int hint = -1;     // language text of the header hint, -1 none
+    // False: the cell is filled from the table the rows follow (TableDesc::follows) and is
+    // never read from or written to this document.
+    bool stored = true;
 };
 
 // The usual columns, as the editors declare them.
@@ -53,5 +57,13 @@ ColumnDesc bound_list_column(int title, int width, std::string attribute, Rgb ti
 ColumnDesc check_column(int title, int width, std::string attribute, Rgb tint = White);
 // The column, loaded as load_default when a row lacks its attribute.
 ColumnDesc Optional(ColumnDesc column, std::string load_default);
+// The column, filled from the same attribute of the table the rows follow.
+ColumnDesc derived(ColumnDesc column);
+// The column with a hint over its header.
+ColumnDesc with_hint(ColumnDesc column, int hint);
+
+// Which of the column's fixed items text is, in any letter case and with blanks around; -1
+// when none. A document or an import may hold anything, while the list offers only these.
+int list_item_index(const ColumnDesc& column, std::string_view text);
 
 } // namespace trelmar

@@ -35,7 +35,8 @@ std::vector<int> header_columns(const DocumentDesc& desc, int t, const CsvRecord
     }
     for (int c = 0; c < ts.column_count(); ++c) {
         const auto& col = ts.columns[static_cast<size_t>(c)];
-        if (col.presence == Presence::required && std::find(columns.begin(), columns.end(), c) == columns.end())
+        if (col.stored && col.presence == Presence::required
+            && std::find(columns.begin(), columns.end(), c) == columns.end())
             problems.push_back({kTextCsvMissing, {line, col.attribute}});
     }
     return columns;
@@ -74,7 +75,14 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
     if (!out.problems.empty())
         return out;
 
+    // derived cells belong to the rows the table follows, not to the CSV: an exported file
+    // carries them, and they are read past.
     RuleTable table(ts);
+    const RuleTable& before = out.tables.at(static_cast<size_t>(t));
+    for (int c = 0; c < table.columns(); ++c)
+        if (!ts.columns[static_cast<size_t>(c)].stored)
+            for (int r = 0; r < table.rows(); ++r)
+                table.set_cell(r, c, before.cell(r, c));
     for (size_t i = 1; i < parsed.records.size(); ++i) {
         const auto& record = parsed.records[i];
         const int row = static_cast<int>(i) - 1;
@@ -90,12 +98,15 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
         }
         for (int c = 0; c < table.columns(); ++c) {
             const auto& col = ts.columns[static_cast<size_t>(c)];
-            table.set_cell(row, c, col.presence == Presence::required ? col.blank : col.load_default);
+            if (col.stored)
+                table.set_cell(row, c, col.presence == Presence::required ? col.blank : col.load_default);
         }
         bool stored = true;
         for (size_t k = 0; k < columns.size(); ++k) {
             const auto& value = record.fields[k];
             const auto& col = ts.columns[static_cast<size_t>(columns[k])];
+            if (!col.stored)
+                continue;
             if (!xml_can_store(value)) {
                 out.problems.push_back(
                     {has_control(value) ? kTextCsvControl : kTextCsvNotUtf8, {line, col.attribute}});

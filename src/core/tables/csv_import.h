@@ -26,6 +26,7 @@ struct CsvImport
 // Refused, each with the line it concerns: malformed CSV, an unknown or repeated column, a
 // required column missing, a record of another width, more rows than the table holds, a value
 // the document cannot store, an empty key (it would end the table and lose the rows after it).
+// derived columns keep current's cells; the CSV may name them, and their fields are read past.
 // On refusal tables is current unchanged. The data check is the caller's next step.
 CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv);
 

@@ -15,9 +15,9 @@ inline constexpr int Write = 1;
 // Root EtherNetIP_to_Modbus_TCP_Master, sections Modbus_Read and Modbus_Write of 512 rows each.
 // Crosswise bounds: the read table's positions below EtherNetIP_NB_Output, the write table's
 // below EtherNetIP_NB_Input, 500 each when missing.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
 

@@ -2,8 +2,6 @@
 
 #include "core/app/text_convert.h"
 
-#include <algorithm>
-
 namespace trelmar {
 
 namespace {
@@ -13,24 +11,6 @@ constexpr int kMaxTime = 100000000;
 bool in(int v, int lo, int hi)
 {
     return v >= lo && v <= hi;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    if (a == b)
-        return true;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 bool octet(std::string_view part)
@@ -90,14 +70,11 @@ std::optional<CheckFailure> check_modbus_row(const RuleTable& table, int t, int 
     if (!in(number(rules.slave), rules.slave_min, rules.slave_max))
         return fail(rules.m_slave);
 
-    // The list offers only its items; a document or an import may hold anything, and the
-    // message names the items, so only they pass, in any letter case and with blanks around.
-    const std::string_view type = trim(table.cell(row, rules.type));
-    const auto& items = table.desc().columns[static_cast<size_t>(rules.type)].items;
-    const auto item = std::find_if(items.begin(), items.end(), [type](const std::string& i) { return same_ignoring_case(type, i); });
-    if (item == items.end())
+    // The message names the list's items, so only they pass.
+    const int item = list_item_index(table.desc().columns[static_cast<size_t>(rules.type)], table.cell(row, rules.type));
+    if (item < 0)
         return fail(rules.m_type);
-    const bool bits = item - items.begin() < rules.bit_types;
+    const bool bits = item < rules.bit_types;
 
     if (!in(number(rules.address), 0, 65535))
         return fail(rules.m_address);

@@ -33,6 +33,14 @@ std::vector<std::string> RuleTable::row_texts(int row) const
     return {first, first + columns()};
 }
 
+void RuleTable::fill_column(int column, const std::string& text)
+{
+    if (column < 0 || column >= columns())
+        return;
+    for (int r = 0; r < rows(); ++r)
+        at(r, column) = text;
+}
+
 void RuleTable::blank_row(int row)
 {
     for (int c = 0; c < columns(); ++c)

@@ -26,6 +26,8 @@ public:
     }
     void set_cell(int row, int column, std::string text);
     std::vector<std::string> row_texts(int row) const;
+    // The same text in column of every row (a check-box column's "select all").
+    void fill_column(int column, const std::string& text);
 
     void clear();
 

@@ -61,7 +61,7 @@ DocumentDesc make_document()
 ModbusRowRules read_rules()
 {
     ModbusRowRules r;
-    find_modbus_columns(Document().tables[Read], r);
+    find_modbus_columns(document().tables[Read], r);
     r.slave_min = 1, r.slave_max = 247, r.poll_min = 1;
     r.npoint_register_max = 125, r.npoint_bit_max = 2000;
     r.bit_types = 2; // Coil Status, Input Status
@@ -74,7 +74,7 @@ ModbusRowRules read_rules()
 ModbusRowRules write_rules()
 {
     ModbusRowRules r;
-    find_modbus_columns(Document().tables[Write], r);
+    find_modbus_columns(document().tables[Write], r);
     r.slave_min = 1, r.slave_max = 247, r.poll_min = 0;
     r.npoint_register_max = 123, r.npoint_bit_max = 1968;
     r.bit_types = 1; // Coil Status
@@ -86,13 +86,13 @@ ModbusRowRules write_rules()
 
 } // namespace
 
-const DocumentDesc& Document()
+const DocumentDesc& document()
 {
     static const DocumentDesc d = make_document();
     return d;
 }
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
     static const std::vector<ModbusRowRules> rules = {read_rules(), write_rules()};
     walk_modbus_tables(tables, bounds, rules, report);
@@ -100,7 +100,7 @@ void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bou
 
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
 {
-    return first_failure(&CheckWalk, tables, bounds);
+    return first_failure(&check_walk, tables, bounds);
 }
 
 } // namespace trelmar::set_access

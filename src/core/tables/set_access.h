@@ -15,9 +15,9 @@ inline constexpr int Write = 1;
 // Root EtherNetIP_to_Modbus, sections Modbus_Read and Modbus_Write of 512 rows each. The read
 // table's positions lie in the input data (EtherNetIP_NB_Input), the write table's in the
 // output data (EtherNetIP_NB_Output), 500 each when missing.
-const DocumentDesc& Document();
+const DocumentDesc& document();
 
-void CheckWalk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
+void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
 // The window's check: the first failure, none when both tables pass.
 std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);

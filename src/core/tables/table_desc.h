@@ -9,12 +9,35 @@
 
 namespace trelmar {
 
+struct DocumentDesc;
+class RuleTable;
+struct TextMessage;
+
 // A key of the communication document that bounds the table's byte positions or budget.
 struct BoundSource
 {
     std::string key; // empty: the table has no bound
     int fallback = 0;
 };
+
+// A table whose rows belong, by position, to the used rows of a table of another document in
+// the same folder: it has as many rows as that one, and its derived columns show that one's
+// cells of the same attributes.
+struct FollowedRows
+{
+    std::string file_name; // empty: the table follows nothing
+    const DocumentDesc* document = nullptr;
+    int table = 0;
+    // Load issues, in the block of the window that shows them: the two documents disagree in
+    // rows (this file, its rows, that file, that one's rows); that one cannot be read, so no
+    // row is known (that file, this file).
+    int mismatch_text = -1;
+    int unreadable_text = -1;
+};
+
+// Brings used row into the form an editor works on and its document stores, the same after a
+// load and before a save; reports what it had to change to issues, when given.
+using SettleRow = void (*)(RuleTable& table, int row, std::vector<TextMessage>* issues);
 
 struct TableDesc
 {
@@ -28,6 +51,8 @@ struct TableDesc
     int number_width = 40;
     BoundSource bound;
     std::vector<ColumnDesc> columns;
+    FollowedRows follows;
+    SettleRow settle = nullptr;
 
     int column_count() const { return static_cast<int>(columns.size()); }
     // Index of the column stored under attribute, -1 when none.

@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace trelmar {
@@ -28,6 +30,24 @@ int count_elements(pugi::xml_node parent)
     return n;
 }
 
+// A row with an empty key ends the table, so a save keeps nothing from there on; rows
+// read after it would go unnoticed.
+void report_rows_after_end(const DocumentDesc& desc, int t, const RuleTable& table, int loaded, TableLoad& out)
+{
+    const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
+    // A key taken from another document: that document decides the rows, and disagreeing with
+    // it is reported by itself.
+    if (ts.key_column < 0 || !ts.columns[static_cast<size_t>(ts.key_column)].stored)
+        return;
+    const int used = table.used_rows();
+    for (int r = used; r < loaded; ++r)
+        if (table.row_holds_entries(r)) {
+            out.issues.push_back({kTextTableRowsAfterEnd,
+                {std::to_string(used + 1), desc.label(t), ts.columns[static_cast<size_t>(ts.key_column)].attribute}});
+            return;
+        }
+}
+
 // Fills table from the elements under parent; false when a required attribute is missing,
 // which ends the whole load.
 bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable& table, TableLoad& out)
@@ -38,17 +58,22 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
         if (el.type() != pugi::node_element)
             continue;
         if (row == table.rows()) {
+            report_rows_after_end(desc, t, table, row, out);
             out.issues.push_back({kTextTableTooManyRows,
                 {desc.label(t), std::to_string(count_elements(parent)), std::to_string(table.rows())}});
             return true;
         }
         for (int c = 0; c < table.columns(); ++c) {
             const ColumnDesc& col = ts.columns[static_cast<size_t>(c)];
+            if (!col.stored)
+                continue;
             const auto attr = el.attribute(col.attribute.c_str());
             if (!attr && col.presence == Presence::required) {
                 // Rows read so far stay; this one is not half-filled.
                 for (int k = 0; k < c; ++k)
-                    table.set_cell(row, k, ts.columns[static_cast<size_t>(k)].blank);
+                    if (ts.columns[static_cast<size_t>(k)].stored)
+                        table.set_cell(row, k, ts.columns[static_cast<size_t>(k)].blank);
+                report_rows_after_end(desc, t, table, row, out);
                 out.issues.push_back({kTextTableLoadStopped, {std::to_string(row + 1), desc.label(t), col.attribute}});
                 return false;
             }
@@ -59,12 +84,52 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
         }
         ++row;
     }
+    report_rows_after_end(desc, t, table, row, out);
     return true;
 }
 
 bool is_control(unsigned char c)
 {
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// The derived cells of a table that follows another document's table, from that document as
+// it stands beside file; its used rows are this table's rows. -1 when it follows nothing or
+// that document cannot be read (which is an issue).
+int fill_followed(const std::filesystem::path& file, const TableDesc& ts, RuleTable& table,
+    std::vector<TextMessage>& issues)
+{
+    const FollowedRows& f = ts.follows;
+    if (f.file_name.empty() || !f.document)
+        return -1;
+    const auto other_file = file.parent_path() / f.file_name;
+    const TableLoad other = load_table_document(other_file, *f.document);
+    const bool unreadable = !other.error.empty()
+        || std::find(other.issues.begin(), other.issues.end(), TextMessage{kTextTableNoRoot, {}}) != other.issues.end();
+    if (unreadable) {
+        issues.push_back({f.unreadable_text, {f.file_name, file.filename().string()}});
+        return -1;
+    }
+    const RuleTable& source = other.tables.at(static_cast<size_t>(f.table));
+    const int rows = std::min(source.used_rows(), table.rows());
+    for (int c = 0; c < table.columns(); ++c) {
+        const ColumnDesc& col = ts.columns[static_cast<size_t>(c)];
+        const int from = col.stored ? -1 : source.desc().column_of(col.attribute);
+        if (from < 0)
+            continue;
+        for (int r = 0; r < rows; ++r)
+            table.set_cell(r, c, source.cell(r, from));
+    }
+    return rows;
+}
+
+void settle_rows(const TableDesc& ts, RuleTable& table, std::vector<TextMessage>* issues)
+{
+    if (!ts.settle)
+        return;
+    const int used = table.used_rows();
+    for (int r = 0; r < used; ++r)
+        ts.settle(table, r, issues);
 }
 
 } // namespace
@@ -82,29 +147,48 @@ TableLoad load_table_document(const std::filesystem::path& file, const DocumentD
 {
     TableLoad out;
     out.tables = blank_tables(desc);
+    // Rows that follow another document exist as its rows do, whether or not this file does.
+    std::vector<int> followed(desc.tables.size(), -1);
+    std::vector<TextMessage> follow_issues;
+    for (int t = 0; t < desc.table_count(); ++t)
+        followed[static_cast<size_t>(t)] = fill_followed(file, desc.tables[static_cast<size_t>(t)],
+            out.tables[static_cast<size_t>(t)], follow_issues);
+    const auto finish = [&] {
+        out.issues.insert(out.issues.end(), follow_issues.begin(), follow_issues.end());
+        for (int t = 0; t < desc.table_count(); ++t)
+            settle_rows(desc.tables[static_cast<size_t>(t)], out.tables[static_cast<size_t>(t)], &out.issues);
+        return std::move(out);
+    };
+
     XmlLoad xml;
     load_xml_file(file, xml);
     out.exists = xml.exists;
     if (!xml.exists)
-        return out;
+        return finish();
     if (!xml.ok) {
         out.error = xml.error;
-        return out;
+        return finish();
     }
     const auto root = first_node(xml.doc);
     if (root.type() != pugi::node_element) {
         // A declaration or comment first: the reading rule finds nothing, and saying so keeps
         // the next save from replacing the file unnoticed.
         out.issues.push_back({kTextTableNoRoot, {}});
-        return out;
+        return finish();
     }
     for (int t = 0; t < desc.table_count(); ++t) {
-        const auto& section = desc.tables[static_cast<size_t>(t)].section;
-        const auto parent = section.empty() ? root : child_element(root, section);
+        const auto& ts = desc.tables[static_cast<size_t>(t)];
+        const auto parent = ts.section.empty() ? root : child_element(root, ts.section);
+        const int rows = parent ? count_elements(parent) : 0;
+        // Paired by position only: a disagreement means the pairs may be wrong, so it is said.
+        const int expected = followed[static_cast<size_t>(t)];
+        if (expected >= 0 && rows != expected)
+            follow_issues.push_back({ts.follows.mismatch_text, {file.filename().string(), std::to_string(rows),
+                                                                   ts.follows.file_name, std::to_string(expected)}});
         if (parent && !load_rows(parent, desc, t, out.tables[static_cast<size_t>(t)], out))
             break;
     }
-    return out;
+    return finish();
 }
 
 std::string table_document_xml(const DocumentDesc& desc, const std::vector<RuleTable>& tables)
@@ -115,12 +199,19 @@ std::string table_document_xml(const DocumentDesc& desc, const std::vector<RuleT
         doc.append_child(pugi::node_comment).set_value(desc.comment.c_str());
     for (int t = 0; t < desc.table_count() && t < static_cast<int>(tables.size()); ++t) {
         const auto& ts = desc.tables[static_cast<size_t>(t)];
-        const auto& table = tables[static_cast<size_t>(t)];
+        std::optional<RuleTable> settled;
+        if (ts.settle) {
+            settled = tables[static_cast<size_t>(t)];
+            settle_rows(ts, *settled, nullptr);
+        }
+        const auto& table = settled ? *settled : tables[static_cast<size_t>(t)];
         auto parent = ts.section.empty() ? root : root.append_child(ts.section.c_str());
         const int used = table.used_rows();
         for (int r = 0; r < used; ++r) {
             auto el = parent.append_child(desc.row_element.c_str());
             for (int c = 0; c < table.columns(); ++c) {
+                if (!ts.columns[static_cast<size_t>(c)].stored)
+                    continue;
                 const auto& text = table.cell(r, c);
                 el.append_attribute(ts.columns[static_cast<size_t>(c)].attribute.c_str()).set_value(text.data(), text.size());
             }
@@ -181,7 +272,7 @@ bool save_table_document(const std::filesystem::path& file, const DocumentDesc& 
         const int used = table.used_rows();
         for (int r = 0; r < used; ++r)
             for (int c = 0; c < table.columns(); ++c)
-                if (!xml_can_store(table.cell(r, c))) {
+                if (table.desc().columns[static_cast<size_t>(c)].stored && !xml_can_store(table.cell(r, c))) {
                     if (error)
                         *error = file.string() + ": " + desc.label(t) + " row " + std::to_string(r + 1) + ", "
                             + table.desc().columns[static_cast<size_t>(c)].attribute

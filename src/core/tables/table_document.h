@@ -18,7 +18,8 @@ struct TableLoad
     bool exists = false;
     std::string error; // the parser's message when the file exists but cannot be read as XML
     // What was read only in part: a row without a required attribute (loading stopped there),
-    // more rows than a table holds, a document that does not begin with its root.
+    // more rows than a table holds, a document that does not begin with its root; and rows
+    // read after one whose key is empty, which a save would drop.
     std::vector<TextMessage> issues;
 
     // Everything in the file is in the tables: a save would lose nothing.
@@ -30,11 +31,14 @@ std::vector<RuleTable> blank_tables(const DocumentDesc& desc);
 // The first node is the root, whatever its name; each table's section is the root's first
 // child element of that name (the root itself for a document without sections); its child
 // elements, whatever their name, fill rows 1, 2, ... one attribute per column, verbatim.
-// A missing file leaves the tables cleared and is no issue.
+// A missing file leaves the tables cleared and is no issue. A table that follows another
+// document takes its derived cells from that file beside this one, whether or not this one
+// exists, and a disagreement in rows is an issue; a table with a settle rule has its used rows
+// settled, and what that changed is among the issues.
 TableLoad load_table_document(const std::filesystem::path& file, const DocumentDesc& desc);
 
-// The whole document: root, the comment after it, each table's used rows; no declaration,
-// no whitespace.
+// The whole document: root, the comment after it, each table's used rows (settled, without
+// derived cells); no declaration, no whitespace.
 std::string table_document_xml(const DocumentDesc& desc, const std::vector<RuleTable>& tables);
 
 // Whether XML can hold text as an attribute value: UTF-8, no control character but tab, line

@@ -30,22 +30,6 @@ std::string join_ip(const std::array<std::string, 4>& octets)
     return octets[0] + "." + octets[1] + "." + octets[2] + "." + octets[3];
 }
 
-bool split_ip(const std::string& ip, std::array<std::string, 4>& octets)
-{
-    std::array<std::string, 4> parts;
-    size_t start = 0;
-    for (int i = 0; i < 3; ++i) {
-        const auto dot = ip.find('.', start);
-        if (dot == std::string::npos)
-            return false;
-        parts[i] = ip.substr(start, dot - start);
-        start = dot + 1;
-    }
-    parts[3] = ip.substr(start);
-    octets = parts;
-    return true;
-}
-
 ConnectionCheck::ConnectionCheck(Pinger& pinger, const Clock& clock, CheckTiming timing)
     : m_pinger(pinger)
     , m_clock(clock)

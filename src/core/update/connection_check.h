@@ -18,9 +18,6 @@ bool Valid_IP(const std::string& ip, std::array<std::string, 4>& octets);
 // The four box texts joined with ".", unchanged.
 std::string join_ip(const std::array<std::string, 4>& octets);
 
-// Splits at the first three dots (the fourth part keeps any further dot); false without three.
-bool split_ip(const std::string& ip, std::array<std::string, 4>& octets);
-
 struct CheckTiming
 {
     std::chrono::milliseconds reply_wait{400};

@@ -73,6 +73,11 @@ std::filesystem::path updater_path(const Workspace& ws)
     return ws.Exe_Dir / product::kUpdaterFile;
 }
 
+std::filesystem::path updater_log_path(const Workspace& ws)
+{
+    return ws.Exe_Dir / product::kUpdaterLogFile;
+}
+
 std::string job_document(const Workspace& ws, const JobOptions& o)
 {
     pugi::xml_document doc;

@@ -27,5 +27,6 @@ bool Compile_XML_Parameter(const Workspace& ws, const JobOptions& options, std::
 
 std::filesystem::path job_file_path(const Workspace& ws);
 std::filesystem::path updater_path(const Workspace& ws);
+std::filesystem::path updater_log_path(const Workspace& ws);
 
 } // namespace trelmar

@@ -38,8 +38,10 @@ UpdaterRun UpdateDevice::execute(const JobOptions& options, std::chrono::millise
         run.outcome = UpdaterRun::Outcome::JobNotWritten;
         return run;
     }
-    // Started without arguments, in a window of its own.
-    const auto result = m_services.launcher.run_and_wait(updater_path(ws).string(), {}, false, limit, tick);
+    // Started without arguments, in a window of its own, by its full path (never one found on
+    // PATH), in the program folder where its job file is.
+    const ProcessLauncher::Options where{ws.Exe_Dir.string(), updater_log_path(ws).string()};
+    const auto result = m_services.launcher.run_and_wait(updater_path(ws).string(), {}, false, limit, tick, where);
     run.exit_code = result.exit_code;
     switch (result.outcome) {
     case ProcessLauncher::Outcome::NotStarted:

@@ -9,7 +9,13 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace trelmar {
+
+namespace {
+constexpr int kClientWidth = 406;
+}
 
 void open_home_page()
 {
@@ -21,6 +27,11 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("FAbout"));
     setWindowTitle(QStringLiteral("About..."));
+    set_client_size(kClientWidth, 148);
+}
+
+void TFAbout::build()
+{
     Image2 = make_label(this, "Image2", 32, 24);
     Image2->setGeometry(32, 24, 81, 81);
     Image2->setScaledContents(true);
@@ -51,9 +62,11 @@ TFAbout::TFAbout(Services& services, QWidget* parent)
     for (auto* l : findChildren<QLabel*>())
         l->adjustSize();
     make_keyboard_link(Label4);
+    // A longer address than the place was drawn for ends at the window's edge, not beyond it.
+    Label4->move(std::min(Label4->x(), kClientWidth - 10 - Label4->width()), Label4->y());
     setTabOrder(ok, Label4);
     Image2->setGeometry(32, 24, 81, 81);
-    set_client_size(406, 148);
+    set_client_size(kClientWidth, 148);
 }
 
 void TFAbout::showEvent(QShowEvent* event)
@@ -67,7 +80,7 @@ void TFAbout::showEvent(QShowEvent* event)
     Label12->setText(qs(product::kDocumentCode));
     for (auto* l : {Label2, Label9, Label10, Label12})
         l->adjustSize();
-    set_client_size(406, 148);
+    set_client_size(kClientWidth, 148);
     centre_on_screen();
     TFForm::showEvent(event);
 }

@@ -14,6 +14,7 @@ public:
     TFAbout(Services& services, QWidget* parent);
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -11,6 +11,12 @@ TFNew_Project::TFNew_Project(Services& services, QWidget* parent)
     : TFForm(services, parent)
 {
     setObjectName(QStringLiteral("FNew_Project"));
+    set_client_size(331, 162);
+    Set_Lang();
+}
+
+void TFNew_Project::build()
+{
     L_SW_Desc = make_title_panel(69);
     Label1 = make_label(this, "Label1", 16, 70);
     E_New_Proj = new QLineEdit(this);
@@ -30,6 +36,9 @@ TFNew_Project::TFNew_Project(Services& services, QWidget* parent)
 void TFNew_Project::Set_Lang()
 {
     setWindowTitle(qtext(100));
+    // Before the first showing there are no controls: build() copies their texts then.
+    if (!built())
+        return;
     L_SW_Desc->setText(qtext(101));
     L_SW_Desc->adjustSize();
     Label1->setText(qtext(102));
@@ -63,6 +72,7 @@ bool TFNew_Project::eventFilter(QObject* watched, QEvent* event)
 
 void TFNew_Project::Btn_OKClick()
 {
+    ensure_built();
     if (const int failed = Create_New_Project(m_services.app.ws, E_New_Proj->text().toStdString())) {
         m_services.prompt.error(text(failed));
         return;

@@ -19,6 +19,7 @@ public:
     void Btn_OKClick();
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

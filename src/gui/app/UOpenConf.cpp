@@ -11,6 +11,13 @@ TFOpenConf::TFOpenConf(Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("FOpenConf"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(377, 200);
+    resize(377, 351);
+    Set_Lang();
+}
+
+void TFOpenConf::build()
+{
     L_SW_Desc = make_title_panel(69);
     Label1 = make_label(this, "Label1", 16, 70);
     ListBox1 = new QListWidget(this);
@@ -24,14 +31,16 @@ TFOpenConf::TFOpenConf(Services& services, QWidget* parent)
     connect(ListBox1, &QListWidget::itemActivated, this, &QDialog::accept);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setMinimumSize(377, 200);
-    resize(377, 351);
+    place_controls();
     Set_Lang();
 }
 
 void TFOpenConf::Set_Lang()
 {
     setWindowTitle(qtext(200));
+    // Before the first showing there are no controls: build() copies their texts then.
+    if (!built())
+        return;
     L_SW_Desc->setText(qtext(201));
     L_SW_Desc->adjustSize();
     Label1->setText(qtext(202));
@@ -43,12 +52,18 @@ void TFOpenConf::Set_Lang()
     Btn_Cancel->setToolTip(qtext(207));
 }
 
-void TFOpenConf::resizeEvent(QResizeEvent* event)
+void TFOpenConf::place_controls()
 {
     // The list follows all four sides; the buttons stay at the bottom right.
     ListBox1->setGeometry(16, 94, width() - 42, height() - 94 - 40 - 8);
     Btn_Cancel->move(width() - 136, height() - 34);
     Btn_OK->move(width() - 254, height() - 34);
+}
+
+void TFOpenConf::resizeEvent(QResizeEvent* event)
+{
+    if (built())
+        place_controls();
     TFForm::resizeEvent(event);
 }
 
@@ -62,13 +77,14 @@ void TFOpenConf::showEvent(QShowEvent* event)
 
 void TFOpenConf::FormShow()
 {
-    SL = Load_Existing_Configuration(m_services.app.ws.Projects_Dir);
+    ensure_built();
+    SL = Load_Existing_Configuration(m_services.app.ws.Projects_Dir, ProjectOrder::natural);
     ListBox1->blockSignals(true);
     ListBox1->clear();
     for (const auto& name : SL)
         ListBox1->addItem(qs(name));
     ListBox1->blockSignals(false);
-    int pos = Search_Open_Conf(SL, m_services.app.ws.current_project_name());
+    int pos = Search_Open_Conf(SL, m_services.app.ws.current_project_name(), m_services.app.ws.normalizer);
     if (pos < 0 && !SL.empty())
         pos = 0;
     if (pos >= 0) {

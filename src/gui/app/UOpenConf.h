@@ -24,11 +24,13 @@ public:
     const std::string& Name_Conf() const { return m_name_conf; }
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ListBox1Click();
+    void place_controls();
 
     std::vector<std::string> SL;
     std::string m_name_conf;

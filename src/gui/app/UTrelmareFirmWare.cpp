@@ -2,12 +2,14 @@
 
 #include "core/app/main_buttons.h"
 #include "core/app/product.h"
+#include "core/lang/lang_builtin.h"
 #include "core/update/update_device.h"
 #include "core/webcheck/version_check.h"
 #include "gui/app/UAbout.h"
 #include "gui/app/UOpenConf.h"
 #include "gui/app/window_factories.h"
 #include "gui/common/trelmar_style.h"
+#include "gui/lang/USoftOptions.h"
 #include "gui/update/UBootTCP.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace trelmar {
@@ -35,6 +38,10 @@ constexpr int kColumnPitch = 178;
 constexpr int kIconLeft = 516;
 constexpr int kIconPitch = 58;
 constexpr int kClientWidth = 694;
+// The family's widest step row holds four buttons, with the margin of the left on the right.
+constexpr int kFamilyClientWidth = kStepLeft + 4 * kColumnPitch - 8 + 16;
+// Between a text and the next control or the window's edge.
+constexpr int kGap = 8;
 
 constexpr std::pair<std::string_view, const char*> kIcons[] = {
     {"Btn_Info", ":/icons/info.png"},
@@ -61,15 +68,18 @@ int step_top(int step)
 
 } // namespace
 
-TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem::path& exe_dir)
+TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem::path& exe_dir, Layout layout)
     : TFForm(services, nullptr)
+    , m_family(layout == Layout::family)
+    , m_client_width(m_family ? kFamilyClientWidth : kClientWidth)
 {
     setObjectName(QStringLiteral("FTrelmareFirmWare"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
-    set_client_size(694, 352);
+    set_client_size(m_client_width, 352);
 
     // 1. empty table; 3. folders; 4. settings; 7. language; 8. project (the core does these in order)
+    m_services.app.ws.normalizer = &m_services.normalizer;
     m_services.app.start(exe_dir);
 
     layout_product();
@@ -85,6 +95,8 @@ TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem
     L_SW_Desc->adjustSize();
     Set_Lang();
     centre_on_screen();
+    if (const auto warning = m_services.app.settings_warning(); !warning.empty())
+        m_services.prompt.error(warning);
 }
 
 void TFTrelmareFirmWare::layout_product()
@@ -110,22 +122,27 @@ void TFTrelmareFirmWare::layout_product()
     for (auto* l : {L_Begin, L_Name_Conf, L_Name_Conf_L2})
         set_text_colour(l, QColor(128, 128, 128));
 
-    // Every button of the table exists; this product shows its own. A step row is shown when
-    // one of its buttons is, and the window ends below the last one.
+    // Every button of the table exists; this product shows its own, the family's layout every one
+    // (the icon buttons at its right edge). A step row is shown when one of its buttons is, and
+    // the window ends below the last one.
     std::vector<const MainButton*> shown;
     int last_step = 1;
+    const int icon_left = kIconLeft + m_client_width - kClientWidth;
     for (const auto& b : main_buttons()) {
+        if (b.family_only && !m_family)
+            continue;
+        const bool visible = b.in_product || m_family;
         const bool icon_row = b.step == 0;
-        const QRect place = icon_row ? QRect(kIconLeft + kIconPitch * b.column, 8, 50, 50)
+        const QRect place = icon_row ? QRect(icon_left + kIconPitch * b.column, 8, 50, 50)
                                      : QRect(kStepLeft + kColumnPitch * b.column, step_top(b.step), 170, 36);
         auto* button = make_button(this, b.name, place, icon_of(b.name));
         button->setIconSize(icon_row ? QSize(36, 36) : QSize(24, 24));
         if (!icon_row)
             set_left_aligned(button);
-        button->setVisible(b.in_product);
+        button->setVisible(visible);
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         m_buttons[b.name] = button;
-        if (b.in_product) {
+        if (visible) {
             shown.push_back(&b);
             last_step = std::max(last_step, b.step);
         }
@@ -147,8 +164,10 @@ void TFTrelmareFirmWare::layout_product()
 
     make_keyboard_link(LL_Update);
     make_keyboard_link(L_Vantrel);
-    // A longer address than the place was drawn for ends at the window's edge, not beyond it.
-    L_Vantrel->move(std::min(L_Vantrel->x(), kClientWidth - 10 - L_Vantrel->width()), L_Vantrel->y());
+    // A longer address than the place was drawn for ends at the window's edge, not beyond it; the
+    // family's wider window puts it there.
+    const int vantrel_right = m_client_width - 10 - L_Vantrel->width();
+    L_Vantrel->move(m_family ? vantrel_right : std::min(L_Vantrel->x(), vantrel_right), L_Vantrel->y());
     // Reading order: the title row, the steps top to bottom and left to right, the maker's address last.
     std::stable_sort(shown.begin(), shown.end(),
         [](auto* a, auto* b) { return std::pair(a->step, a->column) < std::pair(b->step, b->column); });
@@ -163,13 +182,13 @@ void TFTrelmareFirmWare::layout_product()
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::HLine);
-    Shape1->setGeometry(10, last_top + 51, 674, 1);
+    Shape1->setGeometry(10, last_top + 51, m_client_width - 20, 1);
     Shape1->setFrameStyle(QFrame::NoFrame);
     Shape1->setAutoFillBackground(true);
     QPalette line = Shape1->palette();
     line.setColor(QPalette::Window, QColor(192, 192, 192));
     Shape1->setPalette(line);
-    set_client_size(kClientWidth, last_top + 152);
+    set_client_size(m_client_width, last_top + 152);
 }
 
 void TFTrelmareFirmWare::create_windows()
@@ -181,6 +200,32 @@ void TFTrelmareFirmWare::create_windows()
         TFForm* w = factory(m_services, this);
         m_windows[name] = w;
         connect(w, &TFForm::language_changed, this, &TFTrelmareFirmWare::Change_Language);
+    }
+    if (!m_family)
+        return;
+    if (auto* options = window<TFSoftOptions>()) {
+        std::function<void()> open;
+        if (window("TFAdvanceFunctions"))
+            open = [this] { window("TFAdvanceFunctions")->exec(); };
+        options->Show_Advance_Functions(std::move(open));
+    }
+    show_availability();
+}
+
+bool TFTrelmareFirmWare::can_open(const MainButton& b) const
+{
+    return operation(b.opens) != nullptr || window(b.opens) != nullptr;
+}
+
+void TFTrelmareFirmWare::show_availability()
+{
+    for (const auto& b : main_buttons()) {
+        auto it = m_buttons.find(b.name);
+        if (it == m_buttons.end())
+            continue;
+        const bool available = can_open(b);
+        it->second->setEnabled(available);
+        it->second->setToolTip(available ? qtext(b.hint) : qtext(b.hint) + QLatin1Char('\n') + qtext(kTextFamilyNotBuilt));
     }
 }
 
@@ -198,28 +243,40 @@ void TFTrelmareFirmWare::Set_Lang()
         label->adjustSize();
     }
     for (const auto& b : main_buttons()) {
-        auto* button = m_buttons[b.name];
+        const auto it = m_buttons.find(b.name);
+        if (it == m_buttons.end())
+            continue;
         if (b.caption >= 0)
-            button->setText(qtext(b.caption));
-        button->setToolTip(qtext(b.hint));
+            it->second->setText(qtext(b.caption));
+        it->second->setToolTip(qtext(b.hint));
     }
-    LL_Update->setText(qtext(19));
     L_Begin->adjustSize();
+    // Sized to its text, which a language may make longer, up to the title row's icons (the
+    // family's layout shows more of them).
+    int icons_left = width();
+    for (const auto& b : main_buttons()) {
+        const auto it = m_buttons.find(b.name);
+        if (b.step == 0 && it != m_buttons.end() && !it->second->isHidden())
+            icons_left = std::min(icons_left, it->second->x());
+    }
+    set_fitted_text(LL_Update, qtext(19), icons_left - kGap - LL_Update->x());
     update_project_labels();
+    if (m_family)
+        show_availability();
 }
 
 void TFTrelmareFirmWare::update_project_labels()
 {
     const auto& ws = m_services.app.ws;
+    // Inside the frame drawn round them, with the margin they have on the left on the right too.
+    const int room = Shape2->geometry().right() + 1 - (L_Name_Conf->x() - Shape2->x()) - L_Name_Conf->x();
     if (ws.project_open()) {
-        L_Name_Conf->setText(qtext(11));
-        L_Name_Conf_L2->setText(qs(ws.Proj_Name));
+        set_fitted_text(L_Name_Conf, qtext(11), room);
+        set_fitted_text(L_Name_Conf_L2, qs(ws.Proj_Name), room);
     } else {
-        L_Name_Conf->setText(qtext(9));
-        L_Name_Conf_L2->setText(qtext(10));
+        set_fitted_text(L_Name_Conf, qtext(9), room);
+        set_fitted_text(L_Name_Conf_L2, qtext(10), room);
     }
-    L_Name_Conf->adjustSize();
-    L_Name_Conf_L2->adjustSize();
 }
 
 void TFTrelmareFirmWare::Change_Language()
@@ -239,7 +296,17 @@ void TFTrelmareFirmWare::Btn_Click(QObject* sender)
         m_services.prompt.error(text(18));
         return;
     }
-    using Operation = void (*)(TFTrelmareFirmWare&);
+    if (const Operation op = operation(b->opens)) {
+        op(*this);
+        return;
+    }
+    // A window of the family that this program does not build has nothing to show.
+    if (TFForm* w = window(b->opens))
+        w->exec();
+}
+
+TFTrelmareFirmWare::Operation TFTrelmareFirmWare::operation(std::string_view name)
+{
     static constexpr std::pair<std::string_view, Operation> operations[] = {
         {"Create_New_Project", [](TFTrelmareFirmWare& w) { w.Create_New_Project(); }},
         {"Open_Project", [](TFTrelmareFirmWare& w) { w.Open_Project(); }},
@@ -247,15 +314,10 @@ void TFTrelmareFirmWare::Btn_Click(QObject* sender)
         {"Software_Options", [](TFTrelmareFirmWare& w) { w.Software_Options(); }},
         {"Update_Device", [](TFTrelmareFirmWare& w) { w.Update_Device(); }},
     };
-    for (const auto& [name, operation] : operations) {
-        if (name == b->opens) {
-            operation(*this);
-            return;
-        }
-    }
-    // A window of the family that this program does not build has nothing to show.
-    if (TFForm* w = window(b->opens))
-        w->exec();
+    for (const auto& [n, op] : operations)
+        if (n == name)
+            return op;
+    return nullptr;
 }
 
 void TFTrelmareFirmWare::Software_Options()
@@ -309,7 +371,7 @@ ProcessLauncher::Result TFTrelmareFirmWare::Start_Program(const std::string& Nom
     std::vector<std::string> args;
     for (const auto& a : QProcess::splitCommand(qs(Parameter)))
         args.push_back(a.toStdString());
-    return m_services.launcher.run_and_wait(NomeSW, args, tipo, limit, {});
+    return m_services.launcher.run_and_wait(NomeSW, args, tipo, limit, {}, {});
 }
 
 void TFTrelmareFirmWare::arm_update_timer()

@@ -15,18 +15,32 @@ class QFrame;
 
 namespace trelmar {
 
+struct MainButton;
+
 class TFTrelmareFirmWare : public TFForm
 {
     Q_OBJECT
 public:
+    enum class Layout
+    {
+        product, // this product's steps only
+        family,  // every step and button of the family, and the Options window's family tab
+    };
+
     // Runs the whole start-up sequence against exe_dir.
-    TFTrelmareFirmWare(Services& services, const std::filesystem::path& exe_dir);
+    TFTrelmareFirmWare(Services& services, const std::filesystem::path& exe_dir, Layout layout = Layout::product);
+
+    bool family() const { return m_family; }
 
     // Creates the other windows, in start-up order, owned by this one.
     void create_windows();
     // A window created at start-up, by class name; nullptr for one this program does not build.
     TFForm* window(std::string_view window_class) const;
     template <class T> T* window() const;
+
+    using Operation = void (*)(TFTrelmareFirmWare&);
+    // A main-window operation by the name the button table gives it; nullptr for none.
+    static Operation operation(std::string_view name);
 
     void Set_Lang() override;
     void Change_Language();
@@ -58,6 +72,10 @@ private:
     void Software_Options();
     void update_project_labels();
     void layout_product();
+    // Whether a button has something to open in this build: its operation, or its window.
+    bool can_open(const MainButton& b) const;
+    // The family's buttons without a window yet: disabled, their hint saying so.
+    void show_availability();
 
     QLabel* L_SW_Desc = nullptr;
     QLabel* LL_Update = nullptr;
@@ -70,6 +88,8 @@ private:
     std::map<int, QLabel*> m_steps;
     std::map<std::string, QPushButton*, std::less<>> m_buttons;
     std::map<std::string, TFForm*, std::less<>> m_windows;
+    const bool m_family;
+    int m_client_width = 694;
     bool m_settings_saved = false;
     bool m_update_check_running = false;
 };

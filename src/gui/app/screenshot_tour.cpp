@@ -11,7 +11,9 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <span>
 
 namespace trelmar {
 
@@ -29,11 +31,16 @@ struct Shot
     const char* file;
 };
 
-constexpr Shot kShots[] = {
+constexpr Shot kProductShots[] = {
     {nullptr, "main-window.png"},
     {"Btn_Prm_Gen", "set-communication.png"},
     {"Btn_CreateBin", "update-device.png"},
     {"Btn_Opz", "options.png"},
+};
+
+constexpr Shot kFamilyShots[] = {
+    {nullptr, "family-main-window.png"},
+    {"Btn_Modbus_TCP_Master", "set-modbus-tcp-access.png"},
 };
 
 class ScreenshotTour : public QObject
@@ -43,6 +50,7 @@ public:
         : QObject(&main)
         , m_main(main)
         , m_dir(dir)
+        , m_shots(main.family() ? std::span<const Shot>(kFamilyShots) : std::span<const Shot>(kProductShots))
     {
         QDir().mkpath(dir);
         QTimer::singleShot(kSettleMs, this, [this] { next(); });
@@ -51,11 +59,11 @@ public:
 private:
     void next()
     {
-        if (m_step >= std::size(kShots)) {
+        if (m_step >= m_shots.size()) {
             QCoreApplication::exit(m_failed ? 1 : 0);
             return;
         }
-        const Shot& shot = kShots[m_step];
+        const Shot& shot = m_shots[m_step];
         if (!shot.button) {
             save(&m_main, shot.file, [this] {
                 ++m_step;
@@ -68,6 +76,11 @@ private:
             fail(shot.file, "its button is missing");
             return;
         }
+        open_from(button);
+    }
+
+    void open_from(QPushButton* button)
+    {
         // The dialog runs its own modal loop; the wait for it goes on from inside that loop.
         m_waited = 0;
         QTimer::singleShot(kPollMs, this, [this] { wait_for_dialog(); });
@@ -82,20 +95,58 @@ private:
         if (!ready) {
             m_waited += kPollMs;
             if (m_waited > kGiveUpMs) {
-                fail(kShots[m_step].file, "its window did not open");
+                fail(m_shots[m_step].file, "its window did not open");
                 return;
             }
             QTimer::singleShot(kPollMs, this, [this] { wait_for_dialog(); });
             return;
         }
         QTimer::singleShot(kSettleMs, this, [this, dialog] {
-            save(dialog, kShots[m_step].file, [this, dialog] {
-                if (auto* d = qobject_cast<QDialog*>(dialog))
-                    d->reject();
+            if (m_reopened) {
+                // A window manager reads a window's position one way at its first showing and
+                // may read it another way later: the dialog must open where it did the first time.
+                const QRect frame = frame_of(dialog);
+                close(dialog);
+                m_reopened = false;
+                if (frame != m_first_frame) {
+                    fail(m_shots[m_step].file,
+                        qPrintable(QStringLiteral("opened at %1,%2, and at %3,%4 the next time")
+                                       .arg(m_first_frame.x())
+                                       .arg(m_first_frame.y())
+                                       .arg(frame.x())
+                                       .arg(frame.y())));
+                    return;
+                }
                 ++m_step;
                 QTimer::singleShot(kSettleMs, this, [this] { next(); });
+                return;
+            }
+            save(dialog, m_shots[m_step].file, [this, dialog] {
+                m_first_frame = frame_of(dialog);
+                close(dialog);
+                const QPoint off = m_first_frame.center() - dialog->screen()->availableGeometry().center();
+                if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1) {
+                    fail(m_shots[m_step].file,
+                        qPrintable(QStringLiteral("opened %1,%2 px away from the screen's centre").arg(off.x()).arg(off.y())));
+                    return;
+                }
+                m_reopened = true;
+                QTimer::singleShot(kSettleMs, this, [this] {
+                    open_from(m_main.findChild<QPushButton*>(QString::fromLatin1(m_shots[m_step].button)));
+                });
             });
         });
+    }
+
+    static QRect frame_of(QWidget* window)
+    {
+        return window->geometry().marginsAdded(window->windowHandle()->frameMargins());
+    }
+
+    static void close(QWidget* dialog)
+    {
+        if (auto* d = qobject_cast<QDialog*>(dialog))
+            d->reject();
     }
 
     // From the display, with the frame a window manager draws. The window manager may still be
@@ -140,8 +191,12 @@ private:
 
     TFTrelmareFirmWare& m_main;
     QString m_dir;
+    std::span<const Shot> m_shots;
     size_t m_step = 0;
     int m_waited = 0;
+    // Each dialog opens twice: first for its picture, then to see that it opens in the same place.
+    bool m_reopened = false;
+    QRect m_first_frame;
     bool m_failed = false;
 };
 

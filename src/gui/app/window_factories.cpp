@@ -6,6 +6,8 @@
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/service/UAdvanceFunctions.h"
+#include "gui/tables/UModbus_TCP_Master_Set_Access.h"
+#include "gui/tables/USetAccess.h"
 #include "gui/update/UBootTCP.h"
 #include "gui/webcheck/options_update_check.h"
 
@@ -36,6 +38,8 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFSoftOptions", make_soft_options},
     {"TFBootTCP", make<TFBootTCP>},
     {"TFAdvanceFunctions", make<TFAdvanceFunctions>},
+    {"TFSetAccess", make<TFSetAccess>},
+    {"TFModbus_TCP_Master_Set_Access", make<TFModbus_TCP_Master_Set_Access>},
 };
 
 } // namespace

@@ -71,6 +71,11 @@ TFParGen::TFParGen(Services& services, QWidget* parent)
     : TFForm(services, parent)
 {
     setObjectName(QStringLiteral("FParGen"));
+    Set_Lang();
+}
+
+void TFParGen::build()
+{
     L_SW_Desc = make_title_panel(69);
 
     GB_EtherNetIP = make_box("GB_EtherNetIP", "EtherNetIP", &GB_EtherNetIP_Visible, kEtherNetIPHeight);
@@ -328,6 +333,9 @@ void TFParGen::create_hidden_boxes()
 void TFParGen::Set_Lang()
 {
     setWindowTitle(qtext(400));
+    // Before the first showing there are no controls: build() copies their texts then.
+    if (!built())
+        return;
     L_SW_Desc->setText(qtext(401));
     L_SW_Desc->adjustSize();
     Btn_OK->setText(qtext(402));
@@ -359,6 +367,7 @@ int TFParGen::exec()
 
 bool TFParGen::FormShow()
 {
+    ensure_built();
     const auto loaded = load_pargen_for_editing(m_services.app.ws.ParGen_File, m_services.app.lang, m_services.prompt);
     if (!loaded)
         return false;
@@ -488,6 +497,7 @@ void TFParGen::Btn_GB_Expande(QObject* sender)
 
 bool TFParGen::Controllo_Dati()
 {
+    ensure_built();
     if (const int failed = trelmar::Controllo_Dati(entries())) {
         m_services.prompt.error(text(failed));
         return false;

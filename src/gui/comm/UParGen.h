@@ -41,6 +41,7 @@ public:
     void Btn_GB_Expande(QObject* sender);
 
 protected:
+    void build() override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -12,7 +12,7 @@
 namespace trelmar {
 
 ProcessLauncher::Result BusyLauncher::run_and_wait(const std::string& program, const std::vector<std::string>& args,
-    bool hidden, std::chrono::milliseconds limit, const Tick& tick)
+    bool hidden, std::chrono::milliseconds limit, const Tick& tick, const Options& options)
 {
     // Modal and without a cancel button: nothing else may happen while the program runs,
     // but the user sees that time passes.
@@ -37,7 +37,7 @@ ProcessLauncher::Result BusyLauncher::run_and_wait(const std::string& program, c
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (tick)
             tick(elapsed);
-    });
+    }, options);
     busy.hide();
     return result;
 }

@@ -13,8 +13,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 // The icons live in this static library; the linker keeps them only when asked for.
 static void init_trelmar_resources()
@@ -46,6 +48,9 @@ public:
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            if (const QPixmap exact = drawn_size(size); !exact.isNull())
+                return exact;
         return icon().pixmap(size, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
@@ -65,6 +70,23 @@ public:
     QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
 private:
+    // The picture rendered at exactly that size beside the large one (icons/24/new.png for
+    // icons/new.png): decoding it costs a fraction of decoding and scaling the large one.
+    QPixmap drawn_size(const QSize& size)
+    {
+        if (size.width() != size.height() || size.width() > 64)
+            return {};
+        if (const auto it = m_sized.constFind(size.width()); it != m_sized.constEnd())
+            return *it;
+        const int slash = m_path.lastIndexOf(QLatin1Char('/'));
+        const QString file = m_path.left(slash + 1) + QString::number(size.width()) + m_path.mid(slash);
+        QPixmap exact;
+        if (QFile::exists(file))
+            exact.load(file);
+        m_sized.insert(size.width(), exact);
+        return exact;
+    }
+
     const QIcon& icon()
     {
         if (m_icon.isNull())
@@ -74,6 +96,7 @@ private:
 
     QString m_path;
     QIcon m_icon;
+    QHash<int, QPixmap> m_sized;
 };
 
 } // namespace
@@ -106,6 +129,7 @@ TFForm::TFForm(Services& services, QWidget* parent)
     , m_services(services)
 {
     init_trelmar_resources();
+    setWindowIcon(resource_icon(QStringLiteral(":/icons/trelmar.png")));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(248, 247, 237));
@@ -116,11 +140,27 @@ TFForm::TFForm(Services& services, QWidget* parent)
     install_trelmar_style();
 }
 
+void TFForm::ensure_built()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    build();
+}
+
+void TFForm::setVisible(bool visible)
+{
+    if (visible)
+        ensure_built();
+    QDialog::setVisible(visible);
+}
+
 QLabel* TFForm::make_title_panel(int height)
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel_Title"));
-    panel->setGeometry(0, 0, 2000, height);
+    panel->setGeometry(0, 0, width(), height);
+    m_title_panel = panel;
     L_SW_Code = new QLabel(qs(product::SW_Code), panel);
     L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
     QFont big = font();
@@ -188,12 +228,42 @@ void TFForm::set_client_size(int width, int height)
     setFixedSize(width, height);
 }
 
+void TFForm::resizeEvent(QResizeEvent* event)
+{
+    // The title panel spans the window, also a resizable one.
+    if (m_title_panel)
+        m_title_panel->resize(width(), m_title_panel->height());
+    QDialog::resizeEvent(event);
+}
+
 void TFForm::centre_on_screen()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is centred, but the window is placed by its inside: a position that includes
+    // the frame is read one way before a window's first showing and another way after it, and
+    // the window would open lower by its title bar on every later opening.
+    const QMargins frame = frame_margins();
+    const QSize outer = size().grownBy(frame);
+    const QRect area = screen->availableGeometry();
+    const QPoint outer_top_left(area.x() + (area.width() - outer.width()) / 2,
+        area.y() + (area.height() - outer.height()) / 2);
+    setGeometry(QRect(outer_top_left + QPoint(frame.left(), frame.top()), size()));
+}
+
+QMargins TFForm::frame_margins() const
+{
+    // Known once a window has been shown; until then the owner's, as one window manager frames
+    // both alike.
+    for (const QWidget* w = this; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (const QWindow* handle = w->windowHandle()) {
+            const QMargins m = handle->frameMargins();
+            if (!m.isNull())
+                return m;
+        }
     }
+    return {};
 }
 
 void TFForm::make_keyboard_link(QLabel* label)
@@ -202,6 +272,16 @@ void TFForm::make_keyboard_link(QLabel* label)
     // The margin keeps the text clear of the focus frame.
     label->setContentsMargins(1, 1, 1, 1);
     set_focus_framed(label);
+    label->adjustSize();
+}
+
+void TFForm::set_fitted_text(QLabel* label, const QString& text, int max_width)
+{
+    const QMargins m = label->contentsMargins();
+    const int room = max_width - m.left() - m.right() - 2 * label->margin();
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
     label->adjustSize();
 }
 

@@ -28,12 +28,21 @@ public:
     // Copies captions and hints from the language table.
     virtual void Set_Lang() {}
 
+    // Every window exists from start-up, but a window that builds its controls in build() does
+    // so only when first shown, or when a caller needs them before that.
+    void ensure_built();
+    bool built() const { return m_built; }
+    void setVisible(bool visible) override;
+
 signals:
     // The window loaded another language into the table; the main window then re-applies the
     // texts of every window that follows the language (Change_Language).
     void language_changed();
 
 protected:
+    // The controls, built once; a window that builds in its constructor leaves this empty.
+    virtual void build() {}
+    void resizeEvent(QResizeEvent* event) override;
     // Title panel with L_SW_Code (large grey) and L_SW_Desc below; returns L_SW_Desc.
     QLabel* make_title_panel(int height);
     // Controls built into parent: the window itself, a panel or a tab page.
@@ -43,10 +52,14 @@ protected:
     QCheckBox* make_check_box(QWidget* parent, const QString& name, int left, int top, int width = 0);
     QLineEdit* make_edit(QWidget* parent, const QString& name, const QRect& geometry);
     void set_client_size(int width, int height);
+    // The window's frame in the middle of the screen, the same on every opening.
     void centre_on_screen();
     // A clickable label that Tab also reaches, with a visible focus frame; its owner acts on
     // is_activation() events.
     static void make_keyboard_link(QLabel* label);
+    // Shows text in label, cut short with "…" where it would be wider than max_width, and then
+    // whole in the tooltip; the label takes the width of what it shows.
+    static void set_fitted_text(QLabel* label, const QString& text, int max_width);
     // Blue and underlined, as links are shown.
     static void set_link_look(QLabel* label);
     // A click, or Enter or Space on a keyboard link.
@@ -56,6 +69,12 @@ protected:
 
     Services& m_services;
     QLabel* L_SW_Code = nullptr;
+
+private:
+    QMargins frame_margins() const;
+
+    bool m_built = false;
+    QWidget* m_title_panel = nullptr;
 };
 
 } // namespace trelmar

@@ -1,5 +1,6 @@
 #include "gui/lang/USoftOptions.h"
 
+#include "core/lang/lang_builtin.h"
 #include "core/lang/lang_flag.h"
 #include "core/lang/lang_list.h"
 
@@ -55,6 +56,11 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     set_client_size(509, 373);
+    Set_Lang();
+}
+
+void TFSoftOptions::build()
+{
     L_SW_Desc = make_title_panel(69);
 
     PC_Options = new QTabWidget(this);
@@ -106,7 +112,7 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
 
     // The family's service window is not offered by this product.
     Btn_Advance_Functions = make_button(TS_AdvanceFunctions, "Btn_Advance_Functions", QRect(12, 14, 228, 28));
-    PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), false);
+    PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), m_advance_functions_shown);
     connect(Btn_Advance_Functions, &QPushButton::clicked, this, &TFSoftOptions::Btn_Advance_FunctionsClick);
 
     auto* bottom = new QWidget(this);
@@ -130,6 +136,9 @@ TFSoftOptions::TFSoftOptions(Services& services, QWidget* parent)
 void TFSoftOptions::Set_Lang()
 {
     setWindowTitle(qtext(300));
+    // Before the first showing there are no controls: build() copies their texts then.
+    if (!built())
+        return;
     L_SW_Desc->setText(qtext(301));
     L_SW_Desc->adjustSize();
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), qtext(302));
@@ -148,6 +157,8 @@ void TFSoftOptions::Set_Lang()
     Btn_Advance_Functions->setText(qtext(320));
     CB_Soft_Set_Jump_Table->setText(qtext(322));
     CB_DoubleClick_Auto_Size->setText(qtext(323));
+    Btn_Advance_Functions->setEnabled(bool(m_open_advance_functions));
+    Btn_Advance_Functions->setToolTip(m_open_advance_functions ? QString() : qtext(kTextAdvanceNotBuilt));
     for (QWidget* w : {static_cast<QWidget*>(L_Sel_Lang), static_cast<QWidget*>(L_Page_Lang),
              static_cast<QWidget*>(CB_En_Con), static_cast<QWidget*>(CB_Update),
              static_cast<QWidget*>(CB_Soft_Set_Jump_Table), static_cast<QWidget*>(CB_DoubleClick_Auto_Size)})
@@ -168,6 +179,7 @@ void TFSoftOptions::showEvent(QShowEvent* event)
 
 void TFSoftOptions::FormShow()
 {
+    ensure_built();
     const auto& s = m_services.app.settings;
     Language_In_Use = s.Lang_Name;
     Create_Lang_List();
@@ -184,6 +196,7 @@ void TFSoftOptions::FormShow()
 
 void TFSoftOptions::Create_Lang_List()
 {
+    ensure_built();
     SL_Languages = trelmar::Create_Lang_List(m_services.app.ws.Language_Dir);
     Show_Page = 1;
     Update_Lang_Page(1);
@@ -191,6 +204,7 @@ void TFSoftOptions::Create_Lang_List()
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
+    ensure_built();
     L_Sel_Lang->setText(qtext(304) + qs(Language_In_Use));
     L_Sel_Lang->adjustSize();
     const LangPage page = lang_page(static_cast<int>(SL_Languages.size()), Num_Page);
@@ -216,9 +230,18 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 
 void TFSoftOptions::Btn_NextClick(QObject* sender)
 {
+    ensure_built();
     const int pages = lang_page(static_cast<int>(SL_Languages.size()), Show_Page).pages;
     Show_Page = lang_page_step(Show_Page, pages, sender == Btn_Next);
+    const QWidget* focused = focusWidget();
     Update_Lang_Page(Show_Page);
+    // A button hidden at the first or last page hands the focus on to OK, and the next Enter
+    // would close the window: it goes to the button that turns the other way instead.
+    if ((focused == Btn_Prev || focused == Btn_Next) && focused->isHidden()) {
+        QPushButton* other = focused == Btn_Next ? Btn_Prev : Btn_Next;
+        if (!other->isHidden())
+            other->setFocus(Qt::TabFocusReason);
+    }
 }
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
@@ -236,6 +259,7 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 
 void TFSoftOptions::LangClick(QObject* sender)
 {
+    ensure_built();
     int slot = 0;
     for (int k = 0; k < kLangSlotsPerPage; ++k)
         if (sender == I_L[k] || sender == L_L[k])
@@ -264,12 +288,14 @@ void TFSoftOptions::LangClick(QObject* sender)
 
 void TFSoftOptions::Update_CheckBox()
 {
+    ensure_built();
     CB_Update->setEnabled(CB_En_Con->isChecked());
     Btn_Check_Update->setEnabled(CB_En_Con->isChecked() && CB_Update->isChecked());
 }
 
 void TFSoftOptions::Btn_OKClick()
 {
+    ensure_built();
     auto& s = m_services.app.settings;
     s.Lang_Name = Language_In_Use;
     s.Enable_Internet = CB_En_Con->isChecked();
@@ -281,14 +307,20 @@ void TFSoftOptions::Btn_OKClick()
     accept();
 }
 
+void TFSoftOptions::Show_Advance_Functions(std::function<void()> open)
+{
+    m_advance_functions_shown = true;
+    m_open_advance_functions = std::move(open);
+    if (!built())
+        return;
+    PC_Options->setTabVisible(PC_Options->indexOf(TS_AdvanceFunctions), true);
+    Set_Lang();
+}
+
 void TFSoftOptions::Btn_Advance_FunctionsClick()
 {
-    // Every window is created once, by the main window; the service window is its child too.
-    auto* service = parentWidget() ? parentWidget()->findChild<QDialog*>(QStringLiteral("FAdvanceFunctions"),
-                                         Qt::FindDirectChildrenOnly)
-                                   : nullptr;
-    if (service)
-        service->exec();
+    if (m_open_advance_functions)
+        m_open_advance_functions();
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick()

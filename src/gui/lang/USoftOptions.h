@@ -30,7 +30,9 @@ public:
     void LangClick(QObject* sender);
     void Update_CheckBox();
     void Btn_OKClick();
-    // Shows the service window created beside this one.
+    // The family's layout shows the Advanced Functions tab (this product hides it); its button
+    // runs open, and is disabled with a hint saying why while there is nothing to open.
+    void Show_Advance_Functions(std::function<void()> open);
     void Btn_Advance_FunctionsClick();
 
     // --- On-demand version check -------------------------------------------------------------
@@ -38,7 +40,11 @@ public:
     // The check shows its answer in check_update_label() (LL_Check_Update, hidden at each opening);
     // a link set there opens in the default browser.
     std::function<void()> on_check_update;
-    QLabel* check_update_label() const { return LL_Check_Update; }
+    QLabel* check_update_label()
+    {
+        ensure_built();
+        return LL_Check_Update;
+    }
     void Btn_Check_UpdateClick();
     void LL_Check_UpdateLinkClick(const QString& link);
     // -------------------------------------------------------------------------------------------
@@ -48,6 +54,7 @@ public:
     std::string Language_In_Use;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,6 +78,8 @@ private:
     QCheckBox* CB_Soft_Set_Jump_Table = nullptr;
     QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
     QPushButton* Btn_Advance_Functions = nullptr;
+    bool m_advance_functions_shown = false;
+    std::function<void()> m_open_advance_functions;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kClientWidth = 635;
 constexpr int kClientHeight = 465;
+// The tab captions' type goes down to this size before they need scroll arrows.
+constexpr double kSmallestTabPoints = 7.0;
 
 QWidget* tab_page(const char* name)
 {
@@ -47,6 +50,12 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     : TFForm(services, parent)
 {
     setObjectName(QStringLiteral("FAdvanceFunctions"));
+    set_client_size(kClientWidth, kClientHeight);
+    Set_Lang();
+}
+
+void TFAdvanceFunctions::build()
+{
     L_SW_Desc = make_title_panel(69);
     L_SW_Code->parentWidget()->setObjectName(QStringLiteral("P_Title"));
 
@@ -66,7 +75,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     using Column = PollGridModel::Column;
     m_status_model = new PollGridModel(m_grids,
         {Column::Number, Column::ReadStatus, Column::WriteStatus, Column::Description}, this);
-    ACG = make_grid(TS_B0B1, "ACG");
+    ACG = make_grid(TS_B0B1, "ACG", m_status_model, {40, 85, 85, 390});
     ACG->setItemDelegateForColumn(2, new WriteStatusDelegate(ACG));
     ACG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
         | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -75,7 +84,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     Btn_Copy = make_button(TS_B0B1, "Btn_Copy", QRect(280, 248, 130, 28));
 
     m_errors_model = new PollGridModel(m_grids, {Column::Number, Column::Errors, Column::Description}, this);
-    ACG2 = make_grid(TS_B2, "ACG2");
+    ACG2 = make_grid(TS_B2, "ACG2", m_errors_model, {40, 85, 475});
     Btn_Read_Errors = make_button(TS_B2, "Btn_Read_Errors", QRect(4, 248, 130, 28));
 
     L_RS_TransparentMode = make_label(TS_B3B4, "L_RS_TransparentMode", 12, 14, true);
@@ -133,9 +142,8 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     m_answer_timer = new QTimer(this);
     m_answer_timer->setSingleShot(true);
 
-    set_client_size(kClientWidth, kClientHeight);
     PageControl1->setCurrentIndex(0);
-    Set_Lang();
+    apply_texts();
 }
 
 TFAdvanceFunctions::~TFAdvanceFunctions()
@@ -145,7 +153,8 @@ TFAdvanceFunctions::~TFAdvanceFunctions()
         FormClose();
 }
 
-QTableView* TFAdvanceFunctions::make_grid(QWidget* page, const char* name)
+QTableView* TFAdvanceFunctions::make_grid(
+    QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths)
 {
     auto* grid = new QTableView(page);
     grid->setObjectName(QString::fromLatin1(name));
@@ -155,63 +164,74 @@ QTableView* TFAdvanceFunctions::make_grid(QWidget* page, const char* name)
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
+    grid->setModel(model);
+    int column = 0;
+    for (const int width : widths)
+        grid->setColumnWidth(column++, width);
     return grid;
-}
-
-void TFAdvanceFunctions::attach_grids()
-{
-    // Laying out 1024 rows costs a tenth of the program's start; the grids get their rows when
-    // the window is first shown.
-    if (ACG->model())
-        return;
-    const auto attach = [](QTableView* grid, PollGridModel* model, std::initializer_list<int> widths) {
-        grid->setModel(model);
-        int column = 0;
-        for (const int width : widths)
-            grid->setColumnWidth(column++, width);
-    };
-    attach(ACG, m_status_model, {40, 85, 85, 390});
-    attach(ACG2, m_errors_model, {40, 85, 475});
 }
 
 void TFAdvanceFunctions::Set_Lang()
 {
-    setWindowTitle(qtext(1200));
-    L_SW_Desc->setText(qtext(1201));
-    L_IP_Address->setText(qtext(1202));
-    PageControl1->setTabText(0, qtext(1203));
-    PageControl1->setTabText(1, qtext(1204));
-    PageControl1->setTabText(2, qtext(1205));
-    PageControl1->setTabText(3, qtext(1206));
-    Btn_Read_Status->setText(qtext(1207));
-    Btn_Write_Status->setText(qtext(1208));
-    Btn_Copy->setText(qtext(1209));
-    m_status_model->set_titles({qtext(1210), qtext(1211), qtext(1212), qtext(1213)});
-    Btn_Read_Errors->setText(qtext(1214));
-    m_errors_model->set_titles({qtext(1215), qtext(1216), qtext(1217)});
-    L_RS_TransparentMode->setText(qtext(1218));
-    Btn_Read_Status_Transparent_Mode->setText(qtext(1219));
-    L_WS_TransparentMode->setText(qtext(1220));
-    Btn_Write_Status_Transparent_Mode->setText(qtext(1221));
-    const auto fill = [this](QComboBox* list, int first) {
+    Texts t;
+    for (int i = 0; i < kTextCount; ++i)
+        t[static_cast<size_t>(i)] = qtext(kFirstText + i);
+    m_texts = std::move(t);
+    setWindowTitle(m_texts[0]);
+    if (built())
+        apply_texts();
+}
+
+void TFAdvanceFunctions::apply_texts()
+{
+    const auto at = [this](int index) { return m_texts[static_cast<size_t>(index - kFirstText)]; };
+    L_SW_Desc->setText(at(1201));
+    L_IP_Address->setText(at(1202));
+    for (int page = 0; page < 4; ++page)
+        PageControl1->setTabText(page, at(1203 + page));
+    fit_tab_captions();
+    Btn_Read_Status->setText(at(1207));
+    Btn_Write_Status->setText(at(1208));
+    Btn_Copy->setText(at(1209));
+    m_status_model->set_titles({at(1210), at(1211), at(1212), at(1213)});
+    Btn_Read_Errors->setText(at(1214));
+    m_errors_model->set_titles({at(1215), at(1216), at(1217)});
+    L_RS_TransparentMode->setText(at(1218));
+    Btn_Read_Status_Transparent_Mode->setText(at(1219));
+    L_WS_TransparentMode->setText(at(1220));
+    Btn_Write_Status_Transparent_Mode->setText(at(1221));
+    const auto fill = [&at](QComboBox* list, int first) {
         list->clear();
-        list->addItem(qtext(first));
-        list->addItem(qtext(first + 1));
+        list->addItem(at(first));
+        list->addItem(at(first + 1));
         list->setCurrentIndex(0);
     };
     fill(CB_WS_TransparentMode, 1222);
-    L_Title_B5->setText(qtext(1224));
-    L_B5_IDDlave->setText(qtext(1225));
+    L_Title_B5->setText(at(1224));
+    L_B5_IDDlave->setText(at(1225));
     fill(CB_B5_EnableDisable, 1226);
-    Btn_B5_Write->setText(qtext(1228));
-    L_Title_B6->setText(qtext(1229));
-    L_B6_NumPoll->setText(qtext(1230));
+    Btn_B5_Write->setText(at(1228));
+    L_Title_B6->setText(at(1229));
+    L_B6_NumPoll->setText(at(1230));
     fill(CB_B6_EnableDisable, 1231);
-    Btn_B6_Write->setText(qtext(1233));
-    Btn_Exit->setText(qtext(1234));
+    Btn_B6_Write->setText(at(1233));
+    Btn_Exit->setText(at(1234));
     for (QLabel* label : {L_SW_Desc, L_IP_Address, L_RS_TransparentMode, L_WS_TransparentMode, L_Title_B5, L_B5_IDDlave,
              L_Title_B6, L_B6_NumPoll})
         label->adjustSize();
+}
+
+void TFAdvanceFunctions::fit_tab_captions()
+{
+    // The four captions together are about as wide as the window in its own type, which
+    // leaves no room for the tabs' margins: a smaller type shows each of them whole.
+    QTabBar* bar = PageControl1->tabBar();
+    QFont type = font();
+    bar->setFont(type);
+    while (bar->sizeHint().width() > PageControl1->width() && type.pointSizeF() > kSmallestTabPoints) {
+        type.setPointSizeF(type.pointSizeF() - 0.5);
+        bar->setFont(type);
+    }
 }
 
 void TFAdvanceFunctions::showEvent(QShowEvent* event)
@@ -232,9 +252,9 @@ void TFAdvanceFunctions::hideEvent(QHideEvent* event)
 
 void TFAdvanceFunctions::FormShow()
 {
+    ensure_built();
     ++m_generation;
     m_open = true;
-    attach_grids();
     auto& udp = m_services.udp;
     udp.set_receiver([this](const UdpEndpoint::Datagram& d) { IdUDPS1UDPRead(d); });
     const auto port_failure = service::open_port(udp);
@@ -274,39 +294,46 @@ void TFAdvanceFunctions::FormClose()
     m_open = false;
     m_pending.clear();
     m_resolving = false;
-    m_answer_timer->stop();
+    if (m_answer_timer)
+        m_answer_timer->stop();
     m_services.udp.set_receiver({});
     m_services.udp.close();
 }
 
 void TFAdvanceFunctions::Btn_Read_StatusClick()
 {
+    ensure_built();
     send(service::read_status_request());
 }
 
 void TFAdvanceFunctions::Btn_Write_StatusClick()
 {
+    ensure_built();
     send(service::write_status_request(m_grids.write_disabled()));
 }
 
 void TFAdvanceFunctions::Btn_CopyClick()
 {
+    ensure_built();
     m_grids.Copy_Status();
     m_status_model->refresh();
 }
 
 void TFAdvanceFunctions::Btn_Read_ErrorsClick()
 {
+    ensure_built();
     send(service::read_errors_request());
 }
 
 void TFAdvanceFunctions::Btn_Write_Status_Transparent_ModeClick()
 {
+    ensure_built();
     send(service::write_mode_request(CB_WS_TransparentMode->currentIndex() == 0));
 }
 
 void TFAdvanceFunctions::Btn_Read_Status_Transparent_ModeClick()
 {
+    ensure_built();
     L_Status_TransparenMode->setText(QStringLiteral("--"));
     L_Status_TransparenMode->adjustSize();
     send(service::read_mode_request());
@@ -314,6 +341,7 @@ void TFAdvanceFunctions::Btn_Read_Status_Transparent_ModeClick()
 
 void TFAdvanceFunctions::Btn_B5_WriteClick()
 {
+    ensure_built();
     const auto checked
         = service::slave_request(E_B5_IDSlave->text().toStdString(), CB_B5_EnableDisable->currentIndex());
     if (!checked.request) {
@@ -325,6 +353,7 @@ void TFAdvanceFunctions::Btn_B5_WriteClick()
 
 void TFAdvanceFunctions::Btn_B6_WriteClick()
 {
+    ensure_built();
     const auto checked
         = service::poll_request(E_B6_NumPoll->text().toStdString(), CB_B6_EnableDisable->currentIndex());
     if (!checked.request) {
@@ -401,6 +430,7 @@ void TFAdvanceFunctions::resolved(const UdpEndpoint::Resolved& address)
 
 void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
 {
+    ensure_built();
     const auto answer = m_session.take(datagram.sender, datagram.bytes);
     if (!answer)
         return;

@@ -8,6 +8,9 @@
 #include "core/tables/table_message.h"
 #include "gui/common/tf_form.h"
 
+#include <QString>
+
+#include <array>
 #include <chrono>
 #include <deque>
 #include <initializer_list>
@@ -31,7 +34,8 @@ class TFAdvanceFunctions : public TFForm
 public:
     TFAdvanceFunctions(Services& services, QWidget* parent);
     ~TFAdvanceFunctions() override;
-    // Once, at creation: the window keeps the language it was created in.
+    // Once, at creation: the window keeps the language it was created in. The texts reach the
+    // controls when the window is built.
     void Set_Lang() override;
 
     void FormShow();
@@ -54,6 +58,7 @@ public:
     std::chrono::milliseconds answer_wait{service::kAnswerWait};
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -70,8 +75,15 @@ private:
     void resolved(const UdpEndpoint::Resolved& address);
     void show_failure(const TextMessage& message);
     void show_no_answer(const QString& text);
-    QTableView* make_grid(QWidget* page, const char* name);
-    void attach_grids();
+    QTableView* make_grid(QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths);
+    void apply_texts();
+    void fit_tab_captions();
+
+    // Texts 1200 to 1234, as they were when the window was created.
+    static constexpr int kFirstText = 1200;
+    static constexpr int kTextCount = 35;
+    using Texts = std::array<QString, kTextCount>;
+    Texts m_texts;
 
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_IP_Address = nullptr;

@@ -1,5 +1,7 @@
 #include "gui/update/UBootTCP.h"
 
+#include "core/lang/lang_builtin.h"
+#include "core/lang/lang_table.h"
 #include "core/update/update_device.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@ namespace trelmar {
 
 namespace {
 
+constexpr int kClientWidth = 350;
 constexpr int kClientHeight = 233;
 constexpr int kButtonPanelHeight = 40;
 
@@ -35,6 +38,12 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     : TFForm(services, parent)
 {
     setObjectName(QStringLiteral("FBootTCP"));
+    set_client_size(kClientWidth, kClientHeight);
+    Set_Lang();
+}
+
+void TFBootTCP::build()
+{
     L_SW_Desc = make_title_panel(69);
     L_SW_Code->parentWidget()->setObjectName(QStringLiteral("P_Title"));
 
@@ -53,7 +62,7 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
         Dots[i]->adjustSize();
     }
     L_Ping = make_label(this, "L_Ping", 16, 136);
-    Btn_Ping = make_button(this, "Btn_Ping", QRect(35, 155, 110, 28), ":/icons/info.png");
+    Btn_Ping = make_button(this, "Btn_Ping", QRect(35, 155, 110, 28), ":/icons/ping.png");
     LPing = make_label(this, "LPing", 151, 163, true);
 
     L_Options = make_label(this, "L_Options", 16, 75, true);
@@ -68,8 +77,18 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     CB_Conf = check_box("CB_Conf", 36, 142);
     CB_Read_Conf = check_box("CB_Read_Conf", 56, 165);
 
-    L_Missing_Files = make_label(this, "L_Missing_Files", 16, kClientHeight - kButtonPanelHeight);
+    P_Button = new QWidget(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
+    P_Button->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
+    Btn_Cancel = make_button(P_Button, "Btn_Cancel", QRect(16, 6, 110, 28), ":/icons/cancel.png");
+    Btn_Next = make_button(P_Button, "Btn_Next", QRect(134, 6, 110, 28), ":/icons/ok.png");
+    Btn_Update = make_button(P_Button, "Btn_Update", QRect(16, 6, 228, 28), ":/icons/update.png");
+
+    // The pages leave no room for the paths, so the notice beside the buttons only says that
+    // files are missing; which and where is in its tooltip and, on a click, in a box.
+    L_Missing_Files = make_label(P_Button, "L_Missing_Files", 0, 0);
     L_Missing_Files->setWordWrap(true);
+    L_Missing_Files->setAlignment(Qt::AlignCenter);
     // A shaded notice, drawn through the palette: a style sheet here would slow every window's start.
     QPalette notice = L_Missing_Files->palette();
     notice.setColor(QPalette::WindowText, QColor(160, 0, 0));
@@ -77,17 +96,15 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     L_Missing_Files->setPalette(notice);
     L_Missing_Files->setAutoFillBackground(true);
     L_Missing_Files->setFrameStyle(QFrame::Box | QFrame::Plain);
-    L_Missing_Files->setMargin(3);
+    L_Missing_Files->setCursor(Qt::PointingHandCursor);
+    make_keyboard_link(L_Missing_Files);
+    L_Missing_Files->installEventFilter(this);
+    const int notice_left = Btn_Next->geometry().right() + 1 + 8;
+    L_Missing_Files->setGeometry(notice_left, 6, kClientWidth - 16 - notice_left, 28);
     L_Missing_Files->hide();
 
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    P_Button->setGeometry(0, kClientHeight - kButtonPanelHeight, 350, kButtonPanelHeight);
-    Btn_Cancel = make_button(P_Button, "Btn_Cancel", QRect(16, 6, 110, 28), ":/icons/cancel.png");
-    Btn_Next = make_button(P_Button, "Btn_Next", QRect(134, 6, 110, 28), ":/icons/ok.png");
-    Btn_Update = make_button(P_Button, "Btn_Update", QRect(16, 6, 228, 28), ":/icons/update.png");
     QWidget* order[] = {E_IP[0], E_IP[1], E_IP[2], E_IP[3], Btn_Ping, CB_Firmware, CB_Read_Firm, CB_Conf,
-        CB_Read_Conf, Btn_Cancel, Btn_Next, Btn_Update};
+        CB_Read_Conf, Btn_Cancel, Btn_Next, Btn_Update, L_Missing_Files};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -97,7 +114,7 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
     connect(CB_Firmware, &QCheckBox::toggled, this, &TFBootTCP::show_missing_files);
 
-    set_client_size(350, kClientHeight);
+    set_client_size(kClientWidth, kClientHeight);
     show_address_page(true);
     Set_Lang();
 }
@@ -105,6 +122,9 @@ TFBootTCP::TFBootTCP(Services& services, QWidget* parent)
 void TFBootTCP::Set_Lang()
 {
     setWindowTitle(qtext(1700));
+    // Before the first showing there are no controls: build() copies their texts then.
+    if (!built())
+        return;
     L_SW_Desc->setText(qtext(1700));
     L_Ping->setText(qtext(1702));
     Btn_Ping->setText(qtext(1703));
@@ -150,6 +170,7 @@ void TFBootTCP::showEvent(QShowEvent* event)
 
 void TFBootTCP::FormShow()
 {
+    ensure_built();
     show_address_page(true);
     LPing->clear();
     std::array<std::string, 4> octets;
@@ -170,21 +191,17 @@ void TFBootTCP::show_missing_files()
     QStringList lines;
     for (const auto& message : UpdateDevice(m_services).missing_files(CB_Firmware->isChecked()))
         lines << breakable_paths(message);
-    // The window grows by the notice, so the pages keep their places.
-    int notice_height = 0;
-    if (!lines.isEmpty()) {
-        L_Missing_Files->setText(lines.join(QLatin1Char('\n')));
-        L_Missing_Files->setFixedWidth(350 - 2 * 16);
-        notice_height = L_Missing_Files->heightForWidth(L_Missing_Files->width()) + 6;
-        L_Missing_Files->setFixedHeight(notice_height - 6);
-    }
+    L_Missing_Files->setText(qtext(kTextMissingFiles));
+    L_Missing_Files->setToolTip(lines.join(QLatin1Char('\n')));
     L_Missing_Files->setVisible(!lines.isEmpty());
-    P_Button->move(0, kClientHeight - kButtonPanelHeight + notice_height);
-    set_client_size(350, kClientHeight + notice_height);
 }
 
 bool TFBootTCP::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == L_Missing_Files && is_activation(event)) {
+        m_services.prompt.info(L_Missing_Files->toolTip().remove(QChar(0x200B)).toStdString());
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
         for (int i = 0; i < 3; ++i) {
             if (watched != E_IP[i])
@@ -206,17 +223,23 @@ std::array<std::string, 4> TFBootTCP::boxes() const
     return texts;
 }
 
-void TFBootTCP::show_verdict(int text_index, bool found)
+void TFBootTCP::show_in_lping(const QString& text, const QColor& colour)
 {
-    LPing->setText(qtext(text_index));
+    LPing->setText(text);
     QPalette pal = LPing->palette();
-    pal.setColor(QPalette::WindowText, found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    pal.setColor(QPalette::WindowText, colour);
     LPing->setPalette(pal);
     LPing->adjustSize();
 }
 
+void TFBootTCP::show_verdict(int text_index, bool found)
+{
+    show_in_lping(qtext(text_index), found ? QColor(0, 128, 0) : QColor(255, 0, 0));
+}
+
 void TFBootTCP::LbButton1Click()
 {
+    ensure_built();
     if (m_checking)
         return;
     m_checking = true;
@@ -227,20 +250,31 @@ void TFBootTCP::LbButton1Click()
     Btn_Ping->setEnabled(false);
     Btn_Next->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    // A silent device takes ten seconds to give up: the seconds are counted meanwhile.
+    const auto start = m_services.clock.now();
+    auto show_running = [this, start] {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_services.clock.now() - start);
+        show_in_lping(qs(fill_in(text(kTextChecking), {std::to_string(seconds.count())})), QColor(128, 128, 128));
+    };
+    show_running();
 
-    const auto verdict = UpdateDevice(m_services).check(join_ip(boxes()), [this](std::chrono::milliseconds pause) {
-        QEventLoop loop;
-        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
-        loop.exec();
-        return !m_cancel_check;
-    });
+    const auto verdict = UpdateDevice(m_services).check(join_ip(boxes()),
+        [this, &show_running](std::chrono::milliseconds pause) {
+            show_running();
+            QEventLoop loop;
+            QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+            loop.exec();
+            return !m_cancel_check;
+        });
 
     QApplication::restoreOverrideCursor();
     Btn_Ping->setEnabled(true);
     Btn_Next->setEnabled(true);
     m_checking = false;
-    if (verdict == ConnectionCheck::Verdict::Cancelled)
+    if (verdict == ConnectionCheck::Verdict::Cancelled) {
+        LPing->clear();
         return;
+    }
     Esegui_Ping = verdict == ConnectionCheck::Verdict::Found;
     show_verdict(verdict_text(verdict), Esegui_Ping);
     update_default_button();
@@ -263,6 +297,7 @@ void TFBootTCP::reject()
 
 void TFBootTCP::LbButton2Click()
 {
+    ensure_built();
     if (!Esegui_Ping) {
         m_services.prompt.error(text(1715));
         return;
@@ -274,6 +309,7 @@ void TFBootTCP::LbButton2Click()
 
 void TFBootTCP::LbButton4Click()
 {
+    ensure_built();
     const JobOptions options{boxes(), CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
         CB_Read_Conf->isChecked()};
     const auto run = UpdateDevice(m_services).execute(options, updater_limit);

@@ -10,6 +10,7 @@
 #include <string>
 
 class QCheckBox;
+class QColor;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,12 +44,14 @@ public slots:
     void reject() override;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void show_address_page(bool address);
     std::array<std::string, 4> boxes() const;
+    void show_in_lping(const QString& text, const QColor& colour);
     void show_verdict(int text_index, bool found);
     void update_default_button();
     // Says which file of the update is missing and where it belongs, before Execute is tried.

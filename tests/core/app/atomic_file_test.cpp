@@ -1,10 +1,12 @@
 // Every document save under a failing disk: a clear message, and the previous file kept byte for byte.
+#include "support/fake_ports.h"
 #include "support/fault_fs.h"
 #include "support/temp_home.h"
 
 #include "core/app/app_context.h"
 #include "core/app/atomic_file.h"
 #include "core/comm/pargen_document.h"
+#include "core/descriptors/eds_file.h"
 #include "core/tables/set_access.h"
 #include "core/tables/table_document.h"
 #include "core/update/bank_image.h"
@@ -65,9 +67,17 @@ const SavePath kSavePaths[] = {
         }},
     {"TableDocument", [](const AppContext& app) { return app.ws.Set_Access_File; }, [](AppContext&, int) {},
         [](AppContext& app, int round, std::string* error) {
-            auto tables = blank_tables(set_access::Document());
+            auto tables = blank_tables(set_access::document());
             tables[set_access::Read].set_cell(0, 0, std::to_string(round));
-            return save_table_document(app.ws.Set_Access_File, set_access::Document(), tables, error);
+            return save_table_document(app.ws.Set_Access_File, set_access::document(), tables, error);
+        }},
+    {"EdsFile", [](const AppContext& app) { return app.ws.Proj_Path / "Converter.eds"; }, [](AppContext&, int) {},
+        [](AppContext& app, int round, std::string* error) {
+            testing::FakeWallClock clock;
+            clock.at.minute = round;
+            const auto run = Write_EDS_File(app.ws.Proj_Path / "Converter.eds", app.ws.PDO_File, app.ws.SDO_Server_File, clock);
+            *error = run.write_error;
+            return run.written;
         }},
 };
 

@@ -17,6 +17,29 @@ protected:
     AppContext app;
 };
 
+// Every path built from the program folder ends up in the updater's job file or its start,
+// which happen in another working folder.
+TEST(WorkspaceFolder, IsAlwaysAbsolute)
+{
+    TempHome cwd;
+    const auto was = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    const auto here = std::filesystem::current_path();
+    const std::pair<std::string, std::filesystem::path> cases[] = {
+        {"rel", here / "rel"},
+        {"a/b", here / "a/b"},
+        {"", here},
+        {"/opt/x", "/opt/x"},
+    };
+    for (const auto& [given, expected] : cases) {
+        Workspace ws;
+        ws.set_exe_dir(given);
+        EXPECT_EQ(ws.Exe_Dir, expected) << given;
+        EXPECT_EQ(ws.Projects_Dir, expected / "PROJECTS") << given;
+    }
+    std::filesystem::current_path(was);
+}
+
 TEST_F(WorkspaceTest, NewProjectCreatesFoldersAndSetsPaths)
 {
     ASSERT_EQ(Create_New_Project(app.ws, "Plant1"), 0);
@@ -79,6 +102,63 @@ TEST_F(WorkspaceTest, OpenListIsSortedAndMatchedIgnoringCase)
     EXPECT_EQ(list, (std::vector<std::string>{"Alpha", "beta", "PLANT1"}));
     EXPECT_EQ(Search_Open_Conf(list, "plant1"), 2);
     EXPECT_EQ(Search_Open_Conf(list, "nothing"), -1);
+}
+
+TEST_F(WorkspaceTest, OpenListPutsNumbersInTheirNaturalOrder)
+{
+    for (auto n : {"Unit_10", "unit_9", "Unit_2", "Unit_2b", "Unit_02", "Unit", "Unit_100", "Line 3 Unit 1", "Line 3 Unit 01"})
+        std::filesystem::create_directories(home / "PROJECTS" / n);
+    EXPECT_EQ(Load_Existing_Configuration(app.ws.Projects_Dir, ProjectOrder::natural),
+        (std::vector<std::string>{"Line 3 Unit 01", "Line 3 Unit 1", "Unit", "Unit_02", "Unit_2", "Unit_2b", "unit_9",
+            "Unit_10", "Unit_100"}));
+    // trelmar-cli project list keeps the order it always had.
+    EXPECT_EQ(Load_Existing_Configuration(app.ws.Projects_Dir),
+        (std::vector<std::string>{"Line 3 Unit 01", "Line 3 Unit 1", "Unit", "Unit_02", "Unit_10", "Unit_100", "Unit_2",
+            "Unit_2b", "unit_9"}));
+}
+
+// The order the list is sorted by: strict and total, or a sort may misplace names or not end.
+TEST(ProjectNameOrder, IsNaturalIgnoresLetterCaseAndIsTotal)
+{
+    const std::vector<std::string> ascending = {
+        "",
+        "0",
+        "007",
+        "7",
+        "8",
+        "10",
+        "99999999999999999999999",
+        "100000000000000000000000",
+        "A",
+        "a",
+        "a 1",
+        "A1",
+        "a1",
+        "A01b",
+        "A1B",
+        "a1b",
+        "a2",
+        "A10",
+        "Ab",
+        "A_1",
+        "Plant 2",
+        "Plant 10",
+        "Plant 10 A",
+        "plant 10 b",
+        "Plant10",
+        "Unit_2",
+        "unit_10",
+        "Z",
+        "\xc3\x84rger 1",
+        "\xc3\x84rger 2",
+    };
+    for (size_t i = 0; i < ascending.size(); ++i) {
+        EXPECT_FALSE(project_name_less(ascending[i], ascending[i])) << ascending[i];
+        for (size_t j = i + 1; j < ascending.size(); ++j) {
+            EXPECT_TRUE(project_name_less(ascending[i], ascending[j])) << ascending[i] << " < " << ascending[j];
+            EXPECT_FALSE(project_name_less(ascending[j], ascending[i])) << ascending[j] << " > " << ascending[i];
+        }
+    }
 }
 
 // Two folders copied in from outside that differ only in letter case: each is found by its own

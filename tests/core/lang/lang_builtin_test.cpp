@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -33,6 +35,17 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         int last_design_text;
     } cases[] = {
         {61, 0, 99, 60},            // main window
+        {62, 0, 99, 60},            // main window: the GSD file
+        {63, 0, 99, 60},            // main window: the EDS file
+        {64, 0, 99, 60},
+        {65, 0, 99, 60},
+        {66, 0, 99, 60},
+        {67, 0, 99, 60},            // main window: the settings cannot be read
+        {68, 0, 99, 60},            // every question box
+        {69, 0, 99, 60},
+        {70, 0, 99, 60},            // main window, the family layout
+        {71, 0, 99, 60},
+        {324, 300, 399, 323},       // Options, the family layout
         {550, 400, 599, 549},       // Set Communication, two blocks
         {1251, 1200, 1299, 1250},   // Advanced Functions; trelmar-cli service
         {1252, 1200, 1299, 1250},
@@ -42,7 +55,10 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {1716, 1700, 1799, 1715},   // Update Device
         {1717, 1700, 1799, 1715},
         {1718, 1700, 1799, 1715},
-        // Rule tables, after the row clipboard's texts; 1803-1805 loading, 1806-1816 CSV import.
+        {1719, 1700, 1799, 1715},
+        {1720, 1700, 1799, 1715},
+        // Rule tables, after the row clipboard's texts; 1803-1805 and 1817-1819 loading, 1806-1816
+        // CSV import, 1820 its refusal of a document not read whole.
         {1803, 1800, 1899, 1802},
         {1804, 1800, 1899, 1802},
         {1805, 1800, 1899, 1802},
@@ -57,6 +73,19 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {1814, 1800, 1899, 1802},
         {1815, 1800, 1899, 1802},
         {1816, 1800, 1899, 1802},
+        {1817, 1800, 1899, 1802},
+        {1818, 1800, 1899, 1802},
+        {1819, 1800, 1899, 1802},
+        {1820, 1800, 1899, 1802},
+        // CAN byte maps, loading: receive, then send.
+        {2030, 2000, 2099, 2029},
+        {2031, 2000, 2099, 2029},
+        {2032, 2000, 2099, 2029},
+        {2033, 2000, 2099, 2029},
+        {2225, 2200, 2299, 2224},
+        {2226, 2200, 2299, 2224},
+        {2227, 2200, 2299, 2224},
+        {2228, 2200, 2299, 2224},
     };
     const LangTable t;
     ASSERT_EQ(added_texts().size(), std::size(cases));
@@ -72,9 +101,25 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
     }
 }
 
+// Editors on Windows keep the files as they are only in this form.
+TEST(LangBuiltin, ShippedLanguagesAreUtf8WithAByteOrderMarkAndCrLfLines)
+{
+    for (const char* language : {"English", "Italiano", "Deutsch"}) {
+        std::ifstream in(kShipped / (std::string(language) + ".lng"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << language;
+        size_t bare = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bare += bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+        EXPECT_EQ(bare, 0u) << language << ": lines ending in LF alone";
+    }
+}
+
 TEST(LangBuiltin, ShippedLanguagesTranslateTheAddedTextsAndKeepTheirPlaceholders)
 {
     const LangTable english;
+    // The language's own word is the English one.
+    const std::set<std::pair<std::string, int>> same_word = {{"Italiano", kTextNo}};
     for (const char* language : {"English", "Italiano", "Deutsch"}) {
         SCOPED_TRACE(language);
         LangTable t;
@@ -82,6 +127,8 @@ TEST(LangBuiltin, ShippedLanguagesTranslateTheAddedTextsAndKeepTheirPlaceholders
         for (const auto& added : added_texts()) {
             if (std::string(language) == "English")
                 EXPECT_EQ(t[added.index], added.text) << added.index;
+            else if (same_word.count({language, added.index}))
+                EXPECT_EQ(t[added.index], english[added.index]) << added.index;
             else
                 EXPECT_NE(t[added.index], english[added.index]) << added.index << " is not translated";
         }

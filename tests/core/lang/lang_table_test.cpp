@@ -16,7 +16,7 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
     ASSERT_EQ(t.size(), 2500);
     EXPECT_EQ(t.Lang_Table_Size(), 2500);
     EXPECT_EQ(t[18], "Error! Project not Valid");
-    EXPECT_EQ(t[62], " ");
+    EXPECT_EQ(t[99], " ");
     EXPECT_EQ(t[11], "Opened Configuration of the Converter : ");
     EXPECT_EQ(t[823], "!! Transmition Type must be \"On Data Change\" or \"On Timer\"");
     EXPECT_EQ(t[1008], "N\u00b0");
@@ -27,12 +27,29 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
         ASSERT_FALSE(t[i].empty()) << i;
         with_text += t[i] != " ";
     }
-    // The design's 851, the five messages this system adds (61, 550, 1716-1718), the table
-    // machinery's own (1803-1816) and the service functions' (1251-1255).
-    EXPECT_EQ(with_text, 851 + 5 + 14 + 5);
+    // The design's 851, the texts this system adds (61, 67-69, 550, 1716-1720), the table
+    // machinery's own (1803-1820), the GSD file's and the CAN byte maps' (62, 2030-2033,
+    // 2225-2228), the EDS file's (63-66), the family layout's (70, 71, 324) and the service
+    // functions' (1251-1255).
+    EXPECT_EQ(with_text, 851 + 10 + 18 + 9 + 4 + 3 + 5);
     EXPECT_EQ(t[1718], "The updater %1 could not be started: %2");
     EXPECT_EQ(t[-1], " ");
     EXPECT_EQ(t[2500], " ");
+}
+
+TEST(LangTable, IsBuiltinUntilTheLanguageGivesAWordOfItsOwn)
+{
+    TempHome home;
+    home.write("A.lng", "STR68 = &Oui\nSTR69 = &No\n");
+    LangTable t;
+    ASSERT_EQ(Load_Language(t, home.path(), "A"), "A");
+    EXPECT_FALSE(t.is_builtin(68));
+    // The same word as the built-in one is no word of its own.
+    EXPECT_TRUE(t.is_builtin(69));
+    EXPECT_TRUE(t.is_builtin(18));
+    EXPECT_TRUE(t.is_builtin(2499));
+    t.Init_Lang_Table();
+    EXPECT_TRUE(t.is_builtin(68));
 }
 
 TEST(LoadLanguage, MissingFileFallsBackToEnglish)

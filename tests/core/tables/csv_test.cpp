@@ -69,7 +69,7 @@ TEST(Csv, FieldsAreQuotedWhereAReaderCouldMistakeThem)
 
 const DocumentDesc& doc()
 {
-    return set_access::Document();
+    return set_access::document();
 }
 
 constexpr int R = set_access::Read;

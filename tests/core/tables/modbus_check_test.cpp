@@ -119,7 +119,7 @@ TEST(SetAccessCheck, EachStepOfBothTables)
         {"write bound is the second", W, {{"Position", "100"}}, {100, 496}, 0},
         {"check boxes and Mnemonic are free", W, {{"Swap", "x"}, {"OnChange", ""}, {"Mnemonic", "\"!\""}}, b496, 0},
     };
-    run_cases(set_access::Document(), &set_access::CheckWalk, kSerial, 631, cases);
+    run_cases(set_access::document(), &set_access::check_walk, kSerial, 631, cases);
 }
 
 TEST(MbTcpMasterCheck, EachStepOfBothTables)
@@ -154,7 +154,7 @@ TEST(MbTcpMasterCheck, EachStepOfBothTables)
             {100, 496}, 0},
         {"write bytes past input", W, {{"Position", "495"}, {"NPoint", "1"}}, {100, 496}, 1355},
     };
-    run_cases(mb_tcp_master::Document(), &mb_tcp_master::CheckWalk, kTcp, 1333, cases);
+    run_cases(mb_tcp_master::document(), &mb_tcp_master::check_walk, kTcp, 1333, cases);
 }
 
 TEST(MbTcpMasterCheck, CheckIPAddress)
@@ -171,7 +171,7 @@ TEST(MbTcpMasterCheck, CheckIPAddress)
 
 TEST(ModbusCheck, TheWalkOrderAndWhereTheTablesEnd)
 {
-    const auto& doc = set_access::Document();
+    const auto& doc = set_access::document();
     auto tables = blank_tables(doc);
     set_row(tables[R], 0, row_of(doc, R, kSerial, {}));
     set_row(tables[R], 1, row_of(doc, R, kSerial, {{"Address", "x"}}));
@@ -184,13 +184,13 @@ TEST(ModbusCheck, TheWalkOrderAndWhereTheTablesEnd)
 
     EXPECT_EQ(set_access::Controllo_dati(tables, bounds), (CheckFailure{R, 2, 631, 634, std::nullopt}));
     // Every failing row once, with its first failure; the read table first.
-    EXPECT_EQ(all_failures(&set_access::CheckWalk, tables, bounds),
+    EXPECT_EQ(all_failures(&set_access::check_walk, tables, bounds),
         (std::vector<CheckFailure>{{R, 2, 631, 634, std::nullopt}, {R, 3, 631, 632, std::nullopt},
             {W, 1, 631, 644, 123}}));
 
     // An empty read table and an empty write table pass.
     EXPECT_EQ(set_access::Controllo_dati(blank_tables(doc), bounds), std::nullopt);
-    EXPECT_EQ(mb_tcp_master::Controllo_dati(blank_tables(mb_tcp_master::Document()), bounds), std::nullopt);
+    EXPECT_EQ(mb_tcp_master::Controllo_dati(blank_tables(mb_tcp_master::document()), bounds), std::nullopt);
 }
 
 TEST(ModbusCheck, TheMessageAsTheWindowShowsIt)
@@ -232,14 +232,14 @@ TEST(ModbusCheck, BoundsComeFromTheCommunicationDocument)
         if (c.xml)
             home.write("ParGen.xml", c.xml);
         const ParGenReader reader(pargen);
-        EXPECT_EQ(read_bounds(set_access::Document(), reader), c.serial) << (c.xml ? c.xml : "none");
-        EXPECT_EQ(read_bounds(mb_tcp_master::Document(), reader), c.tcp) << (c.xml ? c.xml : "none");
+        EXPECT_EQ(read_bounds(set_access::document(), reader), c.serial) << (c.xml ? c.xml : "none");
+        EXPECT_EQ(read_bounds(mb_tcp_master::document(), reader), c.tcp) << (c.xml ? c.xml : "none");
     }
 }
 
 TEST(ModbusCheck, ListsOfTheColumns)
 {
-    const auto& read = mb_tcp_master::Document().tables[mb_tcp_master::Read];
+    const auto& read = mb_tcp_master::document().tables[mb_tcp_master::Read];
     const auto& position = read.columns[static_cast<size_t>(read.column_of("Position"))];
     EXPECT_EQ(list_items(position, 100).size(), 100u);
     EXPECT_EQ(list_items(position, 100).back(), "99");

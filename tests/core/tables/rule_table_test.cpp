@@ -15,7 +15,7 @@ using testing::set_row;
 
 const TableDesc& read_desc()
 {
-    return set_access::Document().tables[set_access::Read];
+    return set_access::document().tables[set_access::Read];
 }
 
 // Every row r holds "r+1" in every cell, so a moved row is recognisable anywhere.
@@ -117,7 +117,7 @@ TEST(PasteRow, OutcomesDecidedBeforeAnythingChanges)
     RowClipboard clip;
     Copy_Row(t, 1, clip);
     RowClipboard other;
-    Copy_Row(RuleTable(set_access::Document().tables[set_access::Write]), 0, other);
+    Copy_Row(RuleTable(set_access::document().tables[set_access::Write]), 0, other);
 
     struct Case {
         int row;
@@ -152,8 +152,8 @@ TEST(PasteRow, TheClipboardIsSharedAcrossEditorsOfTheSameWidth)
 {
     // The TCP read table has 13 columns, the serial write table 12: a row copied in one editor
     // only fits an editor of the same width.
-    RuleTable tcp_read(mb_tcp_master::Document().tables[mb_tcp_master::Read]);
-    RuleTable serial_write(set_access::Document().tables[set_access::Write]);
+    RuleTable tcp_read(mb_tcp_master::document().tables[mb_tcp_master::Read]);
+    RuleTable serial_write(set_access::document().tables[set_access::Write]);
     set_row(tcp_read, 0, {{"IP_Address", "10.0.0.1"}});
     RowClipboard Copy_Row_List;
     Copy_Row(tcp_read, 0, Copy_Row_List);

@@ -1,3 +1,4 @@
+#include "core/tables/receive_nmea.h"
 #include "core/tables/set_access.h"
 #include "core/tables/table_document.h"
 
@@ -14,7 +15,7 @@ using testing::TempHome;
 
 const DocumentDesc& modbus()
 {
-    return set_access::Document();
+    return set_access::document();
 }
 
 constexpr int R = set_access::Read;
@@ -89,7 +90,7 @@ TEST(LoadTableDocument, ARowWithoutARequiredAttributeStopsTheLoad)
     EXPECT_EQ(l.issues[0], (TextMessage{1803, {"3", "Modbus_Read", "Address"}}));
     EXPECT_EQ(l.tables[R].used_rows(), 2);
     EXPECT_EQ(l.tables[R], [] {
-        RuleTable t(set_access::Document().tables[R]);
+        RuleTable t(set_access::document().tables[R]);
         for (int r = 0; r < 2; ++r)
             set_row(t, r, {{"Slave_ID", std::to_string(r + 1)}, {"Type", "Coil Status"}, {"Address", "0"},
                               {"NPoint", "8"}, {"PollTime", "100"}, {"MaxError", "3"}, {"Position", "0"}, {"Bit", "0"},
@@ -112,6 +113,46 @@ TEST(LoadTableDocument, RowsBeyondTheGridAreReportedNotDroppedSilently)
     EXPECT_EQ(l.tables[W].used_rows(), 512);
     EXPECT_EQ(l.tables[W].cell(511, 0), "512");
     EXPECT_EQ(l.tables[R].used_rows(), 1);
+}
+
+// A row whose key is empty ends the table: what a document holds after it is loaded into the
+// grid but would be lost at the next save, so the load says so.
+TEST(LoadTableDocument, RowsAfterAnEmptyKeyAreReported)
+{
+    TempHome home;
+    const DocumentDesc& nmea = receive_nmea::document();
+    struct Case {
+        const char* what;
+        std::string xml;
+        const DocumentDesc* desc;
+        std::vector<TextMessage> issues;
+    };
+    const Case cases[] = {
+        {"a row without its PGN between two",
+            R"(<Receive_NMEA_2000><row PGN="1"/><row SA="4" TP="Y"/><row PGN="3"/></Receive_NMEA_2000>)", &nmea,
+            {{1817, {"2", "Receive_NMEA_2000", "PGN"}}}},
+        {"an empty PGN on the last row that holds a Mnemonic",
+            R"(<Receive_NMEA_2000><row PGN="1"/><row PGN="" Mnemonic="kept?"/></Receive_NMEA_2000>)", &nmea,
+            {{1817, {"2", "Receive_NMEA_2000", "PGN"}}}},
+        {"a last row of nothing but unticked boxes loses nothing",
+            R"(<Receive_NMEA_2000><row PGN="1"/><row TP="N" FP="Y"/><row/></Receive_NMEA_2000>)", &nmea, {}},
+        {"a blank Slave ID in a section, the rows after it cut off as well",
+            "<R><Modbus_Read>" + read_row("1") + read_row(" ") + read_row("3") + "</Modbus_Read></R>", &modbus(),
+            {{1817, {"2", "Modbus_Read", "Slave_ID"}}}},
+        {"with more rows than the grid",
+            R"(<Receive_NMEA_2000><row SA="1"/>)" + [] {
+                std::string rows;
+                for (int i = 0; i < 62; ++i)
+                    rows += R"(<row PGN="1"/>)";
+                return rows;
+            }() + "</Receive_NMEA_2000>",
+            &nmea, {{1817, {"1", "Receive_NMEA_2000", "PGN"}}, {1804, {"Receive_NMEA_2000", "63", "62"}}}},
+    };
+    for (const auto& c : cases) {
+        const auto l = load(home, c.xml, *c.desc);
+        EXPECT_TRUE(l.error.empty()) << c.what << ": " << l.error;
+        EXPECT_EQ(l.issues, c.issues) << c.what;
+    }
 }
 
 TEST(LoadTableDocument, TheReadingRuleOfEveryDocument)

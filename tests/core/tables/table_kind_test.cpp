@@ -26,6 +26,20 @@ TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
     const std::pair<const char*, std::filesystem::path Workspace::*> documents[] = {
         {"modbus", &Workspace::Set_Access_File},
         {"modbus-tcp", &Workspace::MB_TCP_Master_File},
+        {"nmea-rx", &Workspace::Rec_NMEA_File},
+        {"nmea-tx", &Workspace::Trans_NMEA_File},
+        {"j1939-rx", &Workspace::Rec_J1939_File},
+        {"j1939-tx", &Workspace::Trans_J1939_File},
+        {"can-rx", &Workspace::Rec_Frame_File},
+        {"can-tx", &Workspace::Send_Frame_File},
+        {"can-rx-info", &Workspace::Rec_Info_File},
+        {"can-tx-info", &Workspace::Send_Info_File},
+        {"dmx", &Workspace::DMX_File},
+        {"sdo-server", &Workspace::SDO_Server_File},
+        {"sdo-client", &Workspace::SDO_Client_File},
+        {"pdo", &Workspace::PDO_File},
+        {"node-guard", &Workspace::Node_Guard_File},
+        {"restart", &Workspace::ReStart_File},
     };
     ASSERT_EQ(table_kinds().size(), std::size(documents));
     for (const auto& [name, member] : documents) {
@@ -48,11 +62,67 @@ TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
             EXPECT_TRUE(table.key_column < table.column_count());
             for (const auto& col : table.columns) {
                 EXPECT_NE(lang[col.title], " ") << kind.name << ' ' << col.attribute;
+                EXPECT_TRUE(col.hint == -1 || lang[col.hint] != " ") << kind.name << ' ' << col.attribute;
                 EXPECT_TRUE(attributes.insert(col.attribute).second) << kind.name << ' ' << col.attribute;
                 EXPECT_EQ(col.editor == CellEditor::list, col.fill_from_bound || !col.items.empty()) << col.attribute;
             }
             EXPECT_TRUE(kind.document->table_count() == 1 || lang[table.tab_text] != " ") << kind.name;
         }
+    }
+}
+
+TEST(TableKinds, FrameTablesTakeTheirBudgetsFromTheirOwnKeys)
+{
+    TempHome home;
+    const auto pargen = home / "ParGen.xml";
+    struct Case {
+        const char* xml; // nullptr: no document
+        std::vector<int> budgets; // nmea-rx, nmea-tx, j1939-rx, j1939-tx
+    };
+    const Case cases[] = {
+        {nullptr, {500, 500, 496, 496}},
+        {"<Par_Gen><EtherNetIP_NB_Input>300</EtherNetIP_NB_Input><EtherNetIP_NB_Output>200</EtherNetIP_NB_Output>"
+         "</Par_Gen>",
+            {300, 200, 496, 496}},
+        {"<Par_Gen><Eth_NumByte_IN>100</Eth_NumByte_IN><Eth_NumByte_OUT>50</Eth_NumByte_OUT></Par_Gen>",
+            {500, 500, 100, 50}},
+        {"<Par_Gen><EtherNetIP_NB_Input>4 96</EtherNetIP_NB_Input><Eth_NumByte_OUT>x</Eth_NumByte_OUT></Par_Gen>",
+            {500, 500, 496, 496}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(pargen);
+        if (c.xml)
+            home.write("ParGen.xml", c.xml);
+        const ParGenReader reader(pargen);
+        std::vector<int> budgets;
+        for (const char* name : {"nmea-rx", "nmea-tx", "j1939-rx", "j1939-tx"})
+            budgets.push_back(read_bounds(*find_table_kind(name)->document, reader).at(0));
+        EXPECT_EQ(budgets, c.budgets) << (c.xml ? c.xml : "none");
+    }
+}
+
+// Which byte count bounds which table, with input 100 and output 496.
+TEST(TableKinds, BoundsFromTheCommunicationDocument)
+{
+    TempHome home;
+    home.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>100</EtherNetIP_NB_Input>"
+                             "<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output></Par_Gen>");
+    const ParGenReader pargen(home / "ParGen.xml");
+    const ParGenReader missing(home / "none.xml");
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"modbus", {100, 496}},
+        {"modbus-tcp", {496, 100}},
+        {"sdo-server", {496, 100}}, // crosswise: what the master reads leaves towards EtherNet/IP
+        {"sdo-client", {100, 496}},
+        {"pdo", {100, 496}},
+        {"node-guard", {0}},
+        {"restart", {0}},
+    };
+    for (const auto& [name, bounds] : cases) {
+        const auto& doc = *find_table_kind(name)->document;
+        EXPECT_EQ(read_bounds(doc, pargen), bounds) << name;
+        for (size_t t = 0; t < bounds.size(); ++t)
+            EXPECT_EQ(read_bounds(doc, missing)[t], bounds[t] ? 500 : 0) << name;
     }
 }
 

@@ -126,14 +126,5 @@ TEST(ValidIP, SplitsOnlyFourOctetsInRange)
     }
 }
 
-TEST(SplitIP, FourthPartKeepsFurtherDots)
-{
-    std::array<std::string, 4> parts;
-    ASSERT_TRUE(split_ip("010. .0.7.1", parts));
-    EXPECT_EQ(parts, (std::array<std::string, 4>{"010", " ", "0", "7.1"}));
-    EXPECT_EQ(join_ip(parts), "010. .0.7.1");
-    EXPECT_FALSE(split_ip("10.0.0", parts));
-}
-
 } // namespace
 } // namespace trelmar

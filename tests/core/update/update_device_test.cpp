@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace trelmar {
 namespace {
 
@@ -30,8 +32,9 @@ struct UpdateDeviceTest : ::testing::Test
     testing::FakeWallClock wall_clock;
     testing::FakePinger pinger{&clock};
     testing::FakeHttp http;
+    testing::FakeNormalizer normalizer;
     testing::FakeUdpEndpoint udp;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, udp}, app};
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
     UpdateDevice update{services};
 };
 
@@ -86,6 +89,8 @@ TEST_F(UpdateDeviceTest, ExecuteWritesTheJobThenRunsTheUpdater)
     EXPECT_EQ(launcher.started, std::vector<std::string>{(home / "Ethernet_Update").string()});
     EXPECT_TRUE(launcher.last_args.empty());
     EXPECT_EQ(launcher.last_limit, 5000ms);
+    EXPECT_EQ(launcher.last_options.working_dir, home.path().string());
+    EXPECT_EQ(launcher.last_options.output_log, (home / "Ethernet_Update.log").string());
     EXPECT_NE(home.read("Ethernet_Update.xml").find("<IP_Address_Dev>10.0.0.7</IP_Address_Dev>"), std::string::npos);
 
     launcher.result = {ProcessLauncher::Outcome::StillRunning, -1, {}};
@@ -115,6 +120,42 @@ TEST_F(UpdateDeviceTest, ExecuteSaysWhyNothingRan)
     EXPECT_EQ(run.outcome, Outcome::JobNotWritten);
     EXPECT_NE(run.message.find("Ethernet_Update.xml"), std::string::npos) << run.message;
     EXPECT_TRUE(launcher.started.empty());
+}
+
+// A program folder given relative to the current one: the updater is still started by its
+// full path, and the job file it reads names full paths, as it runs in another folder.
+TEST(UpdateDeviceRelativeHome, UpdaterAndJobGetFullPaths)
+{
+    testing::TempHome parent;
+    std::filesystem::create_directory(parent / "rel");
+    const auto was = std::filesystem::current_path();
+    std::filesystem::current_path(parent.path());
+    const auto home = std::filesystem::current_path() / "rel";
+    AppContext app;
+    app.start("rel");
+    std::filesystem::current_path(was);
+    ASSERT_EQ(Create_New_Project(app.ws, "Plant"), 0);
+    testing::FakePrompt prompt;
+    testing::FakeLauncher launcher;
+    testing::FakeClock clock;
+    testing::FakeWallClock wall_clock;
+    testing::FakePinger pinger{&clock};
+    testing::FakeHttp http;
+    testing::FakeNormalizer normalizer;
+    testing::FakeUdpEndpoint udp;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
+
+    const JobOptions options{{"10", "0", "0", "7"}, true, false, true, false};
+    UpdateDevice(services).execute(options, 1000ms);
+    EXPECT_EQ(launcher.started, std::vector<std::string>{(home / "Ethernet_Update").string()});
+    EXPECT_EQ(launcher.last_options.working_dir, home.string());
+    std::ifstream in(home / "Ethernet_Update.xml");
+    const std::string job((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(job.find("<Ope_FileName>" + (home / "MASTER/Sim4821.sim").string() + "</Ope_FileName>"), std::string::npos)
+        << job;
+    EXPECT_NE(job.find("<Ope_FileName>" + (home / "PROJECTS/Plant/bin/bank.bin").string() + "</Ope_FileName>"),
+        std::string::npos)
+        << job;
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+#include "core/tables/byte_map.h"
+
+#include "core/app/text_convert.h"
+#include "core/app/text_util.h"
+#include "core/tables/table_bounds.h"
+
+#include <algorithm>
+
+namespace trelmar {
+
+using namespace can_info;
+
+namespace {
+
+const MapTexts& texts_of(bool receive)
+{
+    return receive ? rec_info::Texts() : sen_info::Texts();
+}
+
+} // namespace
+
+ByteMap::ByteMap(bool receive)
+    : m_receive(receive)
+{
+    m_load.tables = blank_tables(document());
+}
+
+const DocumentDesc& ByteMap::document() const
+{
+    return m_receive ? rec_info::document() : sen_info::document();
+}
+
+void ByteMap::load(const std::filesystem::path& info_file, const ParGenReader& pargen)
+{
+    m_bound = read_bounds(document(), pargen).at(0);
+    m_load = load_table_document(info_file, document());
+}
+
+int ByteMap::frames() const
+{
+    return m_load.tables.at(0).used_rows();
+}
+
+const std::string& ByteMap::Cob_Id(int f) const
+{
+    return m_load.tables.at(0).cell(f, kCobIdColumn);
+}
+
+int ByteMap::Dim(int f) const
+{
+    // Loading settled it to a number from 0 to 8.
+    return std::max(frame_dimension(m_load.tables.at(0).cell(f, kDimensionColumn)), 0);
+}
+
+bool ByteMap::in_use(int f, int k) const
+{
+    return f >= 0 && f < frames() && k >= 1 && k <= Dim(f);
+}
+
+std::uint16_t ByteMap::position(int f, int k) const
+{
+    if (!in_use(f, k))
+        return kNone;
+    const auto value = position_value(m_load.tables.at(0).cell(f, kFirstByteColumn + k - 1));
+    return static_cast<std::uint16_t>(value.value_or(kNone));
+}
+
+std::string ByteMap::shown(int f, int k) const
+{
+    const auto p = position(f, k);
+    return p == kNone ? "none" : std::to_string(p);
+}
+
+std::optional<CheckFailure> ByteMap::store(int f, int k, std::string_view text)
+{
+    if (!in_use(f, k))
+        return std::nullopt;
+    // 65535 stands for none in the document, so it is never a position.
+    const int limit = std::min(m_bound, static_cast<int>(kNone));
+    const std::string_view t = trim(text);
+    int value = kNone;
+    if (!t.empty() && ascii_upper(t) != "NONE") {
+        value = decimal_or_hex_or(t, -1);
+        if (value < 0 || value >= limit) {
+            const MapTexts& texts = texts_of(m_receive);
+            return CheckFailure{0, f + 1, -1, texts.byte_error + k - 1, limit - 1, {{texts.or_none, ""}}};
+        }
+    }
+    m_load.tables.at(0).set_cell(f, kFirstByteColumn + k - 1, std::to_string(value));
+    return std::nullopt;
+}
+
+std::optional<CheckFailure> ByteMap::Controlla_dati() const
+{
+    std::optional<CheckFailure> first;
+    walk_map(m_load.tables.at(0), m_bound, texts_of(m_receive), [&first](const CheckFailure& f) {
+        first = f;
+        return false;
+    });
+    return first;
+}
+
+bool ByteMap::save(const std::filesystem::path& info_file, std::string* error) const
+{
+    return save_table_document(info_file, document(), m_load.tables, error);
+}
+
+} // namespace trelmar

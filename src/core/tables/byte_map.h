@@ -1,0 +1,69 @@
+// TF_Rec_Info and TF_Sen_Info without their windows: the frames listed by Cob-ID, the eight
+// byte positions of each, the check of a typed position, the check on OK, the save.
+#pragma once
+
+#include "core/tables/can_info.h"
+#include "core/tables/check_failure.h"
+#include "core/tables/table_document.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trelmar {
+
+class ParGenReader;
+
+class ByteMap
+{
+public:
+    static constexpr std::uint16_t kNone = can_info::kNone;
+
+    // The receive map (TF_Rec_Info) or the send map (TF_Sen_Info), empty until loaded.
+    explicit ByteMap(bool receive);
+
+    // FormShow: Num_Byte_Max from pargen; the frames from the frame document beside info_file,
+    // their positions from info_file. What could not be read as it stands is in issues().
+    void load(const std::filesystem::path& info_file, const ParGenReader& pargen);
+
+    bool receive() const { return m_receive; }
+    // The first text of the window's block: caption, then the texts by their offsets.
+    int text_base() const { return m_receive ? 2000 : 2200; }
+    const DocumentDesc& document() const;
+
+    // The info document's parser message when it exists but is not XML; its load issues.
+    const std::string& error() const { return m_load.error; }
+    const std::vector<TextMessage>& issues() const { return m_load.issues; }
+
+    int Num_Byte_Max() const { return m_bound; }
+    int frames() const;
+    // What ListBox1 shows for frame f (from 0).
+    const std::string& Cob_Id(int f) const;
+    int Dim(int f) const;
+    // Byte k (1 .. 8) of frame f: its panel is enabled; its position (kNone: none); the text
+    // of its edit box, the position or "none".
+    bool in_use(int f, int k) const;
+    std::uint16_t position(int f, int k) const;
+    std::string shown(int f, int k) const;
+
+    // Leaving the edit box of byte k of frame f: empty or "none" in any letter case stores
+    // none, a number from 0 to Num_Byte_Max - 1 that position; anything else is refused with
+    // the failure to show, and nothing is stored. A byte not in use takes nothing.
+    std::optional<CheckFailure> store(int f, int k, std::string_view text);
+
+    // OK's check: every position in range, and in the receive map each used once. row is the
+    // frame (from 1); the byte is in the message.
+    std::optional<CheckFailure> Controlla_dati() const;
+
+    // The info document rebuilt whole: one row per frame, B1 .. B8, 65535 for none.
+    bool save(const std::filesystem::path& info_file, std::string* error = nullptr) const;
+
+private:
+    bool m_receive;
+    TableLoad m_load;
+    int m_bound = 0;
+};
+
+} // namespace trelmar

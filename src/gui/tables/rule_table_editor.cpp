@@ -1,0 +1,337 @@
+#include "gui/tables/rule_table_editor.h"
+
+#include "core/tables/row_clipboard.h"
+#include "core/tables/table_project.h"
+#include "gui/tables/rule_table_model.h"
+#include "gui/tables/rule_table_view.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trelmar {
+
+namespace {
+
+constexpr int kTitleHeight = 69;
+constexpr int kPanelHeight = 40;
+constexpr int kButtonLeft = 16;
+constexpr int kButtonPitch = 118;
+
+const TableKind& kind_of(const EditorLayout& layout)
+{
+    const TableKind* kind = find_table_kind(layout.kind);
+    if (!kind)
+        qFatal("%s: no table kind %.*s", layout.form_name, static_cast<int>(layout.kind.size()), layout.kind.data());
+    return *kind;
+}
+
+const char* icon_of(EditorAction action)
+{
+    switch (action) {
+    case EditorAction::ok:
+        return ":/icons/ok.png";
+    case EditorAction::cancel:
+        return ":/icons/cancel.png";
+    default:
+        return nullptr;
+    }
+}
+
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string all;
+    for (const auto& t : texts)
+        all += (all.empty() ? "" : "\n\n") + t;
+    return all;
+}
+
+} // namespace
+
+TFRuleTableEditor::TFRuleTableEditor(Services& services, QWidget* parent, const EditorLayout& layout)
+    : TFForm(services, parent)
+    , m_layout(layout)
+    , m_kind(&kind_of(layout))
+    , m_copied(m_kind->document->table_count())
+{
+    setObjectName(QString::fromLatin1(layout.form_name));
+    set_client_size(layout.width, layout.height);
+    Set_Lang();
+}
+
+TFRuleTableEditor::~TFRuleTableEditor() = default;
+
+void TFRuleTableEditor::Set_Lang()
+{
+    const DocumentDesc& doc = *m_kind->document;
+    const auto text_or_empty = [this](int index) { return index >= 0 ? qtext(index) : QString(); };
+    Texts t;
+    t.title = text_or_empty(m_layout.title);
+    t.description = text_or_empty(m_layout.description);
+    for (const auto& b : m_layout.buttons) {
+        t.buttons.append(b.text >= 0 ? qtext(b.text) : QString::fromUtf8(b.fixed_text ? b.fixed_text : ""));
+        t.button_hints.append(text_or_empty(b.hint));
+    }
+    for (const auto& table : doc.tables) {
+        t.tabs.append(text_or_empty(table.tab_text));
+        QStringList titles{text_or_empty(table.number_title)};
+        QStringList hints{QString()};
+        for (const auto& col : table.columns) {
+            titles.append(text_or_empty(col.title));
+            hints.append(text_or_empty(col.hint));
+        }
+        t.titles.push_back(titles);
+        t.hints.push_back(hints);
+    }
+    m_texts = std::move(t);
+    setWindowTitle(m_texts.title);
+    if (built())
+        apply_texts();
+}
+
+void TFRuleTableEditor::build()
+{
+    const DocumentDesc& doc = *m_kind->document;
+    L_SW_Desc = make_title_panel(kTitleHeight);
+    m_tables = blank_tables(doc);
+
+    const QRect middle(0, kTitleHeight, m_layout.width, m_layout.height - kTitleHeight - kPanelHeight);
+    const bool pages = doc.table_count() > 1;
+    if (pages) {
+        PageControl1 = new QTabWidget(this);
+        PageControl1->setObjectName(QStringLiteral("PageControl1"));
+        PageControl1->setGeometry(middle);
+    }
+    for (int t = 0; t < doc.table_count(); ++t) {
+        const EditorGrid names = t < static_cast<int>(m_layout.grids.size()) ? m_layout.grids[static_cast<size_t>(t)]
+                                                                               : EditorGrid{"sga"};
+        auto* view = new RuleTableView(this);
+        view->setObjectName(QString::fromLatin1(names.grid));
+        auto* model = new RuleTableModel(m_tables[static_cast<size_t>(t)], view);
+        view->set_rule_model(model);
+        if (m_layout.conveniences)
+            view->set_conveniences(&m_services.app.settings);
+        if (pages) {
+            auto* page = new QWidget;
+            page->setObjectName(QString::fromLatin1(names.tab ? names.tab : ""));
+            auto* box = new QVBoxLayout(page);
+            box->setContentsMargins(0, 0, 0, 0);
+            box->addWidget(view);
+            PageControl1->addTab(page, QString());
+            m_tabs.push_back(page);
+        } else {
+            view->setGeometry(middle);
+        }
+        m_grids.push_back(view);
+        m_models.push_back(model);
+    }
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("P_Button"));
+    panel->setGeometry(0, m_layout.height - kPanelHeight, m_layout.width, kPanelHeight);
+    for (size_t i = 0; i < m_layout.buttons.size(); ++i) {
+        const EditorButton& b = m_layout.buttons[i];
+        auto* button = make_button(panel, QString::fromLatin1(b.name),
+            QRect(kButtonLeft + kButtonPitch * static_cast<int>(i), 6, 110, 28), icon_of(b.action));
+        // Enter belongs to the grid: no button of the panel takes it from there.
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, &b] { act(b); });
+        m_buttons.push_back(button);
+    }
+    apply_texts();
+    build_more();
+}
+
+void TFRuleTableEditor::apply_texts()
+{
+    L_SW_Desc->setText(m_texts.description);
+    L_SW_Desc->adjustSize();
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setText(m_texts.buttons[static_cast<qsizetype>(i)]);
+        m_buttons[i]->setToolTip(m_texts.button_hints[static_cast<qsizetype>(i)]);
+    }
+    for (size_t t = 0; t < m_models.size(); ++t) {
+        if (PageControl1)
+            PageControl1->setTabText(static_cast<int>(t), m_texts.tabs[static_cast<qsizetype>(t)]);
+        m_models[t]->set_headers(m_texts.titles[t], m_texts.hints[t]);
+    }
+}
+
+RuleTableView* TFRuleTableEditor::grid(int t) const
+{
+    return t >= 0 && t < static_cast<int>(m_grids.size()) ? m_grids[static_cast<size_t>(t)] : nullptr;
+}
+
+RuleTableModel* TFRuleTableEditor::model(int t) const
+{
+    return t >= 0 && t < static_cast<int>(m_models.size()) ? m_models[static_cast<size_t>(t)] : nullptr;
+}
+
+int TFRuleTableEditor::active_table() const
+{
+    return PageControl1 ? std::max(PageControl1->currentIndex(), 0) : 0;
+}
+
+void TFRuleTableEditor::showEvent(QShowEvent* event)
+{
+    FormShow();
+    centre_on_screen();
+    TFForm::showEvent(event);
+    if (!m_load_messages.empty())
+        QTimer::singleShot(0, this, &TFRuleTableEditor::show_load_messages);
+}
+
+void TFRuleTableEditor::FormShow()
+{
+    ensure_built();
+    const DocumentDesc& doc = *m_kind->document;
+    const auto& ws = m_services.app.ws;
+    if (PageControl1)
+        PageControl1->setCurrentIndex(0);
+
+    ProjectBounds bounds = project_bounds(ws, doc);
+    m_bounds = std::move(bounds.bounds);
+    m_load_messages.clear();
+    if (bounds.issue)
+        m_load_messages.push_back(render_message(m_services.app.lang, *bounds.issue));
+
+    const auto file = table_document_file(ws, *m_kind);
+    TableLoad load;
+    if (file.empty())
+        load.tables = blank_tables(doc);
+    else
+        load = load_table_document(file, doc);
+    for (size_t t = 0; t < m_tables.size(); ++t) {
+        m_tables[t] = std::move(load.tables[t]);
+        m_models[t]->set_bound(m_bounds[t]);
+        m_models[t]->reload();
+        m_grids[t]->go_to(0);
+    }
+    for (auto& text : load_issue_texts(m_services.app.lang, load))
+        m_load_messages.push_back(std::move(text));
+    m_copied.clear();
+    m_grids.front()->setFocus();
+}
+
+void TFRuleTableEditor::show_load_messages()
+{
+    if (isVisible() && !m_load_messages.empty())
+        m_services.prompt.error(joined(m_load_messages));
+}
+
+void TFRuleTableEditor::act(const EditorButton& button)
+{
+    for (auto* g : m_grids)
+        g->commit_edit();
+    switch (button.action) {
+    case EditorAction::ok:
+        Btn_OKClick();
+        break;
+    case EditorAction::cancel:
+        reject();
+        break;
+    case EditorAction::delete_row:
+        Btn_DelRowClick();
+        break;
+    case EditorAction::insert_row:
+        Btn_InsRowClick();
+        break;
+    case EditorAction::copy_row:
+        Btn_CopyRowClick();
+        break;
+    case EditorAction::paste_row:
+        Btn_PasteRowClick();
+        break;
+    case EditorAction::custom:
+        button_clicked(button);
+        break;
+    }
+}
+
+bool TFRuleTableEditor::Controllo_dati()
+{
+    const auto failure = first_failure(m_kind->check, m_tables, m_bounds);
+    if (!failure)
+        return true;
+    // The failing row stands behind the message.
+    if (PageControl1)
+        PageControl1->setCurrentIndex(failure->table);
+    if (RuleTableView* g = grid(failure->table))
+        g->go_to(failure->row - 1);
+    m_services.prompt.error(render_failure(m_services.app.lang, *failure));
+    return false;
+}
+
+void TFRuleTableEditor::Btn_OKClick()
+{
+    ensure_built();
+    for (auto* g : m_grids)
+        g->commit_edit();
+    if (!Controllo_dati())
+        return;
+    const auto file = table_document_file(m_services.app.ws, *m_kind);
+    std::string error;
+    if (file.empty()) {
+        m_services.prompt.error(text(18));
+        return;
+    }
+    // A failed write leaves the old document and the window with the entries.
+    if (!save_table_file(file, *m_kind->document, m_tables, &error)) {
+        m_services.prompt.error(error);
+        return;
+    }
+    accept();
+}
+
+void TFRuleTableEditor::Btn_InsRowClick()
+{
+    ensure_built();
+    const int t = active_table();
+    m_models[static_cast<size_t>(t)]->Insert_Row(m_grids[static_cast<size_t>(t)]->current_row());
+}
+
+void TFRuleTableEditor::Btn_DelRowClick()
+{
+    ensure_built();
+    const int t = active_table();
+    const int row = m_grids[static_cast<size_t>(t)]->current_row();
+    if (!m_services.prompt.ask(text(m_layout.delete_question) + std::to_string(row + 1)))
+        return;
+    m_models[static_cast<size_t>(t)]->Delete_Row(row);
+}
+
+void TFRuleTableEditor::Btn_CopyRowClick()
+{
+    ensure_built();
+    const int t = active_table();
+    Copy_Row(m_tables[static_cast<size_t>(t)], m_grids[static_cast<size_t>(t)]->current_row(),
+        m_services.app.Copy_Row_List);
+    m_copied.copied_in(t);
+}
+
+void TFRuleTableEditor::Btn_PasteRowClick()
+{
+    ensure_built();
+    const int t = active_table();
+    const int row = m_grids[static_cast<size_t>(t)]->current_row();
+    const RowClipboard& clipboard = m_services.app.Copy_Row_List;
+    switch (const auto outcome = paste_row_outcome(m_tables[static_cast<size_t>(t)], row, m_copied.copied(t), clipboard)) {
+    case PasteOutcome::refused_no_copy:
+    case PasteOutcome::refused_shape:
+        m_services.prompt.error(text(static_cast<int>(outcome)));
+        return;
+    case PasteOutcome::ask_overwrite:
+        if (!m_services.prompt.ask(text(static_cast<int>(outcome))))
+            return;
+        break;
+    case PasteOutcome::ready:
+        break;
+    }
+    m_models[static_cast<size_t>(t)]->Paste_Row(row, clipboard);
+}
+
+} // namespace trelmar

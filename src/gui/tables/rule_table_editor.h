@@ -1,0 +1,135 @@
+// The window every rule-table editor is: title panel, one grid or a page control with one grid
+// per table, and the button panel. An editor declares its layout (EditorLayout); its columns,
+// document and check come from its core TableKind.
+#pragma once
+
+#include "core/tables/copy_flags.h"
+#include "core/tables/table_kind.h"
+#include "gui/common/tf_form.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace trelmar {
+
+class RuleTableModel;
+class RuleTableView;
+
+enum class EditorAction
+{
+    ok,         // check, save, close
+    cancel,     // close at once, nothing saved
+    delete_row, // asks the editor's delete question with the row number
+    insert_row,
+    copy_row,
+    paste_row,
+    custom, // the editor's own: button_clicked()
+};
+
+struct EditorButton
+{
+    const char* name;             // Btn_OK, Btn_DelRow, ...
+    EditorAction action;
+    int text = -1;                // caption's language text; -1: fixed_text, which never changes
+    const char* fixed_text = nullptr;
+    int hint = -1;                // tooltip's language text; -1 none
+};
+
+// Object names of one table's grid and of the tab sheet that holds it (none for one grid).
+struct EditorGrid
+{
+    const char* grid;
+    const char* tab = nullptr;
+};
+
+struct EditorLayout
+{
+    const char* form_name;          // object name of the window, FSetAccess, ...
+    std::string_view kind;          // the core TableKind: columns, document, check
+    int width = 0, height = 0;      // client area
+    int title = -1, description = -1; // window title and L_SW_Desc
+    std::vector<EditorButton> buttons; // in the bottom panel, from the left
+    std::vector<EditorGrid> grids;  // one per table of the document, in its order
+    int delete_question = -1;       // followed by the row number
+    bool conveniences = false;      // Enter jump and title double click, behind the user's settings
+};
+
+class TFRuleTableEditor : public TFForm
+{
+    Q_OBJECT
+public:
+    // layout must outlive the window; its kind must exist.
+    TFRuleTableEditor(Services& services, QWidget* parent, const EditorLayout& layout);
+    ~TFRuleTableEditor() override;
+
+    // Takes the window's texts from the language table now. They reach the controls when the
+    // window is built, and at once when it already is: a window that Change_Language does not
+    // call keeps the texts of its creation.
+    void Set_Lang() override;
+
+    // Each showing: cleared tables, first tab, bounds and lists, the document, copy flags
+    // cleared; what loading had to report is shown once the window is up.
+    virtual void FormShow();
+    // The first failing row in one error box; true when every row passes.
+    bool Controllo_dati();
+    void Btn_OKClick();
+    void Btn_InsRowClick();
+    void Btn_DelRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+
+    const EditorLayout& layout() const { return m_layout; }
+    const TableKind& kind() const { return *m_kind; }
+    std::vector<RuleTable>& tables() { return m_tables; }
+    const std::vector<int>& bounds() const { return m_bounds; }
+    // The grid of table t, and the one on the active tab; null before the window is built.
+    RuleTableView* grid(int t) const;
+    RuleTableModel* model(int t) const;
+    int active_table() const;
+    // What the last loading reported, as shown.
+    const std::vector<std::string>& load_messages() const { return m_load_messages; }
+
+protected:
+    void build() override;
+    void showEvent(QShowEvent* event) override;
+    // A button of EditorAction::custom.
+    virtual void button_clicked(const EditorButton& button) { (void)button; }
+    // Called at the end of build(), for controls an editor adds.
+    virtual void build_more() {}
+
+private:
+    struct Texts
+    {
+        QString title, description;
+        QStringList buttons, button_hints, tabs;
+        std::vector<QStringList> titles, hints; // per table, the number column's first
+    };
+
+    void apply_texts();
+    void act(const EditorButton& button);
+    void show_load_messages();
+
+    const EditorLayout& m_layout;
+    const TableKind* m_kind;
+    std::vector<RuleTable> m_tables;
+    std::vector<int> m_bounds;
+    CopyFlags m_copied;
+    Texts m_texts;
+    std::vector<std::string> m_load_messages;
+
+    QLabel* L_SW_Desc = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    std::vector<QWidget*> m_tabs;
+    std::vector<RuleTableView*> m_grids;
+    std::vector<RuleTableModel*> m_models;
+    std::vector<QPushButton*> m_buttons;
+};
+
+} // namespace trelmar

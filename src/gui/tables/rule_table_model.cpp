@@ -1,0 +1,203 @@
+#include "gui/tables/rule_table_model.h"
+
+#include "core/tables/table_bounds.h"
+#include "gui/common/tf_form.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPalette>
+
+namespace trelmar {
+
+namespace {
+
+const QString kTicked = QStringLiteral("Y");
+const QString kUnticked = QStringLiteral("N");
+
+QStringList to_list(const std::vector<std::string>& items)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& item : items)
+        list.append(qs(item));
+    return list;
+}
+
+} // namespace
+
+RuleTableModel::RuleTableModel(RuleTable& table, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_table(&table)
+{
+    m_items.resize(static_cast<size_t>(table.columns()));
+    for (int c = 0; c < table.columns(); ++c)
+        m_items[static_cast<size_t>(c)] = to_list(table.desc().columns[static_cast<size_t>(c)].items);
+}
+
+const ColumnDesc* RuleTableModel::desc(int column) const
+{
+    const int c = core_column(column);
+    return c >= 0 && c < m_table->columns() ? &m_table->desc().columns[static_cast<size_t>(c)] : nullptr;
+}
+
+void RuleTableModel::set_headers(const QStringList& titles, const QStringList& hints)
+{
+    m_titles = titles;
+    m_hints = hints;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void RuleTableModel::set_bound(int bound)
+{
+    for (int c = 0; c < m_table->columns(); ++c) {
+        const auto& col = m_table->desc().columns[static_cast<size_t>(c)];
+        if (col.fill_from_bound)
+            m_items[static_cast<size_t>(c)] = to_list(trelmar::list_items(col, bound));
+    }
+}
+
+const QStringList& RuleTableModel::list_items(int column) const
+{
+    static const QStringList none;
+    const int c = core_column(column);
+    return c >= 0 && c < m_table->columns() ? m_items[static_cast<size_t>(c)] : none;
+}
+
+void RuleTableModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void RuleTableModel::rows_changed(int first)
+{
+    emit dataChanged(index(first, 1), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool RuleTableModel::Insert_Row(int row)
+{
+    if (!m_table->Insert_Row(row))
+        return false;
+    rows_changed(row);
+    return true;
+}
+
+bool RuleTableModel::Delete_Row(int row)
+{
+    if (!m_table->Delete_Row(row))
+        return false;
+    rows_changed(row);
+    return true;
+}
+
+bool RuleTableModel::Paste_Row(int row, const RowClipboard& clipboard)
+{
+    if (!trelmar::Paste_Row(*m_table, row, clipboard))
+        return false;
+    emit dataChanged(index(row, 1), index(row, columnCount() - 1));
+    return true;
+}
+
+int RuleTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_table->rows();
+}
+
+int RuleTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_table->columns() + 1;
+}
+
+QVariant RuleTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const ColumnDesc* col = desc(index.column());
+    if (!col) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.row() + 1;
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        case Qt::BackgroundRole:
+            return QBrush(QPalette().color(QPalette::Button));
+        case EditorRole:
+            return -1;
+        default:
+            return {};
+        }
+    }
+    const std::string& text = m_table->cell(index.row(), core_column(index.column()));
+    const bool check = col->editor == CellEditor::check_box;
+    switch (role) {
+    case Qt::DisplayRole:
+        // A check-box cell shows its box, not its letter.
+        return check ? QVariant() : QVariant(qs(text));
+    case Qt::EditRole:
+        return qs(text);
+    case Qt::CheckStateRole:
+        if (!check)
+            return {};
+        return static_cast<int>(text == "Y" ? Qt::Checked : Qt::Unchecked);
+    case Qt::BackgroundRole:
+        return QBrush(QColor(col->tint.r, col->tint.g, col->tint.b));
+    case Qt::TextAlignmentRole:
+        return check ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case ListItemsRole:
+        return list_items(index.column());
+    case EditorRole:
+        return static_cast<int>(col->editor);
+    default:
+        return {};
+    }
+}
+
+bool RuleTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const ColumnDesc* col = desc(index.column());
+    if (!index.isValid() || !col)
+        return false;
+    QString text;
+    if (role == Qt::CheckStateRole) {
+        if (col->editor != CellEditor::check_box)
+            return false;
+        text = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked ? kTicked : kUnticked;
+    } else if (role == Qt::EditRole) {
+        text = value.toString();
+    } else {
+        return false;
+    }
+    std::string cell = text.toStdString();
+    if (cell == m_table->cell(index.row(), core_column(index.column())))
+        return true;
+    m_table->set_cell(index.row(), core_column(index.column()), std::move(cell));
+    emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags RuleTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const ColumnDesc* col = desc(index.column());
+    if (!col)
+        return Qt::ItemIsEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // The delegate ticks a box itself, so the view's own toggling stays out of the way.
+    if (col->editor != CellEditor::check_box)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant RuleTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (role == Qt::DisplayRole)
+        return section < m_titles.size() ? m_titles[section] : QString();
+    if (role == Qt::ToolTipRole && section < m_hints.size() && !m_hints[section].isEmpty())
+        return m_hints[section];
+    return {};
+}
+
+} // namespace trelmar

@@ -1,0 +1,65 @@
+// A grid's view of one rule table: column 0 numbers the rows, columns 1 … are the table's cells.
+// The texts stay in the core table; the model only hands them out and takes them back.
+#pragma once
+
+#include "core/tables/row_clipboard.h"
+#include "core/tables/rule_table.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <vector>
+
+namespace trelmar {
+
+class RuleTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Role
+    {
+        ListItemsRole = Qt::UserRole + 1, // QStringList: the items a list cell offers
+        EditorRole,                       // int: the column's CellEditor, -1 for the number column
+    };
+
+    // table must outlive the model.
+    explicit RuleTableModel(RuleTable& table, QObject* parent = nullptr);
+
+    RuleTable& table() { return *m_table; }
+    const RuleTable& table() const { return *m_table; }
+    // The core column of a model column; -1 for the number column.
+    static int core_column(int column) { return column - 1; }
+    static int model_column(int core) { return core + 1; }
+
+    // Header texts, one per model column (the number column's first); hints likewise, empty
+    // where a column has none.
+    void set_headers(const QStringList& titles, const QStringList& hints);
+    // Fills the lists of "0" .. bound - 1.
+    void set_bound(int bound);
+    const QStringList& list_items(int column) const;
+
+    // After the table changed as a whole (cleared, loaded).
+    void reload();
+    // The row operations of the grid, on the core table; rows count from 0.
+    bool Insert_Row(int row);
+    bool Delete_Row(int row);
+    bool Paste_Row(int row, const RowClipboard& clipboard);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void rows_changed(int first);
+    const ColumnDesc* desc(int column) const;
+
+    RuleTable* m_table;
+    QStringList m_titles;
+    QStringList m_hints;
+    std::vector<QStringList> m_items; // per core column
+};
+
+} // namespace trelmar

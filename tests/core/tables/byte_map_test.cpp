@@ -1,0 +1,256 @@
+#include "core/comm/pargen_reader.h"
+#include "core/lang/lang_table.h"
+#include "core/tables/byte_map.h"
+
+#include "support/table_rows.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+namespace trelmar {
+namespace {
+
+using testing::TempHome;
+
+struct Frame
+{
+    std::string cob_id;
+    std::string dimension;
+};
+
+// A project folder with the frame document of one direction and, when given, its info rows.
+struct MapFixture
+{
+    TempHome home;
+    bool receive;
+
+    explicit MapFixture(bool rx, const std::vector<Frame>& frames, const std::vector<std::string>& info_rows = {},
+        bool with_info = false)
+        : receive(rx)
+    {
+        std::string xml = rx ? "<PROFINET_to_Receive_CAN><Receive_Frames>" : "<PROFINET_to_Send_CAN><Send_Frames>";
+        for (const auto& f : frames)
+            xml += "<row Cob_Id=\"" + f.cob_id + "\" Type=\"2.0A (11 bits)\" Dimension=\"" + f.dimension
+                + "\" TimeOut=\"0\" Mnemonic=\"\"/>";
+        xml += rx ? "</Receive_Frames></PROFINET_to_Receive_CAN>" : "</Send_Frames></PROFINET_to_Send_CAN>";
+        home.write(rx ? "Receive_Frame.xml" : "Send_Frame.xml", xml);
+        if (with_info || !info_rows.empty()) {
+            std::string info = rx ? "<Receive_Frames_Info>" : "<Send_Frames_Info>";
+            for (const auto& r : info_rows)
+                info += "<row " + r + "/>";
+            info += rx ? "</Receive_Frames_Info>" : "</Send_Frames_Info>";
+            home.write(info_name(), info);
+        }
+    }
+    std::string info_name() const { return receive ? "Receive_Info.xml" : "Send_Info.xml"; }
+    std::filesystem::path info_file() const { return home / info_name(); }
+
+    ByteMap load(const std::string& pargen = "") const
+    {
+        if (!pargen.empty())
+            home.write("ParGen.xml", "<Par_Gen>" + pargen + "</Par_Gen>");
+        ByteMap map(receive);
+        map.load(info_file(), ParGenReader(home / "ParGen.xml"));
+        return map;
+    }
+};
+
+std::string positions(const std::vector<int>& p)
+{
+    std::string attrs;
+    for (size_t k = 0; k < p.size(); ++k)
+        attrs += (k ? " B" : "B") + std::to_string(k + 1) + "=\"" + std::to_string(p[k]) + "\"";
+    return attrs;
+}
+
+std::vector<std::string> shown(const ByteMap& map, int f)
+{
+    std::vector<std::string> texts;
+    for (int k = 1; k <= 8; ++k)
+        texts.push_back(map.in_use(f, k) ? map.shown(f, k) : "(" + map.shown(f, k) + ")");
+    return texts;
+}
+
+TEST(ByteMap, FramesByCobIdAndPanelsBeyondTheDimensionNotInUse)
+{
+    MapFixture fx(true, {{"0x181", "3"}, {"$2A0", "8"}, {"0x7FF", "0"}},
+        {positions({0, 1, 2, 3, 4, 5, 6, 7}), positions({8, 9, 10, 11, 12, 13, 14, 15})});
+    const ByteMap map = fx.load();
+    EXPECT_EQ(map.issues(), (std::vector<TextMessage>{
+                                {2030, {"Receive_Info.xml", "2", "Receive_Frame.xml", "3"}}}));
+    ASSERT_EQ(map.frames(), 3);
+    EXPECT_EQ(map.Cob_Id(0), "0x181");
+    EXPECT_EQ(map.Cob_Id(1), "$2A0");
+    EXPECT_EQ(map.Dim(0), 3);
+    EXPECT_EQ(shown(map, 0), (std::vector<std::string>{"0", "1", "2", "(none)", "(none)", "(none)", "(none)", "(none)"}));
+    EXPECT_EQ(shown(map, 1), (std::vector<std::string>{"8", "9", "10", "11", "12", "13", "14", "15"}));
+    EXPECT_EQ(shown(map, 2), std::vector<std::string>(8, "(none)")) << "a frame without an info row";
+    EXPECT_EQ(map.position(0, 4), 65535);
+
+    ASSERT_TRUE(map.save(fx.info_file()));
+    EXPECT_EQ(fx.home.read("Receive_Info.xml"),
+        "<Receive_Frames_Info>"
+        "<row B1=\"0\" B2=\"1\" B3=\"2\" B4=\"65535\" B5=\"65535\" B6=\"65535\" B7=\"65535\" B8=\"65535\"/>"
+        "<row B1=\"8\" B2=\"9\" B3=\"10\" B4=\"11\" B5=\"12\" B6=\"13\" B7=\"14\" B8=\"15\"/>"
+        "<row B1=\"65535\" B2=\"65535\" B3=\"65535\" B4=\"65535\" B5=\"65535\" B6=\"65535\" B7=\"65535\" "
+        "B8=\"65535\"/>"
+        "</Receive_Frames_Info><!--SW_VERSION = 1.100-->");
+    EXPECT_TRUE(fx.load().issues().empty()) << "saved, the map and the frames agree";
+}
+
+TEST(ByteMap, TypedPositionsNoneFormsAndTheRangeOfTheData)
+{
+    const LangTable lang;
+    for (const bool rx : {true, false}) {
+        SCOPED_TRACE(rx ? "receive" : "send");
+        MapFixture fx(rx, {{"0x100", "8"}});
+        ByteMap map = fx.load();
+        EXPECT_EQ(map.Num_Byte_Max(), rx ? 496 : 500) << "without the family's keys";
+        map = fx.load(rx ? "<Eth_NumByte_IN>496</Eth_NumByte_IN><EtherNetIP_NB_Input>20</EtherNetIP_NB_Input>"
+                         : "<Eth_NumByte_OUT>496</Eth_NumByte_OUT>");
+        ASSERT_EQ(map.Num_Byte_Max(), 496);
+
+        const int byte_error = rx ? 2016 : 2216;
+        const struct
+        {
+            const char* typed;
+            int stored; // -1: refused
+        } cases[] = {
+            {"495", 495}, {"0", 0}, {" 17 ", 17}, {"0x1F", 31}, {"none", 65535}, {"NONE", 65535}, {" None ", 65535},
+            {"", 65535}, {"   ", 65535}, {"496", -1}, {"-1", -1}, {"65535", -1}, {"nothing", -1}, {"1 2", -1},
+        };
+        for (const auto& c : cases) {
+            ASSERT_FALSE(map.store(0, 3, "7"));
+            const auto failure = map.store(0, 3, c.typed);
+            if (c.stored >= 0) {
+                EXPECT_EQ(failure, std::nullopt) << c.typed;
+                EXPECT_EQ(map.position(0, 3), c.stored) << c.typed;
+            } else {
+                ASSERT_TRUE(failure) << c.typed;
+                EXPECT_EQ(failure->message, byte_error + 2);
+                EXPECT_EQ(render_failure(lang, *failure), "Error Byte 3!! Value have to be between 0 to 495 or none");
+                EXPECT_EQ(map.position(0, 3), 7) << c.typed << " stored nothing";
+            }
+        }
+        ASSERT_FALSE(map.store(0, 8, "none"));
+        EXPECT_EQ(map.shown(0, 8), "none");
+        EXPECT_EQ(render_failure(lang, *map.store(0, 1, "1000")), "Error Byte 1!! Value have to be between 0 to 495 or none");
+    }
+}
+
+TEST(ByteMap, TheReceiveMapFillsEachInputByteOnceTheSendMapMayReuse)
+{
+    const LangTable lang;
+    for (const bool rx : {true, false}) {
+        MapFixture fx(rx, {{"0x181", "8"}, {"0x281", "4"}, {"0x381", "8"}},
+            {positions({10, 11, 65535, 65535, 65535, 65535, 65535, 65535}),
+                positions({20, 21, 10, 22, 65535, 65535, 65535, 65535}),
+                positions({30, 31, 11, 65535, 65535, 65535, 65535, 65535})});
+        const ByteMap map = fx.load();
+        ASSERT_TRUE(map.issues().empty());
+        const auto failure = map.Controlla_dati();
+        if (rx) {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->row, 2) << "the frame the window selects";
+            EXPECT_EQ(render_failure(lang, *failure),
+                "Error!! The Byte 10 is used in COB ID 0x281 in Byte 3 and in COB ID 0x181 in Byte 1");
+        } else {
+            EXPECT_EQ(failure, std::nullopt);
+            ASSERT_TRUE(map.save(fx.info_file()));
+        }
+    }
+
+    // Positions beyond a frame's Dimension are not in use and never collide.
+    MapFixture fx(true, {{"1", "2"}, {"2", "8"}},
+        {positions({5, 6, 7, 8, 9, 10, 11, 12}), positions({7, 8, 9, 10, 11, 12, 13, 14})});
+    EXPECT_EQ(fx.load().Controlla_dati(), std::nullopt);
+}
+
+TEST(ByteMap, APositionOutsideTheDataBlocksOk)
+{
+    // A document may hold what the edit box refuses; OK says so instead of saving it unseen.
+    const LangTable lang;
+    MapFixture fx(false, {{"0x100", "8"}}, {positions({0, 1, 2, 3, 499, 500, 65535, 65535})});
+    const ByteMap map = fx.load();
+    const auto failure = map.Controlla_dati();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->row, 1);
+    EXPECT_EQ(render_failure(lang, *failure), "Error Byte 6!! Value have to be between 0 to 499 or none");
+}
+
+TEST(ByteMap, WhatTheDocumentsHoldThatIsNotANumber)
+{
+    MapFixture fx(true, {{"0x181", "three"}, {"0x182", "12"}, {"0x183", "2"}},
+        {positions({0, 1, 2, 3, 4, 5, 6, 7}), R"(B1="x" B2="" B3="none" B4="70000" B5="-2" B6="0x10" B7="7" B8="8")",
+            R"(B1="$20" B3="junk")"});
+    const ByteMap map = fx.load();
+    EXPECT_EQ(map.issues(), (std::vector<TextMessage>{
+                                {2032, {"1", "0x181", "three"}},
+                                {2032, {"2", "0x182", "12"}},
+                                {2033, {"2", "0x182", "1", "x"}},
+                                {2033, {"2", "0x182", "4", "70000"}},
+                                {2033, {"2", "0x182", "5", "-2"}},
+                            }));
+    EXPECT_EQ(map.Dim(0), 8);
+    EXPECT_EQ(shown(map, 0), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(shown(map, 1), (std::vector<std::string>{"none", "none", "none", "none", "none", "16", "7", "8"}));
+    EXPECT_EQ(shown(map, 2), (std::vector<std::string>{"32", "none", "(none)", "(none)", "(none)", "(none)", "(none)",
+                                 "(none)"}))
+        << "byte 3 is not in use, so its text is of no concern";
+
+    const LangTable lang;
+    EXPECT_EQ(render_message(lang, map.issues()[0]),
+        "Frame 1 (COB ID 0x181): the Dimension three is not a number from 0 to 8; it is taken as 8, so all eight "
+        "bytes are shown.");
+    EXPECT_EQ(render_message(lang, map.issues()[2]),
+        "Frame 2 (COB ID 0x182), byte 1: the position x is not a byte position; it is taken as none.");
+}
+
+TEST(ByteMap, RowsPairedByPositionAndEveryDisagreementSaid)
+{
+    const LangTable lang;
+    // More info rows than frames: the extra rows are not paired, and a save drops them.
+    MapFixture more(false, {{"0x100", "2"}}, {positions({1, 2}), positions({3, 4})});
+    ByteMap map = more.load();
+    ASSERT_EQ(map.issues().size(), 1u);
+    EXPECT_EQ(render_message(lang, map.issues()[0]),
+        "Send_Info.xml holds 2 rows, but Send_Frame.xml holds 1 frames. The rows belong to the frames by position: "
+        "check every frame's bytes before saving. Frames without a row start with no positions, and rows after the "
+        "last frame will be dropped at the next save.");
+    EXPECT_EQ(map.frames(), 1);
+    ASSERT_TRUE(map.save(more.info_file()));
+    EXPECT_EQ(more.home.read("Send_Info.xml"),
+        "<Send_Frames_Info><row B1=\"1\" B2=\"2\" B3=\"65535\" B4=\"65535\" B5=\"65535\" B6=\"65535\" B7=\"65535\" "
+        "B8=\"65535\"/></Send_Frames_Info><!--SW_VERSION = 1.100-->");
+
+    // No info document yet: nothing to pair, nothing said. An empty one with frames: said.
+    EXPECT_TRUE(MapFixture(true, {{"1", "8"}}).load().issues().empty());
+    EXPECT_EQ(MapFixture(true, {{"1", "8"}}, {}, true).load().issues(),
+        (std::vector<TextMessage>{{2030, {"Receive_Info.xml", "0", "Receive_Frame.xml", "1"}}}));
+
+    // No frames: an empty list, whatever the info document holds.
+    MapFixture none(true, {}, {positions({1})});
+    map = none.load();
+    EXPECT_EQ(map.frames(), 0);
+    EXPECT_EQ(map.issues(), (std::vector<TextMessage>{{2030, {"Receive_Info.xml", "1", "Receive_Frame.xml", "0"}}}));
+    EXPECT_FALSE(map.in_use(0, 1));
+    EXPECT_EQ(map.Controlla_dati(), std::nullopt);
+}
+
+TEST(ByteMap, AFrameDocumentThatCannotBeReadIsSaid)
+{
+    const LangTable lang;
+    for (const char* frames : {"<PROFINET_to_Receive_CAN><Receive_Frames>", "<!--x--><PROFINET_to_Receive_CAN/>"}) {
+        MapFixture fx(true, {}, {positions({1, 2})});
+        fx.home.write("Receive_Frame.xml", frames);
+        const ByteMap map = fx.load();
+        EXPECT_EQ(map.frames(), 0);
+        ASSERT_EQ(map.issues(), (std::vector<TextMessage>{{2031, {"Receive_Frame.xml", "Receive_Info.xml"}}})) << frames;
+        EXPECT_EQ(render_message(lang, map.issues()[0]),
+            "Receive_Frame.xml cannot be read, so no frame is known and the map shows none. Saving now would replace "
+            "Receive_Info.xml with an empty map.");
+    }
+}
+
+} // namespace
+} // namespace trelmar
