@@ -72,8 +72,10 @@ void TFAdvanceFunctions::build()
     for (QWidget* page : {TS_B0B1, TS_B2, TS_B3B4, TS_B5B6})
         PageControl1->addTab(page, QString());
 
+    // The rows exist from the first opening on, and keep what answers put in them.
+    m_grids = std::make_unique<service::PollGrids>();
     using Column = PollGridModel::Column;
-    m_status_model = new PollGridModel(m_grids,
+    m_status_model = new PollGridModel(*m_grids,
         {Column::Number, Column::ReadStatus, Column::WriteStatus, Column::Description}, this);
     ACG = make_grid(TS_B0B1, "ACG", m_status_model, {40, 85, 85, 390});
     ACG->setItemDelegateForColumn(2, new WriteStatusDelegate(ACG));
@@ -83,7 +85,7 @@ void TFAdvanceFunctions::build()
     Btn_Write_Status = make_button(TS_B0B1, "Btn_Write_Status", QRect(142, 248, 130, 28));
     Btn_Copy = make_button(TS_B0B1, "Btn_Copy", QRect(280, 248, 130, 28));
 
-    m_errors_model = new PollGridModel(m_grids, {Column::Number, Column::Errors, Column::Description}, this);
+    m_errors_model = new PollGridModel(*m_grids, {Column::Number, Column::Errors, Column::Description}, this);
     ACG2 = make_grid(TS_B2, "ACG2", m_errors_model, {40, 85, 475});
     Btn_Read_Errors = make_button(TS_B2, "Btn_Read_Errors", QRect(4, 248, 130, 28));
 
@@ -264,12 +266,12 @@ void TFAdvanceFunctions::FormShow()
     const auto& ws = m_services.app.ws;
     E_IP_Address->setText(qs(service::device_address_of(ws.ParGen_File)));
 
-    m_grids.FormShow();
+    m_grids->FormShow();
     std::string table_error;
     if (!ws.Set_Access_File.empty()) {
         const auto table = service::load_poll_table(ws.Set_Access_File);
         const auto texts = service::poll_descriptions(table.rows, m_services.app.lang);
-        std::copy(texts.begin(), texts.end(), m_grids.description.begin());
+        std::copy(texts.begin(), texts.end(), m_grids->description.begin());
         table_error = table.error;
     }
     m_status_model->refresh();
@@ -309,13 +311,13 @@ void TFAdvanceFunctions::Btn_Read_StatusClick()
 void TFAdvanceFunctions::Btn_Write_StatusClick()
 {
     ensure_built();
-    send(service::write_status_request(m_grids.write_disabled()));
+    send(service::write_status_request(m_grids->write_disabled()));
 }
 
 void TFAdvanceFunctions::Btn_CopyClick()
 {
     ensure_built();
-    m_grids.Copy_Status();
+    m_grids->Copy_Status();
     m_status_model->refresh();
 }
 
@@ -438,10 +440,10 @@ void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
     m_answer_timer->stop();
     show_no_answer({});
     if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
-        m_grids.apply(*status);
+        m_grids->apply(*status);
         m_status_model->refresh();
     } else if (const auto* errors = std::get_if<service::ErrorsAnswer>(&*answer)) {
-        m_grids.apply(*errors);
+        m_grids->apply(*errors);
         m_errors_model->refresh();
     } else if (const auto* mode = std::get_if<service::ModeAnswer>(&*answer)) {
         L_Status_TransparenMode->setText(qtext(mode->enabled ? 1238 : 1237));

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 class QComboBox;
@@ -53,7 +54,6 @@ public:
     void IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram);
 
     int Last_CMD() const { return m_session.Last_CMD(); }
-    const service::PollGrids& grids() const { return m_grids; }
     // How long after a read the window says that no answer came.
     std::chrono::milliseconds answer_wait{service::kAnswerWait};
 
@@ -118,7 +118,7 @@ private:
     QPushButton* Btn_Exit = nullptr;
     QLabel* L_No_Answer = nullptr;
 
-    service::PollGrids m_grids;
+    std::unique_ptr<service::PollGrids> m_grids;
     PollGridModel* m_status_model = nullptr;
     PollGridModel* m_errors_model = nullptr;
     service::ServiceSession m_session;
