@@ -1,5 +1,6 @@
 # What may include what (HACKING.md): the platform never reaches into a front end, the two front
-# ends never into each other, and only their main.cpp into the platform.
+# ends never into each other, and only their main.cpp into the platform; the simulator stands
+# beside them.
 function(refuse dir regex why)
     file(GLOB_RECURSE files ${DIR}/${dir}/*.h ${DIR}/${dir}/*.cpp)
     foreach(f ${files})
@@ -13,7 +14,8 @@ function(refuse dir regex why)
     endforeach()
 endfunction()
 
-refuse(core "platform|gui|cli" "the core includes nothing above it")
-refuse(platform "gui|cli" "the platform includes no front end")
-refuse(gui "platform|cli" "a window reaches the platform only through ports")
-refuse(cli "platform|gui" "a command reaches the platform only through ports")
+refuse(core "platform|gui|cli|sim" "the core includes nothing above it")
+refuse(platform "gui|cli|sim" "the platform includes no front end")
+refuse(gui "platform|cli|sim" "a window reaches the platform only through ports")
+refuse(cli "platform|gui|sim" "a command reaches the platform only through ports")
+refuse(sim "gui|cli" "the simulator is a program of its own, beside the front ends")

@@ -23,6 +23,13 @@ void usage(std::ostream& out)
            "  ping ADDRESS\n"
            "  update --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]\n"
            "         [--limit SECONDS]\n"
+           "  service read-status --ip ADDRESS [--timeout SECONDS]\n"
+           "  service write-status --ip ADDRESS [--disable LIST]\n"
+           "  service read-errors --ip ADDRESS [--timeout SECONDS]\n"
+           "  service read-mode --ip ADDRESS [--timeout SECONDS]\n"
+           "  service write-mode on|off --ip ADDRESS\n"
+           "  service slave ID enable|disable --ip ADDRESS\n"
+           "  service poll N enable|disable --ip ADDRESS\n"
            "  version check [--url URL]\n"
            "  table kinds\n"
            "  table show KIND [--project NAME] [--section NAME]\n"
@@ -34,6 +41,9 @@ void usage(std::ostream& out)
            "  --help\n"
            "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
            "--project NAME: acts on that project instead of the open one.\n"
+           "--ip ADDRESS: the device's address; service also takes a host name, and uses UDP port 10000 at both ends.\n"
+           "--timeout SECONDS: how long a service read waits for the gateway's answer (default 3).\n"
+           "--disable LIST: the polls write-status disables, such as 1,5-9; every other poll is enabled.\n"
            "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
            "--csv FILE: the CSV file to write instead of standard output.\n"
            "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
@@ -137,6 +147,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
         {"ping", cmd_ping},
         {"update", cmd_update},
         {"version", cmd_version},
+        {"service", cmd_service},
         {"table", cmd_table},
         {"eds", cmd_eds},
         {"gsd", cmd_gsd},

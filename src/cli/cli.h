@@ -51,6 +51,7 @@ int cmd_version(Env& env);
 int cmd_table(Env& env);
 int cmd_eds(Env& env);
 int cmd_gsd(Env& env);
+int cmd_service(Env& env);
 
 // Turns --home DIR, or its absence, into the program folder.
 using HomeResolver = std::function<std::filesystem::path(const std::optional<std::filesystem::path>& home)>;

@@ -7,6 +7,7 @@
 #include "platform/qt_http_client.h"
 #include "platform/qt_process_launcher.h"
 #include "platform/qt_text_normalizer.h"
+#include "platform/qt_udp_endpoint.h"
 #include "platform/system_clocks.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,8 @@ int main(int argc, char** argv)
     trelmar::SteadyClock clock;
     trelmar::SystemWallClock wall_clock;
     trelmar::QtTextNormalizer normalizer;
-    const trelmar::Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer};
+    trelmar::QtUdpEndpoint udp;
+    const trelmar::Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp};
     return trelmar::cli::run(std::vector<std::string>(argv + 1, argv + argc), ports,
         [](const std::optional<std::filesystem::path>& home) { return trelmar::resolve_app_home(home).exe_dir; },
         std::cout, std::cerr);

@@ -13,6 +13,7 @@
 #include "platform/qt_http_client.h"
 #include "platform/qt_process_launcher.h"
 #include "platform/qt_text_normalizer.h"
+#include "platform/qt_udp_endpoint.h"
 #include "platform/system_clocks.h"
 
 #include <QApplication>
@@ -64,7 +65,8 @@ int main(int argc, char** argv)
     trelmar::SteadyClock clock;
     trelmar::SystemWallClock wall_clock;
     trelmar::QtTextNormalizer normalizer;
-    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer}, app};
+    trelmar::QtUdpEndpoint udp;
+    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
 
     trelmar::TFTrelmareFirmWare main_window(services, home, layout);
     main_window.create_windows();

@@ -3,6 +3,7 @@
 #include "core/app/workspace.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
+#include "gui/service/UAdvanceFunctions.h"
 #include "gui/update/UBootTCP.h"
 #include "support/controls.h"
 #include "support/fake_ports.h"
@@ -235,8 +236,8 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage_data()
     everyTextFitsInEveryShippedLanguage_data();
 }
 
-// The family's layout: its step buttons and entries, the Options window's extra tab, and the
-// table editors on each of their pages.
+// The family's layout: its step buttons and entries, the Options window's extra tab, the table
+// editors on each of their pages and the Advanced Functions window.
 void TestCaptions::familyTextsFitInEveryShippedLanguage()
 {
     QFETCH(QString, language);
@@ -272,6 +273,25 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
         }
         editor->hide();
     }
+
+    // It keeps the texts of its creation: one created now has this language's. Its answers and
+    // its notice are shown too.
+    TFAdvanceFunctions advance_window(f.services, main);
+    advance_window.answer_wait = std::chrono::milliseconds(1);
+    advance_window.show();
+    auto* service_pages = control<QTabWidget>(&advance_window, "PageControl1");
+    for (int i = 0; i < service_pages->count(); ++i) {
+        service_pages->setCurrentIndex(i);
+        problems << overflows(&advance_window, service_pages->tabText(i));
+    }
+    control<QPushButton>(&advance_window, "Btn_Read_Status_Transparent_Mode")->click();
+    f.udp.arrive({"192.168.0.5", {0xB4, 0x02}, 10000});
+    QCOMPARE(control<QLabel>(&advance_window, "L_Status_TransparenMode")->text(), qs(f.app.text(1237)));
+    problems << overflows(&advance_window, QStringLiteral("mode read"));
+    control<QPushButton>(&advance_window, "Btn_Read_Errors")->click();
+    QTRY_VERIFY(control(&advance_window, "L_No_Answer")->isVisible());
+    problems << overflows(&advance_window, QStringLiteral("no answer"));
+    advance_window.hide();
 
     for (const QString& p : problems)
         qWarning("%s", qPrintable(p));

@@ -85,7 +85,8 @@ struct Fixture
     FakeClock clock;
     FakeWallClock wall_clock;
     FakeNormalizer normalizer;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer}, app};
+    FakeUdpEndpoint udp;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     Fixture()

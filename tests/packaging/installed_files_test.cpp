@@ -23,9 +23,10 @@ TEST(InstalledCopy, PutsEachFileWhereItsUserLooks)
 {
     const auto& prefix = installed_prefix();
     ASSERT_FALSE(prefix.empty()) << "cmake --install failed";
-    for (const char* file : {"bin/trelmar", "bin/trelmar-cli", "share/man/man1/trelmar.1.gz",
-             "share/man/man1/trelmar-cli.1.gz", "share/bash-completion/completions/trelmar-cli",
-             "share/applications/trelmar.desktop", "share/applications/trelmar-family.desktop", "share/icons/hicolor/96x96/apps/trelmar.png",
+    for (const char* file : {"bin/trelmar", "bin/trelmar-cli", "bin/trelmar-gatewaysim", "share/man/man1/trelmar.1.gz",
+             "share/man/man1/trelmar-cli.1.gz", "share/man/man1/trelmar-gatewaysim.1.gz",
+             "share/bash-completion/completions/trelmar-cli", "share/applications/trelmar.desktop",
+             "share/applications/trelmar-family.desktop", "share/icons/hicolor/96x96/apps/trelmar.png",
              "share/doc/trelmar/copyright", "share/doc/trelmar/changelog.gz", "share/trelmar/LANGUAGE/English.lng"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     // AppStream data is found by the name of its identifier.
@@ -57,7 +58,7 @@ TEST(InstalledCopy, CompressesReproducibly)
         EXPECT_EQ(head.substr(4, 4), std::string(4, '\0')) << entry.path() << ": a time is stored";
         EXPECT_EQ(head[8], 2) << entry.path() << ": not compressed at the highest level";
     }
-    EXPECT_EQ(count, 3);
+    EXPECT_EQ(count, 4);
 }
 
 TEST(InstalledCopy, ChangelogNamesThisVersion)

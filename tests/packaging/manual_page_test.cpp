@@ -116,7 +116,8 @@ TEST_P(ManualPage, FormatsWithoutWarnings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ManualPage,
-    ::testing::Values(Program{"trelmar", TRELMAR_GUI, 0}, Program{"trelmar-cli", TRELMAR_CLI, 15}),
+    ::testing::Values(Program{"trelmar", TRELMAR_GUI, 0}, Program{"trelmar-cli", TRELMAR_CLI, 29},
+        Program{"trelmar-gatewaysim", TRELMAR_SIM, 0}),
     [](const auto& info) { return std::regex_replace(std::string(info.param.name), std::regex("-"), "_"); });
 
 // The page follows whatever the help says, so a command added later appears without an edit;

@@ -24,7 +24,8 @@ struct CliPorts
     FakePinger pinger{&clock};
     FakeHttp http;
     FakeNormalizer normalizer;
-    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer};
+    FakeUdpEndpoint udp{&clock};
+    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp};
 
     // trelmar-cli --home home args...; out and err hold only this run's output.
     int run(const std::filesystem::path& home, std::vector<std::string> args)

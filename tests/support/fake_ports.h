@@ -6,9 +6,12 @@
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/text_normalizer.h"
+#include "core/ports/udp_endpoint.h"
 #include "core/ports/wall_clock.h"
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,121 @@ public:
     Response response;
     std::vector<std::string> urls;
     std::vector<std::pair<std::string, std::string>> last_headers;
+};
+
+// The service port with its device played by the test: what is sent is recorded and may be
+// answered by device; datagrams wait in incoming until a receiver or next_datagram takes them.
+// Given a clock, a wait that finds nothing spends its whole timeout.
+class FakeUdpEndpoint : public UdpEndpoint
+{
+public:
+    explicit FakeUdpEndpoint(FakeClock* clock = nullptr) : clock(clock) {}
+
+    Opened open(std::uint16_t port, std::string& error) override
+    {
+        ++opens;
+        if (open_result != Opened::Yes) {
+            error = open_error;
+            return open_result;
+        }
+        bound_port = port;
+        return Opened::Yes;
+    }
+    void close() override { bound_port = 0; }
+    bool is_open() const override { return bound_port != 0; }
+    bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
+        std::string& error) override
+    {
+        if (!is_open() || !send_error.empty()) {
+            error = is_open() ? send_error : "not open";
+            return false;
+        }
+        sent.push_back({address, port, bytes});
+        if (device)
+            for (auto& d : device(address, bytes))
+                arrive(std::move(d));
+        return true;
+    }
+    void set_receiver(Receiver r) override
+    {
+        receiver = std::move(r);
+        deliver();
+    }
+    std::optional<Datagram> next_datagram(std::chrono::milliseconds timeout) override
+    {
+        if (incoming.empty()) {
+            if (clock)
+                clock->t += timeout;
+            return std::nullopt;
+        }
+        auto d = incoming.front();
+        incoming.pop_front();
+        return d;
+    }
+    Resolved resolve(const std::string& host) override
+    {
+        looked_up.push_back(host);
+        const auto it = hosts.find(host);
+        return it != hosts.end() ? Resolved{it->second, {}} : Resolved{{}, "Host not found"};
+    }
+    void resolve_async(const std::string& host, ResolvedHandler done) override
+    {
+        if (hold_lookups) {
+            looked_up.push_back(host);
+            held.push_back({host, std::move(done)});
+            return;
+        }
+        done(resolve(host));
+    }
+
+    // A datagram arrives: handed to the receiver when there is one, else kept for next_datagram.
+    void arrive(Datagram d)
+    {
+        incoming.push_back(std::move(d));
+        deliver();
+    }
+    // Answers the oldest held lookup from hosts; false when none is held.
+    bool answer_lookup()
+    {
+        if (held.empty())
+            return false;
+        auto [host, done] = std::move(held.front());
+        held.pop_front();
+        const auto it = hosts.find(host);
+        done(it != hosts.end() ? Resolved{it->second, {}} : Resolved{{}, "Host not found"});
+        return true;
+    }
+
+    struct Sent
+    {
+        std::string address;
+        std::uint16_t port;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Sent> sent;
+    std::deque<Datagram> incoming;
+    Receiver receiver;
+    std::function<std::vector<Datagram>(const std::string& address, const std::vector<std::uint8_t>& bytes)> device;
+    std::map<std::string, std::string> hosts; // name -> dotted address
+    std::vector<std::string> looked_up;
+    bool hold_lookups = false;
+    std::deque<std::pair<std::string, ResolvedHandler>> held;
+    Opened open_result = Opened::Yes;
+    std::string open_error;
+    std::string send_error;
+    std::uint16_t bound_port = 0;
+    int opens = 0;
+    FakeClock* clock;
+
+private:
+    void deliver()
+    {
+        while (receiver && is_open() && !incoming.empty()) {
+            auto d = incoming.front();
+            incoming.pop_front();
+            receiver(d);
+        }
+    }
 };
 
 // Text as given: names compare byte for byte, letter case aside.

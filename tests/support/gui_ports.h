@@ -20,7 +20,8 @@ struct GuiPorts
     FakePinger pinger{&clock};
     FakeHttp http;
     FakeNormalizer normalizer;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer}, app};
+    FakeUdpEndpoint udp{&clock};
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
 };
 
 } // namespace trelmar::testing

@@ -884,6 +884,13 @@ const std::vector<BuiltinText>& added_texts()
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},
+        {kTextServiceNoAnswer, "No answer from %1 within %2 s."},
+        {kTextServiceUnresolved, "The device address %1 cannot be resolved: %2"},
+        {kTextServicePortInUse,
+            "UDP port %1 is already in use by another program, so no request can be sent and no answer received. "
+            "Close that program, then try again."},
+        {kTextServicePortFailed, "UDP port %1 cannot be opened: %2"},
+        {kTextServiceSendFailed, "The request could not be sent to %1: %2"},
         {kTextFirmwareMissing, "Firmware file %1 not found; it is expected in %2"},
         {kTextUpdaterMissing, "Updater %1 not found; it is expected in %2"},
         {kTextUpdaterNotStarted, "The updater %1 could not be started: %2"},

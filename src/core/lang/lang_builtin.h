@@ -32,6 +32,12 @@ inline constexpr int kTextFamilyTcpMaster = 70;     // main window, family layou
 inline constexpr int kTextFamilyNotBuilt = 71;      // main window, family layout: a step without its window yet
 inline constexpr int kTextAdvanceNotBuilt = 324;    // Options, family layout: Advanced Functions not built yet
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
+// Advanced Functions and trelmar-cli service; %1, %2 as the comment says.
+inline constexpr int kTextServiceNoAnswer = 1251;    // device, seconds
+inline constexpr int kTextServiceUnresolved = 1252;  // address as typed, the resolver's reason
+inline constexpr int kTextServicePortInUse = 1253;   // port
+inline constexpr int kTextServicePortFailed = 1254;  // port, the system's reason
+inline constexpr int kTextServiceSendFailed = 1255;  // address, the system's reason
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started
 inline constexpr int kTextUpdaterNotStarted = 1718; // Update Device: the system refused to start it

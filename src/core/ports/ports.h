@@ -7,6 +7,7 @@
 #include "core/ports/process_launcher.h"
 #include "core/ports/prompt.h"
 #include "core/ports/text_normalizer.h"
+#include "core/ports/udp_endpoint.h"
 #include "core/ports/wall_clock.h"
 
 namespace trelmar {
@@ -20,6 +21,7 @@ struct Ports
     const Clock& clock;
     const WallClock& wall_clock;
     const TextNormalizer& normalizer;
+    UdpEndpoint& udp;
 };
 
 } // namespace trelmar

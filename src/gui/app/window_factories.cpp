@@ -5,6 +5,7 @@
 #include "gui/app/UOpenConf.h"
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
+#include "gui/service/UAdvanceFunctions.h"
 #include "gui/tables/UModbus_TCP_Master_Set_Access.h"
 #include "gui/tables/UReceiveJ1939.h"
 #include "gui/tables/UReceiveNMEA.h"
@@ -40,6 +41,7 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFParGen", make<TFParGen>},
     {"TFSoftOptions", make_soft_options},
     {"TFBootTCP", make<TFBootTCP>},
+    {"TFAdvanceFunctions", make<TFAdvanceFunctions>},
     {"TFSetAccess", make<TFSetAccess>},
     {"TFModbus_TCP_Master_Set_Access", make<TFModbus_TCP_Master_Set_Access>},
     {"TFReceiveNMEA", make<TFReceiveNMEA>},

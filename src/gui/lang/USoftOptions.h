@@ -30,7 +30,6 @@ public:
     void LangClick(QObject* sender);
     void Update_CheckBox();
     void Btn_OKClick();
-
     // The family's layout shows the Advanced Functions tab (this product hides it); its button
     // runs open, and is disabled with a hint saying why while there is nothing to open.
     void Show_Advance_Functions(std::function<void()> open);

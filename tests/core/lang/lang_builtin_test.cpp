@@ -47,6 +47,11 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {71, 0, 99, 60},
         {324, 300, 399, 323},       // Options, the family layout
         {550, 400, 599, 549},       // Set Communication, two blocks
+        {1251, 1200, 1299, 1250},   // Advanced Functions; trelmar-cli service
+        {1252, 1200, 1299, 1250},
+        {1253, 1200, 1299, 1250},
+        {1254, 1200, 1299, 1250},
+        {1255, 1200, 1299, 1250},
         {1716, 1700, 1799, 1715},   // Update Device
         {1717, 1700, 1799, 1715},
         {1718, 1700, 1799, 1715},

@@ -33,7 +33,8 @@ struct UpdateDeviceTest : ::testing::Test
     testing::FakePinger pinger{&clock};
     testing::FakeHttp http;
     testing::FakeNormalizer normalizer;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer}, app};
+    testing::FakeUdpEndpoint udp;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
     UpdateDevice update{services};
 };
 
@@ -141,7 +142,8 @@ TEST(UpdateDeviceRelativeHome, UpdaterAndJobGetFullPaths)
     testing::FakePinger pinger{&clock};
     testing::FakeHttp http;
     testing::FakeNormalizer normalizer;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer}, app};
+    testing::FakeUdpEndpoint udp;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
 
     const JobOptions options{{"10", "0", "0", "7"}, true, false, true, false};
     UpdateDevice(services).execute(options, 1000ms);

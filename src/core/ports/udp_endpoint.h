@@ -1,0 +1,60 @@
+// UDP datagrams to and from one local port (IPv4), replaceable in tests.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trelmar {
+
+class UdpEndpoint
+{
+public:
+    struct Datagram
+    {
+        std::string sender; // dotted IPv4 address
+        std::vector<std::uint8_t> bytes;
+        std::uint16_t sender_port = 0;
+    };
+    enum class Opened { Yes, InUse, Failed };
+    struct Resolved
+    {
+        std::string address; // dotted IPv4 address; empty when the host could not be resolved
+        std::string error;   // the resolver's reason then
+        bool ok() const { return !address.empty(); }
+    };
+    using Receiver = std::function<void(const Datagram&)>;
+    using ResolvedHandler = std::function<void(const Resolved&)>;
+
+    virtual ~UdpEndpoint() = default;
+
+    // Binds port on the endpoint's local addresses. A socket on another local address may hold
+    // the same port (a simulator on 127.0.0.2 beside a window on all addresses); a port that
+    // another program holds for itself gives InUse. error: the system's reason. An open
+    // endpoint stays as it is.
+    virtual Opened open(std::uint16_t port, std::string& error) = 0;
+    virtual void close() = 0;
+    virtual bool is_open() const = 0;
+
+    // One datagram from the open port to port of address (dotted IPv4).
+    virtual bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
+        std::string& error)
+        = 0;
+
+    // Each datagram that arrives, handed over by the calling thread's event loop; without a
+    // receiver datagrams wait for next_datagram.
+    virtual void set_receiver(Receiver receiver) = 0;
+    // For callers without an event loop: the next datagram within timeout, or none.
+    virtual std::optional<Datagram> next_datagram(std::chrono::milliseconds timeout) = 0;
+
+    // The IPv4 address of a host name; blocks until the resolver answers.
+    virtual Resolved resolve(const std::string& host) = 0;
+    // The same, returning at once; done runs once, later, on the calling thread's event loop.
+    // Endpoints without a loop answer at once.
+    virtual void resolve_async(const std::string& host, ResolvedHandler done) { done(resolve(host)); }
+};
+
+} // namespace trelmar

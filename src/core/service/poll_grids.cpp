@@ -1,0 +1,40 @@
+#include "core/service/poll_grids.h"
+
+namespace trelmar::service {
+
+void PollGrids::FormShow()
+{
+    for (int r = 0; r < kPolls; ++r) {
+        write_status[r] = kEnable;
+        description[r].clear();
+    }
+}
+
+void PollGrids::Copy_Status()
+{
+    for (int r = 0; r < kPolls; ++r)
+        if (read_status[r] == kEnable || read_status[r] == kDisable)
+            write_status[r] = read_status[r];
+}
+
+PollFlags PollGrids::write_disabled() const
+{
+    PollFlags disabled(kPolls);
+    for (int r = 0; r < kPolls; ++r)
+        disabled[r] = write_status[r] == kDisable;
+    return disabled;
+}
+
+void PollGrids::apply(const StatusAnswer& answer)
+{
+    for (size_t r = 0; r < answer.disabled.size() && r < read_status.size(); ++r)
+        read_status[r] = answer.disabled[r] ? kDisable : kEnable;
+}
+
+void PollGrids::apply(const ErrorsAnswer& answer)
+{
+    for (size_t r = 0; r < answer.counters.size() && r < errors.size(); ++r)
+        errors[r] = std::to_string(answer.counters[r]);
+}
+
+} // namespace trelmar::service

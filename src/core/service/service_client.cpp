@@ -1,0 +1,153 @@
+#include "core/service/service_client.h"
+
+#include "core/app/text_convert.h"
+#include "core/lang/lang_builtin.h"
+
+#include <algorithm>
+
+namespace trelmar::service {
+
+namespace {
+
+bool digits_and_dots_only(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
+std::string trimmed(const std::string& typed)
+{
+    return std::string(trim(typed));
+}
+
+std::string seconds_text(std::chrono::milliseconds wait)
+{
+    const auto ms = wait.count();
+    std::string text = std::to_string(ms / 1000);
+    if (ms % 1000) {
+        std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        text += "." + fraction;
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<TextMessage> open_port(UdpEndpoint& udp)
+{
+    std::string error;
+    switch (udp.open(kPort, error)) {
+    case UdpEndpoint::Opened::Yes:
+        return std::nullopt;
+    case UdpEndpoint::Opened::InUse:
+        return TextMessage{kTextServicePortInUse, {std::to_string(kPort)}};
+    case UdpEndpoint::Opened::Failed:
+        break;
+    }
+    return TextMessage{kTextServicePortFailed, {std::to_string(kPort), error}};
+}
+
+std::optional<std::string> dotted_ipv4(std::string_view text)
+{
+    std::string canonical;
+    size_t i = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (i >= text.size() || text[i] != '.')
+                return std::nullopt;
+            ++i;
+        }
+        int value = 0;
+        size_t digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
+            value = value * 10 + (text[i] - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits == 0 || digits > 3 || value > 255)
+            return std::nullopt;
+        canonical += (part > 0 ? "." : "") + std::to_string(value);
+    }
+    if (i != text.size())
+        return std::nullopt;
+    return canonical;
+}
+
+UdpEndpoint::Resolved resolve_device(UdpEndpoint& udp, const std::string& typed)
+{
+    const std::string host = trimmed(typed);
+    if (const auto address = dotted_ipv4(host))
+        return {*address, {}};
+    if (host.empty())
+        return {{}, "no address given"};
+    if (digits_and_dots_only(host))
+        return {{}, "not an IPv4 address (four numbers 0 to 255 separated by dots)"};
+    return udp.resolve(host);
+}
+
+void resolve_device_async(UdpEndpoint& udp, const std::string& typed, UdpEndpoint::ResolvedHandler done)
+{
+    const std::string host = trimmed(typed);
+    if (host.empty() || digits_and_dots_only(host)) {
+        done(resolve_device(udp, host));
+        return;
+    }
+    udp.resolve_async(host, std::move(done));
+}
+
+TextMessage unresolved_message(const std::string& typed, const UdpEndpoint::Resolved& resolved)
+{
+    return {kTextServiceUnresolved, {trimmed(typed), resolved.error}};
+}
+
+std::optional<TextMessage> send_request(UdpEndpoint& udp, ServiceSession& session, const std::string& address,
+    const Request& request)
+{
+    std::string error;
+    if (!udp.send(address, kPort, request.bytes, error))
+        return TextMessage{kTextServiceSendFailed, {address, error}};
+    session.sent(request, address);
+    return std::nullopt;
+}
+
+TextMessage no_answer_message(const std::string& typed, const std::string& address, std::chrono::milliseconds wait)
+{
+    const std::string host = trimmed(typed);
+    const std::string who = host == address || host.empty() ? address : host + " (" + address + ")";
+    return {kTextServiceNoAnswer, {who, seconds_text(wait)}};
+}
+
+Exchange exchange(UdpEndpoint& udp, const Clock& clock, const std::string& typed, const Request& request,
+    std::chrono::milliseconds wait)
+{
+    Exchange out;
+    const auto resolved = resolve_device(udp, typed);
+    if (!resolved.ok()) {
+        out.failure = unresolved_message(typed, resolved);
+        return out;
+    }
+    if ((out.failure = open_port(udp)))
+        return out;
+    ServiceSession session;
+    session.open();
+    out.failure = send_request(udp, session, resolved.address, request);
+    if (!out.failure && request.awaits_answer()) {
+        const auto deadline = clock.now() + wait;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock.now());
+            if (left.count() <= 0)
+                break;
+            const auto datagram = udp.next_datagram(left);
+            if (!datagram)
+                break;
+            if ((out.answer = session.take(datagram->sender, datagram->bytes)))
+                break;
+        }
+        if (!out.answer)
+            out.failure = no_answer_message(typed, resolved.address, wait);
+    }
+    udp.close();
+    return out;
+}
+
+} // namespace trelmar::service

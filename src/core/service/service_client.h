@@ -1,0 +1,49 @@
+// Talking to a gateway through the UDP endpoint: the port, the device's address, one request
+// and, for a read, its answer. Failures come back as the language text to show.
+#pragma once
+
+#include "core/ports/clock.h"
+#include "core/ports/udp_endpoint.h"
+#include "core/service/service_session.h"
+#include "core/tables/table_message.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trelmar::service {
+
+// Opens the service port (all local addresses); the message names a port already in use.
+std::optional<TextMessage> open_port(UdpEndpoint& udp);
+
+// The canonical dotted form ("10.0.0.5") of text made of four decimal numbers 0 to 255 and
+// dots; none for anything else. Leading zeros are decimal, never octal.
+std::optional<std::string> dotted_ipv4(std::string_view text);
+
+// The device's address as typed: a dotted address at once, a host name through the endpoint's
+// resolver. Text of digits and dots only that is no address is never looked up.
+UdpEndpoint::Resolved resolve_device(UdpEndpoint& udp, const std::string& typed);
+void resolve_device_async(UdpEndpoint& udp, const std::string& typed, UdpEndpoint::ResolvedHandler done);
+TextMessage unresolved_message(const std::string& typed, const UdpEndpoint::Resolved& resolved);
+
+// Sends request to address from the open port and records it in session.
+std::optional<TextMessage> send_request(UdpEndpoint& udp, ServiceSession& session, const std::string& address,
+    const Request& request);
+
+// "No answer from ... within ... s", naming the host as typed and, when it was a name, its address.
+TextMessage no_answer_message(const std::string& typed, const std::string& address, std::chrono::milliseconds wait);
+
+struct Exchange
+{
+    std::optional<Answer> answer;        // a read's answer
+    std::optional<TextMessage> failure;  // why nothing was sent, or no answer came
+};
+
+// For a caller that may wait: opens the port, resolves typed, sends request and, for a read,
+// waits up to wait for the first datagram the session takes from the device (others are
+// passed over); closes the port again.
+Exchange exchange(UdpEndpoint& udp, const Clock& clock, const std::string& typed, const Request& request,
+    std::chrono::milliseconds wait);
+
+} // namespace trelmar::service

@@ -1,0 +1,466 @@
+#include "gui/service/UAdvanceFunctions.h"
+
+#include "core/service/device_address.h"
+#include "core/service/poll_table.h"
+#include "core/service/service_client.h"
+#include "gui/service/poll_grid_model.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+#include <variant>
+
+namespace trelmar {
+
+namespace {
+
+constexpr int kClientWidth = 635;
+constexpr int kClientHeight = 465;
+// The tab captions' type goes down to this size before they need scroll arrows.
+constexpr double kSmallestTabPoints = 7.0;
+
+QWidget* tab_page(const char* name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    return page;
+}
+
+QComboBox* make_list(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(geometry);
+    return list;
+}
+
+} // namespace
+
+TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
+    : TFForm(services, parent)
+{
+    setObjectName(QStringLiteral("FAdvanceFunctions"));
+    set_client_size(kClientWidth, kClientHeight);
+    Set_Lang();
+}
+
+void TFAdvanceFunctions::build()
+{
+    L_SW_Desc = make_title_panel(69);
+    L_SW_Code->parentWidget()->setObjectName(QStringLiteral("P_Title"));
+
+    L_IP_Address = make_label(this, "L_IP_Address", 16, 80);
+    E_IP_Address = make_edit(this, "E_IP_Address", QRect(130, 77, 180, 21));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(8, 106, kClientWidth - 16, 310);
+    TS_B0B1 = tab_page("TS_B0B1");
+    TS_B2 = tab_page("TS_B2");
+    TS_B3B4 = tab_page("TS_B3B4");
+    TS_B5B6 = tab_page("TS_B5B6");
+    for (QWidget* page : {TS_B0B1, TS_B2, TS_B3B4, TS_B5B6})
+        PageControl1->addTab(page, QString());
+
+    // The rows exist from the first opening on, and keep what answers put in them.
+    m_grids = std::make_unique<service::PollGrids>();
+    using Column = PollGridModel::Column;
+    m_status_model = new PollGridModel(*m_grids,
+        {Column::Number, Column::ReadStatus, Column::WriteStatus, Column::Description}, this);
+    ACG = make_grid(TS_B0B1, "ACG", m_status_model, {40, 85, 85, 390});
+    ACG->setItemDelegateForColumn(2, new WriteStatusDelegate(ACG));
+    ACG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    Btn_Read_Status = make_button(TS_B0B1, "Btn_Read_Status", QRect(4, 248, 130, 28));
+    Btn_Write_Status = make_button(TS_B0B1, "Btn_Write_Status", QRect(142, 248, 130, 28));
+    Btn_Copy = make_button(TS_B0B1, "Btn_Copy", QRect(280, 248, 130, 28));
+
+    m_errors_model = new PollGridModel(*m_grids, {Column::Number, Column::Errors, Column::Description}, this);
+    ACG2 = make_grid(TS_B2, "ACG2", m_errors_model, {40, 85, 475});
+    Btn_Read_Errors = make_button(TS_B2, "Btn_Read_Errors", QRect(4, 248, 130, 28));
+
+    L_RS_TransparentMode = make_label(TS_B3B4, "L_RS_TransparentMode", 12, 14, true);
+    Btn_Read_Status_Transparent_Mode
+        = make_button(TS_B3B4, "Btn_Read_Status_Transparent_Mode", QRect(12, 36, 130, 28));
+    L_Status_TransparenMode = make_label(TS_B3B4, "L_Status_TransparenMode", 156, 43);
+    L_WS_TransparentMode = make_label(TS_B3B4, "L_WS_TransparentMode", 12, 94, true);
+    CB_WS_TransparentMode = make_list(TS_B3B4, "CB_WS_TransparentMode", QRect(12, 118, 130, 22));
+    Btn_Write_Status_Transparent_Mode
+        = make_button(TS_B3B4, "Btn_Write_Status_Transparent_Mode", QRect(156, 115, 130, 28));
+
+    L_Title_B5 = make_label(TS_B5B6, "L_Title_B5", 12, 14, true);
+    L_B5_IDDlave = make_label(TS_B5B6, "L_B5_IDDlave", 12, 43);
+    E_B5_IDSlave = make_edit(TS_B5B6, "E_B5_IDSlave", QRect(110, 40, 60, 21));
+    CB_B5_EnableDisable = make_list(TS_B5B6, "CB_B5_EnableDisable", QRect(180, 40, 110, 22));
+    Btn_B5_Write = make_button(TS_B5B6, "Btn_B5_Write", QRect(300, 37, 130, 28));
+    L_Title_B6 = make_label(TS_B5B6, "L_Title_B6", 12, 100, true);
+    L_B6_NumPoll = make_label(TS_B5B6, "L_B6_NumPoll", 12, 129);
+    E_B6_NumPoll = make_edit(TS_B5B6, "E_B6_NumPoll", QRect(110, 126, 60, 21));
+    CB_B6_EnableDisable = make_list(TS_B5B6, "CB_B6_EnableDisable", QRect(180, 126, 110, 22));
+    Btn_B6_Write = make_button(TS_B5B6, "Btn_B6_Write", QRect(300, 123, 130, 28));
+    E_B5_IDSlave->setText(QStringLiteral("1"));
+    E_B6_NumPoll->setText(QStringLiteral("1"));
+
+    Btn_Exit = make_button(this, "Btn_Exit", QRect(16, kClientHeight - 40 + 6, 110, 28), ":/icons/close.png");
+    L_No_Answer = make_label(this, "L_No_Answer", 140, kClientHeight - 40 + 13);
+    QPalette notice = L_No_Answer->palette();
+    notice.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    L_No_Answer->setPalette(notice);
+    L_No_Answer->hide();
+    // Enter in the address box must not close the window.
+    Btn_Exit->setAutoDefault(false);
+
+    L_Status_TransparenMode->setText(QStringLiteral("--"));
+    L_Status_TransparenMode->adjustSize();
+
+    QWidget* order[] = {E_IP_Address, PageControl1, ACG, Btn_Read_Status, Btn_Write_Status, Btn_Copy, ACG2,
+        Btn_Read_Errors, Btn_Read_Status_Transparent_Mode, CB_WS_TransparentMode, Btn_Write_Status_Transparent_Mode,
+        E_B5_IDSlave, CB_B5_EnableDisable, Btn_B5_Write, E_B6_NumPoll, CB_B6_EnableDisable, Btn_B6_Write, Btn_Exit};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(Btn_Read_Status, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_Read_StatusClick);
+    connect(Btn_Write_Status, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_Write_StatusClick);
+    connect(Btn_Copy, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_CopyClick);
+    connect(Btn_Read_Errors, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_Read_ErrorsClick);
+    connect(Btn_Write_Status_Transparent_Mode, &QPushButton::clicked, this,
+        &TFAdvanceFunctions::Btn_Write_Status_Transparent_ModeClick);
+    connect(Btn_Read_Status_Transparent_Mode, &QPushButton::clicked, this,
+        &TFAdvanceFunctions::Btn_Read_Status_Transparent_ModeClick);
+    connect(Btn_B5_Write, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_B5_WriteClick);
+    connect(Btn_B6_Write, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_B6_WriteClick);
+    connect(Btn_Exit, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_ExitClick);
+
+    m_answer_timer = new QTimer(this);
+    m_answer_timer->setSingleShot(true);
+
+    PageControl1->setCurrentIndex(0);
+    apply_texts();
+}
+
+TFAdvanceFunctions::~TFAdvanceFunctions()
+{
+    // The port outlives the windows: it must not hand datagrams to one that is gone.
+    if (m_open)
+        FormClose();
+}
+
+QTableView* TFAdvanceFunctions::make_grid(
+    QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths)
+{
+    auto* grid = new QTableView(page);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setGeometry(4, 4, kClientWidth - 30, 236);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->setModel(model);
+    int column = 0;
+    for (const int width : widths)
+        grid->setColumnWidth(column++, width);
+    return grid;
+}
+
+void TFAdvanceFunctions::Set_Lang()
+{
+    Texts t;
+    for (int i = 0; i < kTextCount; ++i)
+        t[static_cast<size_t>(i)] = qtext(kFirstText + i);
+    m_texts = std::move(t);
+    setWindowTitle(m_texts[0]);
+    if (built())
+        apply_texts();
+}
+
+void TFAdvanceFunctions::apply_texts()
+{
+    const auto at = [this](int index) { return m_texts[static_cast<size_t>(index - kFirstText)]; };
+    L_SW_Desc->setText(at(1201));
+    L_IP_Address->setText(at(1202));
+    for (int page = 0; page < 4; ++page)
+        PageControl1->setTabText(page, at(1203 + page));
+    fit_tab_captions();
+    Btn_Read_Status->setText(at(1207));
+    Btn_Write_Status->setText(at(1208));
+    Btn_Copy->setText(at(1209));
+    m_status_model->set_titles({at(1210), at(1211), at(1212), at(1213)});
+    Btn_Read_Errors->setText(at(1214));
+    m_errors_model->set_titles({at(1215), at(1216), at(1217)});
+    L_RS_TransparentMode->setText(at(1218));
+    Btn_Read_Status_Transparent_Mode->setText(at(1219));
+    L_WS_TransparentMode->setText(at(1220));
+    Btn_Write_Status_Transparent_Mode->setText(at(1221));
+    const auto fill = [&at](QComboBox* list, int first) {
+        list->clear();
+        list->addItem(at(first));
+        list->addItem(at(first + 1));
+        list->setCurrentIndex(0);
+    };
+    fill(CB_WS_TransparentMode, 1222);
+    L_Title_B5->setText(at(1224));
+    L_B5_IDDlave->setText(at(1225));
+    fill(CB_B5_EnableDisable, 1226);
+    Btn_B5_Write->setText(at(1228));
+    L_Title_B6->setText(at(1229));
+    L_B6_NumPoll->setText(at(1230));
+    fill(CB_B6_EnableDisable, 1231);
+    Btn_B6_Write->setText(at(1233));
+    Btn_Exit->setText(at(1234));
+    for (QLabel* label : {L_SW_Desc, L_IP_Address, L_RS_TransparentMode, L_WS_TransparentMode, L_Title_B5, L_B5_IDDlave,
+             L_Title_B6, L_B6_NumPoll})
+        label->adjustSize();
+}
+
+void TFAdvanceFunctions::fit_tab_captions()
+{
+    // The four captions together are about as wide as the window in its own type, which
+    // leaves no room for the tabs' margins: a smaller type shows each of them whole.
+    QTabBar* bar = PageControl1->tabBar();
+    QFont type = font();
+    bar->setFont(type);
+    while (bar->sizeHint().width() > PageControl1->width() && type.pointSizeF() > kSmallestTabPoints) {
+        type.setPointSizeF(type.pointSizeF() - 0.5);
+        bar->setFont(type);
+    }
+}
+
+void TFAdvanceFunctions::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        FormShow();
+        centre_on_screen();
+    }
+    TFForm::showEvent(event);
+}
+
+void TFAdvanceFunctions::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        FormClose();
+    TFForm::hideEvent(event);
+}
+
+void TFAdvanceFunctions::FormShow()
+{
+    ensure_built();
+    ++m_generation;
+    m_open = true;
+    auto& udp = m_services.udp;
+    udp.set_receiver([this](const UdpEndpoint::Datagram& d) { IdUDPS1UDPRead(d); });
+    const auto port_failure = service::open_port(udp);
+    m_session.open();
+    show_no_answer({});
+
+    const auto& ws = m_services.app.ws;
+    E_IP_Address->setText(qs(service::device_address_of(ws.ParGen_File)));
+
+    m_grids->FormShow();
+    std::string table_error;
+    if (!ws.Set_Access_File.empty()) {
+        const auto table = service::load_poll_table(ws.Set_Access_File);
+        const auto texts = service::poll_descriptions(table.rows, m_services.app.lang);
+        std::copy(texts.begin(), texts.end(), m_grids->description.begin());
+        table_error = table.error;
+    }
+    m_status_model->refresh();
+    m_errors_model->refresh();
+
+    // Told once the window is up, which stays usable; sending tries the port again.
+    if (port_failure || !table_error.empty()) {
+        QTimer::singleShot(0, this, [this, port_failure, table_error, generation = m_generation] {
+            if (generation != m_generation)
+                return;
+            if (port_failure)
+                show_failure(*port_failure);
+            if (!table_error.empty())
+                m_services.prompt.error(table_error);
+        });
+    }
+}
+
+void TFAdvanceFunctions::FormClose()
+{
+    ++m_generation;
+    m_open = false;
+    m_pending.clear();
+    m_resolving = false;
+    if (m_answer_timer)
+        m_answer_timer->stop();
+    m_services.udp.set_receiver({});
+    m_services.udp.close();
+}
+
+void TFAdvanceFunctions::Btn_Read_StatusClick()
+{
+    ensure_built();
+    send(service::read_status_request());
+}
+
+void TFAdvanceFunctions::Btn_Write_StatusClick()
+{
+    ensure_built();
+    send(service::write_status_request(m_grids->write_disabled()));
+}
+
+void TFAdvanceFunctions::Btn_CopyClick()
+{
+    ensure_built();
+    m_grids->Copy_Status();
+    m_status_model->refresh();
+}
+
+void TFAdvanceFunctions::Btn_Read_ErrorsClick()
+{
+    ensure_built();
+    send(service::read_errors_request());
+}
+
+void TFAdvanceFunctions::Btn_Write_Status_Transparent_ModeClick()
+{
+    ensure_built();
+    send(service::write_mode_request(CB_WS_TransparentMode->currentIndex() == 0));
+}
+
+void TFAdvanceFunctions::Btn_Read_Status_Transparent_ModeClick()
+{
+    ensure_built();
+    L_Status_TransparenMode->setText(QStringLiteral("--"));
+    L_Status_TransparenMode->adjustSize();
+    send(service::read_mode_request());
+}
+
+void TFAdvanceFunctions::Btn_B5_WriteClick()
+{
+    ensure_built();
+    const auto checked
+        = service::slave_request(E_B5_IDSlave->text().toStdString(), CB_B5_EnableDisable->currentIndex());
+    if (!checked.request) {
+        m_services.prompt.error(text(checked.error_text));
+        return;
+    }
+    send(*checked.request);
+}
+
+void TFAdvanceFunctions::Btn_B6_WriteClick()
+{
+    ensure_built();
+    const auto checked
+        = service::poll_request(E_B6_NumPoll->text().toStdString(), CB_B6_EnableDisable->currentIndex());
+    if (!checked.request) {
+        m_services.prompt.error(text(checked.error_text));
+        return;
+    }
+    send(*checked.request);
+}
+
+void TFAdvanceFunctions::Btn_ExitClick()
+{
+    accept();
+}
+
+void TFAdvanceFunctions::send(service::Request request)
+{
+    m_pending.push_back({std::move(request), E_IP_Address->text().toStdString()});
+    send_next();
+}
+
+void TFAdvanceFunctions::send_next()
+{
+    while (!m_resolving && !m_pending.empty()) {
+        m_resolving = true;
+        QPointer<TFAdvanceFunctions> self(this);
+        const int generation = m_generation;
+        // A dotted address is answered at once, and the loop goes on with the next request.
+        service::resolve_device_async(m_services.udp, m_pending.front().host,
+            [self, generation](const UdpEndpoint::Resolved& address) {
+                if (self && generation == self->m_generation)
+                    self->resolved(address);
+            });
+    }
+}
+
+void TFAdvanceFunctions::resolved(const UdpEndpoint::Resolved& address)
+{
+    m_resolving = false;
+    if (m_pending.empty())
+        return;
+    const Pending p = std::move(m_pending.front());
+    m_pending.pop_front();
+    std::optional<TextMessage> failure;
+    if (!address.ok())
+        failure = service::unresolved_message(p.host, address);
+    else if (!m_services.udp.is_open())
+        failure = service::open_port(m_services.udp);
+    if (!failure)
+        failure = service::send_request(m_services.udp, m_session, address.address, p.request);
+    if (failure) {
+        // The requests queued behind it would only fail the same way.
+        m_pending.clear();
+        show_failure(*failure);
+        return;
+    }
+    if (p.request.awaits_answer()) {
+        m_answered = false;
+        show_no_answer({});
+        const QString notice = qs(render_message(m_services.app.lang,
+            service::no_answer_message(p.host, address.address, answer_wait)));
+        m_answer_timer->disconnect();
+        connect(m_answer_timer, &QTimer::timeout, this, [this, notice] {
+            if (!m_answered)
+                show_no_answer(notice);
+        });
+        m_answer_timer->start(answer_wait);
+    } else if (p.request.last_cmd != service::kUnchanged) {
+        // B5 and B6 end the wait for an earlier read's answer.
+        m_answer_timer->stop();
+        show_no_answer({});
+    }
+    send_next();
+}
+
+void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
+{
+    ensure_built();
+    const auto answer = m_session.take(datagram.sender, datagram.bytes);
+    if (!answer)
+        return;
+    m_answered = true;
+    m_answer_timer->stop();
+    show_no_answer({});
+    if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
+        m_grids->apply(*status);
+        m_status_model->refresh();
+    } else if (const auto* errors = std::get_if<service::ErrorsAnswer>(&*answer)) {
+        m_grids->apply(*errors);
+        m_errors_model->refresh();
+    } else if (const auto* mode = std::get_if<service::ModeAnswer>(&*answer)) {
+        L_Status_TransparenMode->setText(qtext(mode->enabled ? 1238 : 1237));
+        L_Status_TransparenMode->adjustSize();
+    }
+}
+
+void TFAdvanceFunctions::show_failure(const TextMessage& message)
+{
+    m_services.prompt.error(render_message(m_services.app.lang, message));
+}
+
+void TFAdvanceFunctions::show_no_answer(const QString& text)
+{
+    L_No_Answer->setText(text);
+    L_No_Answer->adjustSize();
+    L_No_Answer->setVisible(!text.isEmpty());
+}
+
+} // namespace trelmar

@@ -1,0 +1,136 @@
+// Advanced Functions window: reads and writes a running gateway's poll states, error counters
+// and transparent mode over UDP.
+#pragma once
+
+#include "core/ports/udp_endpoint.h"
+#include "core/service/poll_grids.h"
+#include "core/service/service_session.h"
+#include "core/tables/table_message.h"
+#include "gui/common/tf_form.h"
+
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTimer;
+
+namespace trelmar {
+
+class PollGridModel;
+
+class TFAdvanceFunctions : public TFForm
+{
+    Q_OBJECT
+public:
+    TFAdvanceFunctions(Services& services, QWidget* parent);
+    ~TFAdvanceFunctions() override;
+    // Once, at creation: the window keeps the language it was created in. The texts reach the
+    // controls when the window is built.
+    void Set_Lang() override;
+
+    void FormShow();
+    void FormClose();
+
+    void Btn_Read_StatusClick();
+    void Btn_Write_StatusClick();
+    void Btn_CopyClick();
+    void Btn_Read_ErrorsClick();
+    void Btn_Write_Status_Transparent_ModeClick();
+    void Btn_Read_Status_Transparent_ModeClick();
+    void Btn_B5_WriteClick();
+    void Btn_B6_WriteClick();
+    void Btn_ExitClick();
+    void IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram);
+
+    int Last_CMD() const { return m_session.Last_CMD(); }
+    // How long after a read the window says that no answer came.
+    std::chrono::milliseconds answer_wait{service::kAnswerWait};
+
+protected:
+    void build() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Pending
+    {
+        service::Request request;
+        std::string host; // as typed when the button was pressed
+    };
+    // Requests leave in the order of the clicks; a host name is looked up first, without
+    // holding the window.
+    void send(service::Request request);
+    void send_next();
+    void resolved(const UdpEndpoint::Resolved& address);
+    void show_failure(const TextMessage& message);
+    void show_no_answer(const QString& text);
+    QTableView* make_grid(QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths);
+    void apply_texts();
+    void fit_tab_captions();
+
+    // Texts 1200 to 1234, as they were when the window was created.
+    static constexpr int kFirstText = 1200;
+    static constexpr int kTextCount = 35;
+    using Texts = std::array<QString, kTextCount>;
+    Texts m_texts;
+
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* L_IP_Address = nullptr;
+    QLineEdit* E_IP_Address = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TS_B0B1 = nullptr;
+    QWidget* TS_B2 = nullptr;
+    QWidget* TS_B3B4 = nullptr;
+    QWidget* TS_B5B6 = nullptr;
+    QTableView* ACG = nullptr;
+    QPushButton* Btn_Read_Status = nullptr;
+    QPushButton* Btn_Write_Status = nullptr;
+    QPushButton* Btn_Copy = nullptr;
+    QTableView* ACG2 = nullptr;
+    QPushButton* Btn_Read_Errors = nullptr;
+    QLabel* L_RS_TransparentMode = nullptr;
+    QPushButton* Btn_Read_Status_Transparent_Mode = nullptr;
+    QLabel* L_Status_TransparenMode = nullptr;
+    QLabel* L_WS_TransparentMode = nullptr;
+    QComboBox* CB_WS_TransparentMode = nullptr;
+    QPushButton* Btn_Write_Status_Transparent_Mode = nullptr;
+    QLabel* L_Title_B5 = nullptr;
+    QLabel* L_B5_IDDlave = nullptr;
+    QLineEdit* E_B5_IDSlave = nullptr;
+    QComboBox* CB_B5_EnableDisable = nullptr;
+    QPushButton* Btn_B5_Write = nullptr;
+    QLabel* L_Title_B6 = nullptr;
+    QLabel* L_B6_NumPoll = nullptr;
+    QLineEdit* E_B6_NumPoll = nullptr;
+    QComboBox* CB_B6_EnableDisable = nullptr;
+    QPushButton* Btn_B6_Write = nullptr;
+    QPushButton* Btn_Exit = nullptr;
+    QLabel* L_No_Answer = nullptr;
+
+    std::unique_ptr<service::PollGrids> m_grids;
+    PollGridModel* m_status_model = nullptr;
+    PollGridModel* m_errors_model = nullptr;
+    service::ServiceSession m_session;
+    std::deque<Pending> m_pending;
+    bool m_resolving = false;
+    // Each opening and closing starts a new one: an answer of the resolver that was asked
+    // before is dropped.
+    int m_generation = 0;
+    QTimer* m_answer_timer = nullptr;
+    bool m_answered = false;
+    // From FormShow to FormClose: the port is this window's and its datagrams come here.
+    bool m_open = false;
+};
+
+} // namespace trelmar

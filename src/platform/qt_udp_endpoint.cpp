@@ -1,0 +1,143 @@
+#include "platform/qt_udp_endpoint.h"
+
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+namespace trelmar {
+
+namespace {
+
+QString qs(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A dual-stack socket reports IPv4 senders as mapped IPv6 addresses; the dotted form is what
+// requests were sent to.
+std::string dotted(const QHostAddress& address)
+{
+    bool v4 = false;
+    const quint32 value = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(value).toString().toStdString() : address.toString().toStdString();
+}
+
+UdpEndpoint::Resolved resolved_from(const QHostInfo& info)
+{
+    for (const auto& address : info.addresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            return {dotted(address), {}};
+    if (info.error() != QHostInfo::NoError)
+        return {{}, info.errorString().toStdString()};
+    return {{}, "the host has no IPv4 address"};
+}
+
+} // namespace
+
+struct QtUdpEndpoint::Impl
+{
+    QHostAddress local;
+    QUdpSocket socket;
+    Receiver receiver;
+    // Resolver answers are delivered only while this lives.
+    QObject lookups;
+};
+
+QtUdpEndpoint::QtUdpEndpoint(std::string local_address)
+    : m(std::make_unique<Impl>())
+{
+    m->local = local_address.empty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(qs(local_address));
+    QObject::connect(&m->socket, &QUdpSocket::readyRead, &m->socket, [this] {
+        // Without a receiver the datagrams wait for next_datagram.
+        while (m->receiver && m->socket.state() == QAbstractSocket::BoundState && m->socket.hasPendingDatagrams()) {
+            const QNetworkDatagram d = m->socket.receiveDatagram();
+            const QByteArray data = d.data();
+            const Receiver receiver = m->receiver;
+            receiver({dotted(d.senderAddress()), std::vector<std::uint8_t>(data.begin(), data.end()),
+                static_cast<std::uint16_t>(d.senderPort())});
+        }
+    });
+}
+
+QtUdpEndpoint::~QtUdpEndpoint() = default;
+
+UdpEndpoint::Opened QtUdpEndpoint::open(std::uint16_t port, std::string& error)
+{
+    if (is_open())
+        return Opened::Yes;
+    // Shared as far as both sides allow it: a simulator bound to another local address can
+    // answer on the same port, while a program that holds the port alone is reported.
+    if (m->socket.bind(m->local, port, QAbstractSocket::ShareAddress))
+        return Opened::Yes;
+    error = m->socket.errorString().toStdString();
+    const bool in_use = m->socket.error() == QAbstractSocket::AddressInUseError;
+    m->socket.abort();
+    return in_use ? Opened::InUse : Opened::Failed;
+}
+
+void QtUdpEndpoint::close()
+{
+    m->socket.abort();
+}
+
+bool QtUdpEndpoint::is_open() const
+{
+    return m->socket.state() == QAbstractSocket::BoundState;
+}
+
+bool QtUdpEndpoint::send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
+    std::string& error)
+{
+    if (!is_open()) {
+        error = "the port is not open";
+        return false;
+    }
+    const QHostAddress to(qs(address));
+    if (to.protocol() != QAbstractSocket::IPv4Protocol) {
+        error = "not an IPv4 address";
+        return false;
+    }
+    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    if (m->socket.writeDatagram(data, to, port) != data.size()) {
+        error = m->socket.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+void QtUdpEndpoint::set_receiver(Receiver receiver)
+{
+    m->receiver = std::move(receiver);
+}
+
+std::optional<UdpEndpoint::Datagram> QtUdpEndpoint::next_datagram(std::chrono::milliseconds timeout)
+{
+    const QDeadlineTimer deadline(timeout.count());
+    while (is_open()) {
+        if (m->socket.hasPendingDatagrams()) {
+            const QNetworkDatagram d = m->socket.receiveDatagram();
+            const QByteArray data = d.data();
+            return Datagram{dotted(d.senderAddress()), std::vector<std::uint8_t>(data.begin(), data.end()),
+                static_cast<std::uint16_t>(d.senderPort())};
+        }
+        const auto left = deadline.remainingTime();
+        if (left <= 0 || !m->socket.waitForReadyRead(static_cast<int>(left)))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+UdpEndpoint::Resolved QtUdpEndpoint::resolve(const std::string& host)
+{
+    return resolved_from(QHostInfo::fromName(qs(host)));
+}
+
+void QtUdpEndpoint::resolve_async(const std::string& host, ResolvedHandler done)
+{
+    QHostInfo::lookupHost(qs(host), &m->lookups,
+        [done = std::move(done)](const QHostInfo& info) { done(resolved_from(info)); });
+}
+
+} // namespace trelmar

@@ -1,0 +1,34 @@
+// UdpEndpoint on a QUdpSocket (IPv4).
+#pragma once
+
+#include "core/ports/udp_endpoint.h"
+
+#include <memory>
+#include <string>
+
+namespace trelmar {
+
+// Datagrams and resolver answers arrive on the thread that created the endpoint.
+class QtUdpEndpoint : public UdpEndpoint
+{
+public:
+    // local_address: the one local IPv4 address (dotted) the port is bound on; empty: all.
+    explicit QtUdpEndpoint(std::string local_address = {});
+    ~QtUdpEndpoint() override;
+
+    Opened open(std::uint16_t port, std::string& error) override;
+    void close() override;
+    bool is_open() const override;
+    bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
+        std::string& error) override;
+    void set_receiver(Receiver receiver) override;
+    std::optional<Datagram> next_datagram(std::chrono::milliseconds timeout) override;
+    Resolved resolve(const std::string& host) override;
+    void resolve_async(const std::string& host, ResolvedHandler done) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+} // namespace trelmar

@@ -1,0 +1,104 @@
+// trelmar-gatewaysim: plays a running gateway on UDP port 10000, so that the Advanced Functions
+// window and trelmar-cli service can be tried, taught and tested without hardware.
+#include "core/lang/lang_table.h"
+#include "core/service/gateway_sim.h"
+#include "core/service/poll_table.h"
+#include "core/service/service_client.h"
+#include "platform/qt_udp_endpoint.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* kProgram = "trelmar-gatewaysim";
+
+void usage(std::ostream& out)
+{
+    out << "usage: trelmar-gatewaysim [--bind ADDRESS] [--table FILE]\n"
+           "--bind ADDRESS: answers on this local IPv4 address (or host name) only, instead of on every one.\n"
+           "--table FILE: the polls are the rows of this Modbus master access table (Set_Access.xml), read rows first.\n"
+           "--help: this text.\n"
+           "Exit status: 1 when the port cannot be opened or the table cannot be read, 2 for a wrong command\n"
+           "line; otherwise it runs until it is stopped (Ctrl+C).\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            usage(std::cout);
+            return 0;
+        }
+    }
+    std::string bind;
+    std::optional<std::string> table_file;
+    for (int i = 1; i < argc; ++i) {
+        const bool has_value = i + 1 < argc;
+        if (std::strcmp(argv[i], "--bind") == 0 && has_value) {
+            bind = argv[++i];
+        } else if (std::strcmp(argv[i], "--table") == 0 && has_value) {
+            table_file = argv[++i];
+        } else {
+            usage(std::cerr);
+            return 2;
+        }
+    }
+
+    QCoreApplication app(argc, argv);
+    using namespace trelmar;
+    const LangTable english;
+
+    std::string local;
+    if (!bind.empty()) {
+        QtUdpEndpoint resolver;
+        const auto resolved = service::resolve_device(resolver, bind);
+        if (!resolved.ok()) {
+            std::cerr << kProgram << ": " << render_message(english, service::unresolved_message(bind, resolved))
+                      << '\n';
+            return 1;
+        }
+        local = resolved.address;
+    }
+
+    service::GatewaySim sim;
+    std::string polls = "all 1024 polls run";
+    if (table_file) {
+        const auto table = service::load_poll_table(*table_file);
+        if (!table.exists || !table.error.empty()) {
+            std::cerr << kProgram << ": " << (table.exists ? table.error : *table_file + ": no such file") << '\n';
+            return 1;
+        }
+        sim = service::GatewaySim(table.rows);
+        polls = std::to_string(sim.polls_running()) + " polls of " + *table_file + " run";
+    }
+
+    QtUdpEndpoint endpoint(local);
+    if (const auto failure = service::open_port(endpoint)) {
+        std::cerr << kProgram << ": " << render_message(english, *failure) << '\n';
+        return 1;
+    }
+    endpoint.set_receiver([&](const UdpEndpoint::Datagram& d) {
+        const auto reply = sim.receive(d.bytes);
+        std::cout << d.sender << ':' << d.sender_port << ", " << d.bytes.size()
+                  << (d.bytes.size() == 1 ? " byte: " : " bytes: ") << reply.log;
+        std::string error;
+        if (!reply.answer.empty() && !endpoint.send(d.sender, d.sender_port, reply.answer, error))
+            std::cout << " (the answer could not be sent: " << error << ')';
+        std::cout << std::endl;
+    });
+    QTimer polling;
+    QObject::connect(&polling, &QTimer::timeout, [&sim] { sim.tick(); });
+    polling.start(1000);
+
+    std::cout << kProgram << ": answering on " << (local.empty() ? "every local address" : local) << ", UDP port "
+              << service::kPort << "; " << polls << std::endl;
+    return QCoreApplication::exec();
+}

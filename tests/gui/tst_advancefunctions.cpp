@@ -1,0 +1,559 @@
+// Advanced Functions window: its texts, the opening steps, the seven requests, the answers it
+// takes and those it does not, the notice when none comes, host names, a port in use; then the
+// window against the gateway simulator, and the Options window's button that opens it.
+#include "core/app/workspace.h"
+#include "gui/app/UTrelmareFirmWare.h"
+#include "gui/lang/USoftOptions.h"
+#include "gui/service/UAdvanceFunctions.h"
+#include "platform/qt_udp_endpoint.h"
+#include "support/controls.h"
+#include "support/fake_ports.h"
+#include "support/fake_prompt.h"
+#include "support/gateway_sim_process.h"
+#include "support/gui_ports.h"
+#include "support/modal_closer.h"
+#include "support/private_network.h"
+#include "support/temp_home.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using namespace trelmar;
+using namespace trelmar::testing;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+const char* const kTable = "<EtherNetIP_to_Modbus><Modbus_Read>"
+                           "<row Slave_ID=\"1\" Type=\"Holding Register\" Address=\"0\" NPoint=\"2\" Mnemonic=\"T1\"/>"
+                           "<row Slave_ID=\"2\" Type=\"Coil Status\" NPoint=\"8\"/>"
+                           "</Modbus_Read><Modbus_Write>"
+                           "<row Slave_ID=\"1\" Type=\"Holding Register\" Address=\"10\" NPoint=\"1\" Mnemonic=\"W\"/>"
+                           "</Modbus_Write></EtherNetIP_to_Modbus>";
+
+struct Fixture : GuiPorts<FakeLauncher>
+{
+    std::unique_ptr<TFTrelmareFirmWare> main;
+    TFAdvanceFunctions* w = nullptr;
+
+    // udp_override: the real port for the simulator's tests; the stand-in otherwise.
+    explicit Fixture(UdpEndpoint* udp_override = nullptr,
+        TFTrelmareFirmWare::Layout layout = TFTrelmareFirmWare::Layout::product)
+        : real(udp_override ? std::make_unique<Services>(Services{{prompt, launcher, pinger, http, clock, wall_clock,
+                                                                      normalizer, *udp_override},
+                                  app})
+                            : nullptr)
+    {
+        main = std::make_unique<TFTrelmareFirmWare>(real ? *real : services, home.path(), layout);
+        main->create_windows();
+        w = main->window<TFAdvanceFunctions>();
+        if (!w)
+            qFatal("the program builds no TFAdvanceFunctions");
+    }
+    ~Fixture()
+    {
+        if (w)
+            w->hide();
+    }
+
+    void open_project()
+    {
+        if (Create_New_Project(app.ws, "Plant") != 0)
+            qFatal("cannot create the project");
+    }
+    template <class T = QWidget> T* get(const char* name) const { return control<T>(w, name); }
+    void click(const char* button) const { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+    QString cell(const char* grid, int poll, int column) const
+    {
+        const auto* model = get<QTableView>(grid)->model();
+        return model->index(poll - 1, column).data().toString();
+    }
+    QString label(const char* name) const { return get<QLabel>(name)->text(); }
+    // The last datagram the window sent, to port 10000 of the address given.
+    Bytes last_sent(const std::string& address = "192.168.0.5") const
+    {
+        if (udp.sent.empty() || udp.sent.back().address != address || udp.sent.back().port != 10000)
+            return {};
+        return udp.sent.back().bytes;
+    }
+    void answer(const Bytes& bytes, const std::string& from = "192.168.0.5") { udp.arrive({from, bytes, 10000}); }
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> out;
+        for (const auto& s : prompt.shown)
+            if (s.kind == 'e')
+                out.push_back(s.text);
+        return out;
+    }
+
+private:
+    std::unique_ptr<Services> real;
+};
+
+} // namespace
+
+class TestAdvanceFunctions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textsFromTheLanguageTableAtCreationOnly();
+    void openingTakesAddressAndDescriptionsAndOpensThePort();
+    void everyButtonSendsItsRequest();
+    void slaveAndPollOutOfRangeAreRefused_data();
+    void slaveAndPollOutOfRangeAreRefused();
+    void answersOfTheAwaitedKindFromTheDeviceOnly();
+    void copyAndEditedWriteStatusGoIntoB1();
+    void aReadWithoutAnswerIsNoticed();
+    void hostNamesAreLookedUpWithoutHoldingTheWindow();
+    void aPortInUseIsNamedAndTheWindowStaysUsable();
+    void answersOutliveTheWindowsClosing();
+    void againstTheSimulator();
+    void theOptionsTabOpensIt();
+};
+
+void TestAdvanceFunctions::textsFromTheLanguageTableAtCreationOnly()
+{
+    Fixture f;
+    QCOMPARE(f.w->size(), QSize(635, 465));
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("Advance Functions"));
+    // Controls come with the first showing, in the language of the window's creation.
+    QVERIFY(!f.w->built());
+    f.app.lang.set(1207, "Leggi stato");
+    QCOMPARE(f.get<QPushButton>("Btn_Read_Status")->text(), QStringLiteral("Read Status"));
+    auto* pages = f.get<QTabWidget>("PageControl1");
+    QCOMPARE(pages->count(), 4);
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(pages->tabText(0), QStringLiteral("Enable/Disable Modbus Polls (B0/B1)"));
+    QCOMPARE(pages->tabText(3), QStringLiteral("Other Commands (B5/B6)"));
+    f.w->show();
+    auto* acg = f.get<QTableView>("ACG")->model();
+    QCOMPARE(acg->rowCount(), 1024);
+    QCOMPARE(acg->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Read Status"));
+    QCOMPARE(acg->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Description"));
+    QCOMPARE(f.get<QTableView>("ACG")->columnWidth(3), 390);
+    QCOMPARE(f.get<QTableView>("ACG2")->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Read Errors"));
+    QCOMPARE(f.label("L_Status_TransparenMode"), QStringLiteral("--"));
+    QCOMPARE(f.get<QLineEdit>("E_B5_IDSlave")->text(), QStringLiteral("1"));
+    QCOMPARE(f.get<QLineEdit>("E_B6_NumPoll")->text(), QStringLiteral("1"));
+    for (const char* list : {"CB_WS_TransparentMode", "CB_B5_EnableDisable", "CB_B6_EnableDisable"}) {
+        QCOMPARE(f.get<QComboBox>(list)->count(), 2);
+        QCOMPARE(f.get<QComboBox>(list)->currentIndex(), 0);
+        QCOMPARE(f.get<QComboBox>(list)->itemText(1), QStringLiteral("Disable"));
+    }
+
+    // The main window's language change passes this window by.
+    f.app.lang.set(1200, "Funzioni avanzate");
+    f.main->Change_Language();
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("Advance Functions"));
+    QCOMPARE(f.get<QPushButton>("Btn_Read_Status")->text(), QStringLiteral("Read Status"));
+}
+
+void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()
+{
+    Fixture f;
+    f.w->show();
+    // no project
+    QCOMPARE(f.get<QLineEdit>("E_IP_Address")->text(), QStringLiteral("192.168.0.5"));
+    QCOMPARE(f.cell("ACG", 1, 3), QString());
+    QCOMPARE(f.udp.bound_port, 10000);
+    QVERIFY(f.udp.receiver);
+    f.w->hide();
+    // closing closes the port
+    QCOMPARE(f.udp.bound_port, 0);
+    QVERIFY(!f.udp.receiver);
+
+    f.open_project();
+    f.home.write("PROJECTS/Plant/ParGen.xml",
+        "<ParGen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_IP3>7</PROFINET_IP3></ParGen>");
+    f.home.write("PROJECTS/Plant/Set_Access.xml", kTable);
+    f.w->show();
+    QCOMPARE(f.get<QLineEdit>("E_IP_Address")->text(), QStringLiteral("10.168.7.5"));
+    const QString first = "Read; Slave ID = 1; Type = Holding Register; Address = 0; NPoint = 2; Mnemonic = T1; ";
+    QCOMPARE(f.cell("ACG", 1, 3), first);
+    QCOMPARE(f.cell("ACG2", 1, 2), first);
+    QCOMPARE(f.cell("ACG", 2, 3),
+        QStringLiteral("Read; Slave ID = 2; Type = Coil Status; Address = ; NPoint = 8; Mnemonic = ; "));
+    QCOMPARE(f.cell("ACG", 3, 3),
+        QStringLiteral("Write; Slave ID = 1; Type = Holding Register; Address = 10; NPoint = 1; Mnemonic = W; "));
+    QCOMPARE(f.cell("ACG", 4, 3), QString());
+    QCOMPARE(f.cell("ACG", 1, 0), QString()); // the N column stays empty
+    QCOMPARE(f.cell("ACG", 1024, 0), QString());
+    QCOMPARE(f.cell("ACG", 1024, 2), QStringLiteral("Enable"));
+    QCOMPARE(f.w->Last_CMD(), -1);
+    QVERIFY(f.errors().empty());
+
+    // A damaged table document is named once the window is up; the grids stay without descriptions.
+    f.w->hide();
+    f.home.write("PROJECTS/Plant/Set_Access.xml", "<EtherNetIP_to_Modbus><Modbus_Read>");
+    f.w->show();
+    QCOMPARE(f.cell("ACG", 1, 3), QString());
+    QTRY_COMPARE(f.errors().size(), size_t(1));
+    QVERIFY(f.errors()[0].find("Set_Access.xml: line 1") != std::string::npos);
+    QVERIFY(f.w->isVisible());
+}
+
+void TestAdvanceFunctions::everyButtonSendsItsRequest()
+{
+    Fixture f;
+    f.w->show();
+    const struct
+    {
+        const char* button;
+        Bytes sent;
+        int last_cmd;
+    } cases[] = {
+        {"Btn_Read_Status", {0xB0}, 0},
+        {"Btn_Read_Errors", {0xB2}, 2},
+        {"Btn_Write_Status_Transparent_Mode", {0xB3, 0x01}, 2},
+        {"Btn_Read_Status_Transparent_Mode", {0xB4}, 4},
+        {"Btn_B5_Write", {0xB5, 0x01, 0x00}, 5},
+        {"Btn_B6_Write", {0xB6, 0x01, 0x00}, 6},
+    };
+    for (const auto& c : cases) {
+        f.click(c.button);
+        QCOMPARE(f.last_sent(), c.sent);
+        QCOMPARE(f.w->Last_CMD(), c.last_cmd);
+    }
+    Bytes all_enabled(130, 0);
+    all_enabled[0] = 0xB1;
+    f.click("Btn_Write_Status");
+    QCOMPARE(f.last_sent(), all_enabled);
+    QCOMPARE(f.w->Last_CMD(), 6);
+
+    f.get<QComboBox>("CB_WS_TransparentMode")->setCurrentIndex(1);
+    f.click("Btn_Write_Status_Transparent_Mode");
+    QCOMPARE(f.last_sent(), (Bytes{0xB3, 0x00}));
+    f.get<QComboBox>("CB_B5_EnableDisable")->setCurrentIndex(1);
+    f.get<QLineEdit>("E_B5_IDSlave")->setText("247");
+    f.click("Btn_B5_Write");
+    QCOMPARE(f.last_sent(), (Bytes{0xB5, 0xF7, 0x01}));
+    f.get<QComboBox>("CB_B6_EnableDisable")->setCurrentIndex(1);
+    f.get<QLineEdit>("E_B6_NumPoll")->setText("0");
+    f.click("Btn_B6_Write");
+    QCOMPARE(f.last_sent(), (Bytes{0xB6, 0x00, 0x01}));
+
+    // B4 clears what was read before.
+    f.answer({0xB4, 0x01});
+    f.click("Btn_Read_Status_Transparent_Mode");
+    f.answer({0xB4, 0x01});
+    QCOMPARE(f.label("L_Status_TransparenMode"), QStringLiteral("Transparent Mode Enable"));
+    f.click("Btn_Read_Status_Transparent_Mode");
+    QCOMPARE(f.label("L_Status_TransparenMode"), QStringLiteral("--"));
+}
+
+void TestAdvanceFunctions::slaveAndPollOutOfRangeAreRefused_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString b5 = "Error !! Command B5 - Slave ID must be between 1 and 247";
+    const QString b6 = "Error !! Command B6 - Number Poll must be between 0 and 255";
+    QTest::newRow("slave 0") << "E_B5_IDSlave" << "Btn_B5_Write" << "0" << b5;
+    QTest::newRow("slave 248") << "E_B5_IDSlave" << "Btn_B5_Write" << "248" << b5;
+    QTest::newRow("slave x") << "E_B5_IDSlave" << "Btn_B5_Write" << "x" << b5;
+    QTest::newRow("poll 256") << "E_B6_NumPoll" << "Btn_B6_Write" << "256" << b6;
+    QTest::newRow("poll empty") << "E_B6_NumPoll" << "Btn_B6_Write" << "" << b6;
+}
+
+void TestAdvanceFunctions::slaveAndPollOutOfRangeAreRefused()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, button);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Fixture f;
+    f.w->show();
+    f.get<QLineEdit>(qPrintable(edit))->setText(typed);
+    f.click(qPrintable(button));
+    QCOMPARE(f.errors(), std::vector<std::string>{message.toStdString()});
+    QVERIFY(f.udp.sent.empty());
+    QCOMPARE(f.w->Last_CMD(), -1);
+}
+
+void TestAdvanceFunctions::answersOfTheAwaitedKindFromTheDeviceOnly()
+{
+    Fixture f;
+    f.w->show();
+    f.answer({0xB0, 0xFF});
+    // nothing asked yet
+    QCOMPARE(f.cell("ACG", 1, 1), QString());
+
+    f.click("Btn_Read_Errors");
+    f.answer({0xB0, 0x05});
+    // a B0 answer while B2 is awaited
+    QCOMPARE(f.cell("ACG", 1, 1), QString());
+    f.answer({0xB2, 0x01, 0x00, 0x00, 0x80, 0x07}, "192.168.0.6");
+    // another sender
+    QCOMPARE(f.cell("ACG2", 1, 1), QString());
+    f.answer({0xB2, 0x01, 0x00, 0x00, 0x80, 0x07});
+    QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("2147483649"));
+    QCOMPARE(f.cell("ACG2", 2, 1), QString());
+    f.answer({0xB2, 0x09, 0x00, 0x00, 0x00});
+    // a repeated answer fills again
+    QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("9"));
+
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x05});
+    QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Disable"));
+    QCOMPARE(f.cell("ACG", 2, 1), QStringLiteral("Enable"));
+    QCOMPARE(f.cell("ACG", 3, 1), QStringLiteral("Disable"));
+    QCOMPARE(f.cell("ACG", 8, 1), QStringLiteral("Enable"));
+    QCOMPARE(f.cell("ACG", 9, 1), QString());
+    f.answer({0xB0});
+    // an answer without bitmap
+    QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Disable"));
+
+    f.click("Btn_Read_Status_Transparent_Mode");
+    f.answer({0xB4, 0x02});
+    QCOMPARE(f.label("L_Status_TransparenMode"), QStringLiteral("Transparent Mode Disable"));
+}
+
+void TestAdvanceFunctions::copyAndEditedWriteStatusGoIntoB1()
+{
+    Fixture f;
+    f.w->show();
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x03}); // polls 1 and 2 disabled, 3 to 8 enabled
+    auto* grid = f.get<QTableView>("ACG");
+    auto* model = grid->model();
+
+    // Row 10 is edited through its list; rows 9 and on were never read.
+    const QModelIndex row10 = model->index(9, 2);
+    QVERIFY(!(model->flags(model->index(9, 1)) & Qt::ItemIsEditable));
+    grid->setCurrentIndex(row10);
+    grid->edit(row10);
+    auto* list = grid->findChild<QComboBox*>(QStringLiteral("CB_Write_Status"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 2);
+    list->setCurrentIndex(1);
+    grid->setCurrentIndex(model->index(0, 0)); // ends the editing
+    QCOMPARE(f.cell("ACG", 10, 2), QStringLiteral("Disable"));
+    QVERIFY(!model->setData(model->index(10, 2), QStringLiteral("disabled")));
+
+    f.click("Btn_Copy");
+    QCOMPARE(f.cell("ACG", 1, 2), QStringLiteral("Disable"));
+    QCOMPARE(f.cell("ACG", 3, 2), QStringLiteral("Enable"));
+    // not read: kept
+    QCOMPARE(f.cell("ACG", 10, 2), QStringLiteral("Disable"));
+    // Copy sends nothing
+    QVERIFY(f.udp.sent.size() == 1);
+
+    f.click("Btn_Write_Status");
+    Bytes expected(130, 0);
+    expected[0] = 0xB1;
+    expected[1] = 0x03;
+    expected[2] = 0x02;
+    QCOMPARE(f.last_sent(), expected);
+    QCOMPARE(f.w->Last_CMD(), 0);
+}
+
+void TestAdvanceFunctions::aReadWithoutAnswerIsNoticed()
+{
+    Fixture f;
+    f.w->answer_wait = std::chrono::milliseconds(50);
+    f.w->show();
+    auto* notice = f.get<QLabel>("L_No_Answer");
+    QVERIFY(notice->isHidden());
+    f.click("Btn_Read_Errors");
+    QTRY_VERIFY(!notice->isHidden());
+    QCOMPARE(notice->text(), QStringLiteral("No answer from 192.168.0.5 within 0.05 s."));
+    // the grids keep what they had
+    QCOMPARE(f.cell("ACG2", 1, 1), QString());
+
+    // A late answer still counts, and ends the notice.
+    f.answer({0xB2, 0x04, 0x00, 0x00, 0x00});
+    QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("4"));
+    QVERIFY(notice->isHidden());
+
+    // Answered in time: no notice. Writes await nothing.
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x00});
+    f.click("Btn_Write_Status");
+    f.click("Btn_B5_Write");
+    QTest::qWait(150);
+    QVERIFY(notice->isHidden());
+
+    // B5 after an unanswered read ends the wait.
+    f.click("Btn_Read_Status");
+    f.click("Btn_B6_Write");
+    QTest::qWait(150);
+    QVERIFY(notice->isHidden());
+}
+
+void TestAdvanceFunctions::hostNamesAreLookedUpWithoutHoldingTheWindow()
+{
+    Fixture f;
+    f.udp.hosts["plc.local"] = "10.0.0.7";
+    f.udp.hold_lookups = true;
+    f.w->show();
+    f.get<QLineEdit>("E_IP_Address")->setText("plc.local");
+    f.click("Btn_Read_Status");
+    f.click("Btn_Read_Errors");
+    // the name is still being looked up
+    QVERIFY(f.udp.sent.empty());
+    QCOMPARE(f.udp.looked_up, std::vector<std::string>{"plc.local"});
+    QVERIFY(f.w->isEnabled());
+    QVERIFY(f.udp.answer_lookup());
+    QVERIFY(f.udp.answer_lookup());
+    QCOMPARE(f.udp.sent.size(), size_t(2));
+    QCOMPARE(f.udp.sent[0].bytes, Bytes{0xB0});
+    QCOMPARE(f.udp.sent[1].bytes, Bytes{0xB2});
+    QCOMPARE(f.udp.sent[1].address, std::string("10.0.0.7"));
+    f.answer({0xB2, 0x01, 0x00, 0x00, 0x00}, "10.0.0.7");
+    QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("1"));
+
+    f.get<QLineEdit>("E_IP_Address")->setText("nowhere.local");
+    f.click("Btn_Read_Status");
+    f.click("Btn_Read_Errors");
+    QVERIFY(f.udp.answer_lookup());
+    QCOMPARE(f.errors(), std::vector<std::string>{"The device address nowhere.local cannot be resolved: Host not found"});
+    // the requests behind it are dropped
+    QVERIFY(!f.udp.answer_lookup());
+    QCOMPARE(f.udp.sent.size(), size_t(2));
+
+    // Closing the window drops a lookup still under way.
+    f.get<QLineEdit>("E_IP_Address")->setText("plc.local");
+    f.click("Btn_Read_Status");
+    f.w->hide();
+    QVERIFY(f.udp.answer_lookup());
+    QCOMPARE(f.udp.sent.size(), size_t(2));
+    QCOMPARE(f.errors().size(), size_t(1));
+}
+
+void TestAdvanceFunctions::aPortInUseIsNamedAndTheWindowStaysUsable()
+{
+    Fixture f;
+    f.udp.open_result = UdpEndpoint::Opened::InUse;
+    f.w->show();
+    const std::string in_use = "UDP port 10000 is already in use by another program, so no request can be sent and "
+                               "no answer received. Close that program, then try again.";
+    QTRY_COMPARE(f.errors(), std::vector<std::string>{in_use});
+    QVERIFY(f.w->isVisible());
+    f.click("Btn_Read_Status");
+    QCOMPARE(f.errors().size(), size_t(2));
+    QVERIFY(f.udp.sent.empty());
+
+    // Once the other program lets go, the next request opens the port.
+    f.udp.open_result = UdpEndpoint::Opened::Yes;
+    f.click("Btn_Read_Status");
+    QCOMPARE(f.last_sent(), Bytes{0xB0});
+    QCOMPARE(f.errors().size(), size_t(2));
+}
+
+void TestAdvanceFunctions::answersOutliveTheWindowsClosing()
+{
+    Fixture f;
+    f.w->show();
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x01});
+    f.click("Btn_Read_Errors");
+    f.answer({0xB2, 0x05, 0x00, 0x00, 0x00});
+    f.get<QTableView>("ACG")->model()->setData(f.get<QTableView>("ACG")->model()->index(5, 2), QStringLiteral("Disable"));
+    f.click("Btn_Exit");
+    QVERIFY(!f.w->isVisible());
+    QCOMPARE(f.w->result(), int(QDialog::Accepted));
+
+    f.w->show();
+    QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Disable"));
+    QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("5"));
+    // the write column starts again
+    QCOMPARE(f.cell("ACG", 6, 2), QStringLiteral("Enable"));
+    QCOMPARE(f.w->Last_CMD(), -1);
+    f.answer({0xB0, 0x00});
+    // nothing awaited after reopening
+    QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Disable"));
+}
+
+void TestAdvanceFunctions::againstTheSimulator()
+{
+    if (!enter_private_network())
+        QSKIP("needs a private network namespace (root)");
+    TempHome files;
+    files.write("Set_Access.xml", kTable);
+    GatewaySimProcess sim({"--bind", "127.0.0.2", "--table", (files / "Set_Access.xml").string()});
+    QVERIFY2(sim.ready(), sim.output().c_str());
+
+    QtUdpEndpoint udp;
+    Fixture f(&udp);
+    f.w->show();
+    QVERIFY(udp.is_open());
+    f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.2");
+
+    f.get<QTableView>("ACG")->model()->setData(f.get<QTableView>("ACG")->model()->index(1, 2), QStringLiteral("Disable"));
+    f.click("Btn_Write_Status");
+    f.get<QLineEdit>("E_B5_IDSlave")->setText("1");
+    f.get<QComboBox>("CB_B5_EnableDisable")->setCurrentIndex(1);
+    f.click("Btn_B5_Write");
+    f.click("Btn_Read_Status");
+    QTRY_COMPARE(f.cell("ACG", 1, 1), QStringLiteral("Disable"));
+    QCOMPARE(f.cell("ACG", 2, 1), QStringLiteral("Disable"));
+    QCOMPARE(f.cell("ACG", 3, 1), QStringLiteral("Disable"));
+    QCOMPARE(f.cell("ACG", 4, 1), QStringLiteral("Enable"));
+    QCOMPARE(f.cell("ACG", 1024, 1), QStringLiteral("Enable"));
+
+    f.get<QComboBox>("CB_WS_TransparentMode")->setCurrentIndex(0);
+    f.click("Btn_Write_Status_Transparent_Mode");
+    f.click("Btn_Read_Status_Transparent_Mode");
+    QTRY_COMPARE(f.label("L_Status_TransparenMode"), QStringLiteral("Transparent Mode Enable"));
+
+    f.click("Btn_Read_Errors");
+    QTRY_COMPARE(f.cell("ACG2", 1024, 1), QStringLiteral("0"));
+    QVERIFY(f.get<QLabel>("L_No_Answer")->isHidden());
+
+    // Nothing answers at 127.0.0.3.
+    f.w->answer_wait = std::chrono::milliseconds(300);
+    f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.3");
+    f.click("Btn_Read_Status");
+    QTRY_VERIFY(!f.get<QLabel>("L_No_Answer")->isHidden());
+    f.w->hide();
+    QVERIFY(!udp.is_open());
+
+    const std::string log = sim.output();
+    QVERIFY2(log.find("127.0.0.1:10000, 130 bytes: B1 write poll status: disabled 2") != std::string::npos, log.c_str());
+    QVERIFY2(log.find("B5 polls of slave 1: polls 1, 3 disabled") != std::string::npos, log.c_str());
+}
+
+void TestAdvanceFunctions::theOptionsTabOpensIt()
+{
+    {
+        // this product hides the tab
+        Fixture f;
+        auto* options = f.main->window<TFSoftOptions>();
+        options->show();
+        auto* pages = control<QTabWidget>(options, "PC_Options");
+        QVERIFY(!pages->isTabVisible(pages->indexOf(control(options, "TS_AdvanceFunctions"))));
+        options->hide();
+    }
+
+    Fixture f(nullptr, TFTrelmareFirmWare::Layout::family);
+    auto* options = f.main->window<TFSoftOptions>();
+    options->show();
+    auto* pages = control<QTabWidget>(options, "PC_Options");
+    auto* tab = control(options, "TS_AdvanceFunctions");
+    QVERIFY(pages->isTabVisible(pages->indexOf(tab)));
+    pages->setCurrentWidget(tab);
+    auto* button = control<QPushButton>(options, "Btn_Advance_Functions");
+    QVERIFY(button->isEnabled());
+    QCOMPARE(button->toolTip(), QString());
+
+    QString opened;
+    auto closed = when_modal([&](QWidget* modal) {
+        opened = modal->objectName();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(*closed);
+    QCOMPARE(opened, QStringLiteral("FAdvanceFunctions"));
+    QCOMPARE(f.udp.opens, 1);
+    QCOMPARE(f.udp.bound_port, 0);
+    options->hide();
+}
+
+QTEST_MAIN(TestAdvanceFunctions)
+#include "tst_advancefunctions.moc"

@@ -1,0 +1,120 @@
+#include "platform/qt_udp_endpoint.h"
+
+#include "support/private_network.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace trelmar {
+namespace {
+
+using namespace std::chrono_literals;
+using Datagram = UdpEndpoint::Datagram;
+
+// Each test in a network of its own, where port 10000 is free.
+class QtUdpEndpointTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "trelmar_platform_tests";
+            static char* argv[] = {name, nullptr};
+            static QCoreApplication app(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        if (!testing::enter_private_network())
+            GTEST_SKIP() << "needs a private network namespace (root)";
+    }
+
+    // Runs the event loop until done says so, for at most five seconds.
+    template <class Done> static bool wait_until(Done done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+};
+
+TEST_F(QtUdpEndpointTest, ExchangesDatagramsAndNamesTheSenderDotted)
+{
+    QtUdpEndpoint window;
+    QtUdpEndpoint device("127.0.0.2");
+    std::string error;
+    ASSERT_EQ(window.open(10000, error), UdpEndpoint::Opened::Yes) << error;
+    ASSERT_EQ(device.open(10000, error), UdpEndpoint::Opened::Yes) << "another address shares the port: " << error;
+    EXPECT_EQ(window.open(10000, error), UdpEndpoint::Opened::Yes) << "opening an open endpoint";
+
+    ASSERT_TRUE(window.send("127.0.0.2", 10000, {0xB0}, error)) << error;
+    const auto request = device.next_datagram(5s);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->sender, "127.0.0.1");
+    EXPECT_EQ(request->sender_port, 10000);
+    EXPECT_EQ(request->bytes, std::vector<std::uint8_t>{0xB0});
+
+    // The window's way: handed over by the event loop.
+    std::vector<Datagram> received;
+    window.set_receiver([&](const Datagram& d) { received.push_back(d); });
+    ASSERT_TRUE(device.send(request->sender, request->sender_port, {0xB0, 0x05}, error)) << error;
+    ASSERT_TRUE(device.send(request->sender, request->sender_port, {}, error)) << error;
+    ASSERT_TRUE(wait_until([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[0].sender, "127.0.0.2");
+    EXPECT_EQ(received[0].bytes, (std::vector<std::uint8_t>{0xB0, 0x05}));
+    EXPECT_TRUE(received[1].bytes.empty()) << "an empty datagram is one too";
+
+    EXPECT_FALSE(device.next_datagram(50ms)) << "nothing more came";
+    window.close();
+    EXPECT_FALSE(window.is_open());
+    EXPECT_FALSE(window.send("127.0.0.2", 10000, {0xB0}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(QtUdpEndpointTest, APortAnotherProgramHoldsAloneIsInUse)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(10000);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+    QtUdpEndpoint endpoint;
+    std::string error;
+    EXPECT_EQ(endpoint.open(10000, error), UdpEndpoint::Opened::InUse);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(endpoint.is_open());
+    ::close(fd);
+    EXPECT_EQ(endpoint.open(10000, error), UdpEndpoint::Opened::Yes) << "free again: " << error;
+
+    QtUdpEndpoint nowhere("192.0.2.1"); // no address of this network
+    EXPECT_EQ(nowhere.open(10000, error), UdpEndpoint::Opened::Failed);
+}
+
+TEST_F(QtUdpEndpointTest, ResolvesWithoutHoldingTheCaller)
+{
+    QtUdpEndpoint endpoint;
+    EXPECT_EQ(endpoint.resolve("127.0.0.7").address, "127.0.0.7");
+    // No name server can be reached from this network.
+    const auto unknown = endpoint.resolve("no-such-gateway.invalid");
+    EXPECT_FALSE(unknown.ok());
+    EXPECT_FALSE(unknown.error.empty());
+
+    std::optional<UdpEndpoint::Resolved> later;
+    endpoint.resolve_async("127.0.0.8", [&](const UdpEndpoint::Resolved& r) { later = r; });
+    EXPECT_FALSE(later) << "the answer comes through the event loop";
+    ASSERT_TRUE(wait_until([&] { return later.has_value(); }));
+    EXPECT_EQ(later->address, "127.0.0.8");
+}
+
+} // namespace
+} // namespace trelmar

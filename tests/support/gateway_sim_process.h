@@ -1,0 +1,101 @@
+// trelmar-gatewaysim run for a test: started with its arguments, its output collected, stopped
+// and reaped when the object goes.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace trelmar::testing {
+
+class GatewaySimProcess
+{
+public:
+    explicit GatewaySimProcess(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all = {TRELMAR_SIM};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        m_out = out[0];
+        ::fcntl(m_out, F_SETFL, ::fcntl(m_out, F_GETFL) | O_NONBLOCK);
+    }
+    ~GatewaySimProcess()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    GatewaySimProcess(const GatewaySimProcess&) = delete;
+    GatewaySimProcess& operator=(const GatewaySimProcess&) = delete;
+
+    // Whether it has said that it answers; waits up to ten seconds for that line.
+    bool ready()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_output.find("answering on") == std::string::npos) {
+            if (m_ended || std::chrono::steady_clock::now() > until)
+                return false;
+            read_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
+    // Everything it printed, once nothing more has come for settle.
+    const std::string& output(std::chrono::milliseconds settle = std::chrono::milliseconds(200))
+    {
+        while (read_for(settle)) {
+        }
+        return m_output;
+    }
+
+private:
+    // False when nothing came within wait, or the output ended.
+    bool read_for(std::chrono::milliseconds wait)
+    {
+        if (m_out < 0)
+            return false;
+        pollfd p{m_out, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0)
+            return false;
+        char buf[4096];
+        const auto n = ::read(m_out, buf, sizeof buf);
+        if (n <= 0) {
+            m_ended = n == 0;
+            return false;
+        }
+        m_output.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_output;
+    bool m_ended = false;
+};
+
+} // namespace trelmar::testing
