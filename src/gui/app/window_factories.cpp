@@ -6,7 +6,12 @@
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/tables/UModbus_TCP_Master_Set_Access.h"
+#include "gui/tables/UNodeGuard.h"
+#include "gui/tables/UReStart_Devices.h"
 #include "gui/tables/USetAccess.h"
+#include "gui/tables/USet_PDO_Access.h"
+#include "gui/tables/USet_SDO_Client_Access.h"
+#include "gui/tables/USet_SDO_Server_Access.h"
 #include "gui/update/UBootTCP.h"
 #include "gui/webcheck/options_update_check.h"
 
@@ -38,6 +43,11 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFBootTCP", make<TFBootTCP>},
     {"TFSetAccess", make<TFSetAccess>},
     {"TFModbus_TCP_Master_Set_Access", make<TFModbus_TCP_Master_Set_Access>},
+    {"TFSet_SDO_Server_Access", make<TFSet_SDO_Server_Access>},
+    {"TFSet_SDO_Client_Access", make<TFSet_SDO_Client_Access>},
+    {"TFSet_PDO_Access", make<TFSet_PDO_Access>},
+    {"TFNodeGuard", make<TFNodeGuard>},
+    {"TFReStart_Devices", make<TFReStart_Devices>},
 };
 
 } // namespace
