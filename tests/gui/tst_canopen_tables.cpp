@@ -14,6 +14,7 @@
 #include "support/temp_home.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -277,6 +278,15 @@ void TestCanopenTables::windowsHaveTheirGridsButtonsAndTexts()
         }
         if (pages)
             QCOMPARE(pages->currentIndex(), 0);
+        // Every column in sight, without a scroll bar across.
+        for (int t = 0; t < s.grids.size(); ++t) {
+            show_tab(w, t);
+            QCoreApplication::processEvents();
+            int columns = 0;
+            for (int c = 0; c < w->grid(t)->model()->columnCount(); ++c)
+                columns += w->grid(t)->columnWidth(c);
+            QVERIFY2(columns <= w->grid(t)->viewport()->width(), s.window);
+        }
         w->hide();
     }
 }
