@@ -1,9 +1,11 @@
 // Every text of every window fits its control, and every control its window, in each shipped
 // language, measured with the windows' own fonts as this platform resolves them.
+#include "core/app/main_buttons.h"
 #include "core/app/workspace.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/service/UAdvanceFunctions.h"
+#include "gui/tables/rule_table_editor.h"
 #include "gui/update/UBootTCP.h"
 #include "support/controls.h"
 #include "support/fake_ports.h"
@@ -259,20 +261,24 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     problems << overflows(options, tabs->tabText(tabs->currentIndex()));
     options->reject();
 
-    for (const char* name : {"TFSetAccess", "TFModbus_TCP_Master_Set_Access", "TFReceiveNMEA", "TFTransmitNMEA",
-             "TFReceiveJ1939", "TFTransmitJ1939"}) {
-        auto* editor = f.window(name);
-        QVERIFY2(editor, name);
+    // Every editor this build has, on each of its pages.
+    int editors = 0;
+    for (const char* name : window_creation_order()) {
+        auto* editor = qobject_cast<TFRuleTableEditor*>(f.main->window(name));
+        if (!editor)
+            continue;
+        ++editors;
         editor->show();
-        // An editor of one table has no pages.
         auto* pages = editor->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        for (int i = 0; i < (pages ? pages->count() : 1); ++i) {
-            if (pages)
-                pages->setCurrentIndex(i);
-            problems << overflows(editor, pages ? pages->tabText(i) : QString());
+        for (int i = 0; pages && i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            problems << overflows(editor, pages->tabText(i));
         }
+        if (!pages)
+            problems << overflows(editor, QString());
         editor->hide();
     }
+    QVERIFY(editors >= 7);
 
     // It keeps the texts of its creation: one created now has this language's. Its answers and
     // its notice are shown too.

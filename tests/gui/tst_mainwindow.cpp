@@ -161,7 +161,9 @@ void TestMainWindow::familyLayoutShowsEveryStep()
     QVERIFY(f.button("Btn_Set_Access")->isEnabled());
     QCOMPARE(f.button("Btn_Receive_NMEA")->isEnabled(), f.main->window("TFReceiveNMEA") != nullptr);
     f.main->Change_Language();
-    QCOMPARE(f.button("Btn_CANopen_EDS")->toolTip(), QStringLiteral("Create CANopen EDS File of Converter\n") + not_built);
+    for (const auto& b : main_buttons())
+        if (!f.main->window(b.opens) && !TFTrelmareFirmWare::operation(b.opens))
+            QCOMPARE(f.button(b.name)->toolTip(), QString::fromStdString(f.app.text(b.hint)) + '\n' + not_built);
 
     // The Options window shows the Advanced Functions tab; its button waits for its window.
     auto* options = f.main->window<TFSoftOptions>();

@@ -39,11 +39,11 @@ DocumentDesc make_document()
     d.root = "EtherNetIP_to_SDO_CANopen";
     TableDesc receive = make_table("Receive_PDO", 906, 908, "EtherNetIP_NB_Input");
     receive.columns.push_back(text(919, 60, "TimeOut"));
-    receive.columns.push_back(text(920, 218, "Mnemonic"));
+    receive.columns.push_back(text(920, 175, "Mnemonic"));
     TableDesc transmit = make_table("Transmit_PDO", 907, 921, "EtherNetIP_NB_Output");
     transmit.columns.push_back(text(932, 64, "Send_Time"));
     transmit.columns.push_back(Optional(check_column(933, 66, "On_Change"), ""));
-    transmit.columns.push_back(text(934, 148, "Mnemonic"));
+    transmit.columns.push_back(text(934, 105, "Mnemonic"));
     d.tables = {std::move(receive), std::move(transmit)};
     return d;
 }

@@ -36,7 +36,7 @@ DocumentDesc make_document()
         text(1015, 62, "Address_B2"),
         text(1016, 62, "Address_B3"),
         text(1017, 62, "Address_B4"),
-        text(1018, 225, "Mnemonic"),
+        text(1018, 203, "Mnemonic"),
     };
 
     TableDesc write;
@@ -57,7 +57,7 @@ DocumentDesc make_document()
         text(1027, 62, "Address_B2"),
         text(1028, 62, "Address_B3"),
         text(1029, 62, "Address_B4"),
-        text(1030, 159, "Mnemonic"),
+        text(1030, 137, "Mnemonic"),
     };
     d.tables = {std::move(read), std::move(write)};
     return d;

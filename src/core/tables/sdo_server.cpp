@@ -30,7 +30,7 @@ TableDesc make_table(const char* section, int capacity, int tab, int title, cons
         text(title + 5, 65, "Address_B2"),
         text(title + 6, 65, "Address_B3"),
         text(title + 7, 65, "Address_B4"),
-        text(title + 8, 316, "Mnemonic"),
+        text(title + 8, 306, "Mnemonic"),
     };
     return t;
 }

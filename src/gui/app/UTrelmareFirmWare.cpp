@@ -2,6 +2,7 @@
 
 #include "core/app/main_buttons.h"
 #include "core/app/product.h"
+#include "core/descriptors/eds_file.h"
 #include "core/lang/lang_builtin.h"
 #include "core/update/update_device.h"
 #include "core/webcheck/version_check.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -313,6 +315,7 @@ TFTrelmareFirmWare::Operation TFTrelmareFirmWare::operation(std::string_view nam
         {"Close", [](TFTrelmareFirmWare& w) { w.close(); }},
         {"Software_Options", [](TFTrelmareFirmWare& w) { w.Software_Options(); }},
         {"Update_Device", [](TFTrelmareFirmWare& w) { w.Update_Device(); }},
+        {"Build_EDS_File", [](TFTrelmareFirmWare& w) { w.Build_EDS_File(); }},
     };
     for (const auto& [n, op] : operations)
         if (n == name)
@@ -354,6 +357,35 @@ void TFTrelmareFirmWare::Update_Device()
     }
     if (TFForm* w = window("TFBootTCP"))
         w->exec();
+}
+
+void TFTrelmareFirmWare::Build_EDS_File()
+{
+    const auto& ws = m_services.app.ws;
+    QFileDialog SaveEDS(this, qtext(42), qs(ws.Proj_Path.string()), QStringLiteral("Electronic Data Sheet (*.eds)"));
+    SaveEDS.setObjectName(QStringLiteral("SaveEDS"));
+    SaveEDS.setAcceptMode(QFileDialog::AcceptSave);
+    SaveEDS.setDefaultSuffix(QStringLiteral("eds"));
+    // Picking an existing file is the choice to replace it: no second question.
+    SaveEDS.setOption(QFileDialog::DontConfirmOverwrite);
+    if (SaveEDS.exec() != QDialog::Accepted || SaveEDS.selectedFiles().isEmpty())
+        return;
+    const std::filesystem::path file = SaveEDS.selectedFiles().front().toStdString();
+
+    const EdsRun run = Write_EDS_File(file, ws.PDO_File, ws.SDO_Server_File, m_services.wall_clock);
+    if (run.refusal) {
+        m_services.prompt.error(render_message(m_services.app.lang, *run.refusal));
+        return;
+    }
+    if (!run.written) {
+        m_services.prompt.error(run.write_error);
+        return;
+    }
+    std::string left_out;
+    for (const auto& note : run.notes)
+        left_out += (left_out.empty() ? "" : "\n\n") + render_message(m_services.app.lang, note);
+    if (!left_out.empty())
+        m_services.prompt.info(left_out);
 }
 
 bool TFTrelmareFirmWare::Save_Setting()

@@ -48,6 +48,8 @@ public:
     void Create_New_Project();
     void Open_Project();
     void Update_Device();
+    // The save dialog SaveEDS in the project folder, then the converter's EDS file there.
+    void Build_EDS_File();
     bool Save_Setting();
 
     // Runs a program through the launcher and waits until it ends or limit passes.

@@ -7,9 +7,14 @@
 #include "gui/lang/USoftOptions.h"
 #include "gui/service/UAdvanceFunctions.h"
 #include "gui/tables/UModbus_TCP_Master_Set_Access.h"
+#include "gui/tables/UNodeGuard.h"
+#include "gui/tables/UReStart_Devices.h"
 #include "gui/tables/UReceiveJ1939.h"
 #include "gui/tables/UReceiveNMEA.h"
 #include "gui/tables/USetAccess.h"
+#include "gui/tables/USet_PDO_Access.h"
+#include "gui/tables/USet_SDO_Client_Access.h"
+#include "gui/tables/USet_SDO_Server_Access.h"
 #include "gui/tables/UTransmitJ1939.h"
 #include "gui/tables/UTransmitNMEA.h"
 #include "gui/update/UBootTCP.h"
@@ -48,6 +53,11 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFTransmitNMEA", make<TFTransmitNMEA>},
     {"TFReceiveJ1939", make<TFReceiveJ1939>},
     {"TFTransmitJ1939", make<TFTransmitJ1939>},
+    {"TFSet_SDO_Server_Access", make<TFSet_SDO_Server_Access>},
+    {"TFSet_SDO_Client_Access", make<TFSet_SDO_Client_Access>},
+    {"TFSet_PDO_Access", make<TFSet_PDO_Access>},
+    {"TFNodeGuard", make<TFNodeGuard>},
+    {"TFReStart_Devices", make<TFReStart_Devices>},
 };
 
 } // namespace
