@@ -5,8 +5,13 @@
 #include "gui/app/UOpenConf.h"
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
+#include "gui/tables/UCAN_Rec_Frames.h"
+#include "gui/tables/UCAN_Send_Frame.h"
+#include "gui/tables/UDMXDefVal.h"
 #include "gui/tables/UModbus_TCP_Master_Set_Access.h"
 #include "gui/tables/USetAccess.h"
+#include "gui/tables/U_Rec_Info.h"
+#include "gui/tables/U_Sen_Info.h"
 #include "gui/update/UBootTCP.h"
 #include "gui/webcheck/options_update_check.h"
 
@@ -38,6 +43,11 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFBootTCP", make<TFBootTCP>},
     {"TFSetAccess", make<TFSetAccess>},
     {"TFModbus_TCP_Master_Set_Access", make<TFModbus_TCP_Master_Set_Access>},
+    {"TFDMXDefVal", make<TFDMXDefVal>},
+    {"TFCAN_Rec_Frames", make<TFCAN_Rec_Frames>},
+    {"TF_Rec_Info", make<TF_Rec_Info>},
+    {"TFCAN_Send_Frame", make<TFCAN_Send_Frame>},
+    {"TF_Sen_Info", make<TF_Sen_Info>},
 };
 
 } // namespace
