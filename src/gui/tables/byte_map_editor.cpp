@@ -102,8 +102,12 @@ void TFByteMapEditor::build()
     buttons->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
     Btn_OK = make_button(buttons, "Btn_OK", QRect(16, 6, 110, 28), ":/icons/ok.png");
     Btn_Cancel = make_button(buttons, "Btn_Cancel", QRect(134, 6, 110, 28), ":/icons/cancel.png");
-    for (auto* b : {Btn_OK, Btn_Cancel})
+    // A click leaves the focus in the box being edited: OK then takes its text itself, and a
+    // refused one is said once.
+    for (auto* b : {Btn_OK, Btn_Cancel}) {
         b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
     connect(Btn_OK, &QPushButton::clicked, this, &TFByteMapEditor::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFByteMapEditor::reject);
 
@@ -210,7 +214,8 @@ void TFByteMapEditor::ListBox1Click()
     // A refused position is still in its box, which holds the focus: the frame stays until it
     // is put right.
     if (m_frame >= 0 && std::find(m_typed.begin(), m_typed.end(), true) != m_typed.end()) {
-        select_frame(m_frame);
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->setCurrentRow(m_frame);
         return;
     }
     show_frame(f);
