@@ -289,6 +289,10 @@ void TestCanDmxTables::byteMapLayoutAndItsFrames()
         QCOMPARE(control<QLabel>(w, qPrintable("L_Of_EtherNetIP" + n))->text(), QStringLiteral("of EtherNet/IP"));
         QCOMPARE(control<QLabel>(w, qPrintable("L_Not_In_Use" + n))->pos(), QPoint(376, 16));
         QCOMPARE(control<QLabel>(w, qPrintable("L_Not_In_Use" + n))->text(), QStringLiteral("Not in use"));
+        // Each text ends before the next control of its row begins.
+        QVERIFY(control(w, qPrintable("L_Byte" + n))->geometry().right() < edit(w, k)->x());
+        QVERIFY(control(w, qPrintable("L_Of_EtherNetIP" + n))->geometry().right()
+            < control(w, qPrintable("L_Not_In_Use" + n))->x());
     }
     QCOMPARE(control(w, "Btn_OK")->mapTo(w, QPoint(0, 0)), QPoint(16, 508 - 40 + 6));
     QCOMPARE(control(w, "Btn_Cancel")->geometry(), QRect(134, 6, 110, 28));
