@@ -156,6 +156,7 @@ private slots:
     void byteMapSaysWhatItCouldNotPair();
     void dmxChannelsDefaultsCheckAndSave();
     void dmxDocumentsOfOtherSizes();
+    void everyWindowFollowsALanguageChange();
 };
 
 void TestCanDmxTables::frameTablesEditCheckAndSave_data()
@@ -602,6 +603,33 @@ void TestCanDmxTables::dmxDocumentsOfOtherSizes()
                                                        "after row 512 were not loaded and will be dropped at the next "
                                                        "save."});
     QCOMPARE(cell(w, 0, 511, "Mnemonic"), QStringLiteral("ch512"));
+}
+
+void TestCanDmxTables::everyWindowFollowsALanguageChange()
+{
+    FamilyProject f;
+    // Two of the five already built, three not yet: each follows, and shows the texts when built.
+    f.open("TFCAN_Rec_Frames")->hide();
+    f.open<TFByteMapEditor>("TF_Sen_Info")->hide();
+    f.home.write("LANGUAGE/Test.lng", "\xEF\xBB\xBFSTR1900 = Trame CAN ricevute\r\nSTR1907 = Identificativo\r\n"
+                                      "STR2100 = Trame CAN inviate\r\nSTR1404 = Canale\r\nSTR2000 = Mappa ricevute\r\n"
+                                      "STR2015 = Non usato\r\nSTR2200 = Mappa inviate\r\nSTR2206 = Primo byte\r\n");
+    QCOMPARE(f.app.preview_language("Test"), std::string("Test"));
+    f.main->Change_Language();
+
+    const std::pair<const char*, const char*> titles[] = {{"TFCAN_Rec_Frames", "Trame CAN ricevute"},
+        {"TFCAN_Send_Frame", "Trame CAN inviate"}, {"TFDMXDefVal", "DMX Default Value"},
+        {"TF_Rec_Info", "Mappa ricevute"}, {"TF_Sen_Info", "Mappa inviate"}};
+    for (const auto& [window, title] : titles)
+        QCOMPARE(f.main->window(window)->windowTitle(), QString::fromUtf8(title));
+    auto* frames_window = f.open("TFCAN_Rec_Frames");
+    QCOMPARE(frames_window->grid(0)->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Identificativo"));
+    QCOMPARE(headers(f.open("TFDMXDefVal")->grid(0)).first(), QStringLiteral("Canale"));
+    auto* send_map = f.open<TFByteMapEditor>("TF_Sen_Info");
+    QCOMPARE(control<QLabel>(send_map, "L_Byte1")->text(), QStringLiteral("Primo byte"));
+    QCOMPARE(control<QLabel>(send_map, "L_SW_Desc")->text(), QStringLiteral("Send CAN Frames Info"));
+    auto* receive_map = f.open<TFByteMapEditor>("TF_Rec_Info");
+    QCOMPARE(control<QLabel>(receive_map, "L_Not_In_Use8")->text(), QStringLiteral("Non usato"));
 }
 
 QTEST_MAIN(TestCanDmxTables)

@@ -290,7 +290,7 @@ void TFByteMapEditor::Btn_OKClick()
         return;
     const auto file = table_document_file(m_services.app.ws, m_kind);
     if (file.empty()) {
-        m_services.prompt.error(TFForm::text(18));
+        m_services.prompt.error(text(18));
         return;
     }
     // A failed write leaves the old document and the window with the entries.
