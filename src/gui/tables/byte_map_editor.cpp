@@ -29,7 +29,9 @@ constexpr int kButtonPanelHeight = 40;
 constexpr int kPanelTop = 88;
 constexpr int kPanelPitch = 48;
 
-// Offsets of the window's texts in its block.
+// The window's block of texts, and the offsets in it.
+constexpr int kRecInfoTexts = 2000;
+constexpr int kSenInfoTexts = 2200;
 constexpr int kCaption = 0;
 constexpr int kDescription = 1;
 constexpr int kOK = 2;
@@ -60,12 +62,17 @@ std::string joined(const std::vector<std::string>& texts)
 
 TFByteMapEditor::TFByteMapEditor(Services& services, QWidget* parent, bool receive, const char* form_name)
     : TFForm(services, parent)
+    , m_receive(receive)
     , m_kind(kind_of(receive))
-    , m_map(receive)
 {
     setObjectName(QString::fromLatin1(form_name));
     set_client_size(kClientWidth, kClientHeight);
     Set_Lang();
+}
+
+int TFByteMapEditor::text_index(int offset) const
+{
+    return (m_receive ? kRecInfoTexts : kSenInfoTexts) + offset;
 }
 
 void TFByteMapEditor::build()
@@ -158,15 +165,15 @@ void TFByteMapEditor::FormShow()
     const Workspace& ws = m_services.app.ws;
     const LangTable& lang = m_services.app.lang;
     m_load_messages.clear();
-    m_map = ByteMap(m_map.receive());
+    m_map.emplace(m_receive);
     if (const auto file = table_document_file(ws, m_kind); !file.empty()) {
-        if (const auto issue = project_bounds(ws, m_map.document()).issue)
+        if (const auto issue = project_bounds(ws, m_map->document()).issue)
             m_load_messages.push_back(render_message(lang, *issue));
-        m_map.load(file, ParGenReader(ws.ParGen_File));
+        m_map->load(file, ParGenReader(ws.ParGen_File));
     }
     TableLoad said;
-    said.error = m_map.error();
-    said.issues = m_map.issues();
+    said.error = m_map->error();
+    said.issues = m_map->issues();
     for (auto& t : load_issue_texts(lang, said))
         m_load_messages.push_back(std::move(t));
 
@@ -174,10 +181,10 @@ void TFByteMapEditor::FormShow()
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
-        for (int f = 0; f < m_map.frames(); ++f)
-            ListBox1->addItem(qs(m_map.Cob_Id(f)));
+        for (int f = 0; f < m_map->frames(); ++f)
+            ListBox1->addItem(qs(m_map->Cob_Id(f)));
     }
-    if (m_map.frames() == 0) {
+    if (m_map->frames() == 0) {
         for (int i = 0; i < kBytes; ++i) {
             Panel[i]->setEnabled(false);
             L_Not_In_Use[i]->hide();
@@ -209,7 +216,7 @@ void TFByteMapEditor::ListBox1Click()
 {
     ensure_built();
     const int f = ListBox1->currentRow();
-    if (f < 0 || f >= m_map.frames())
+    if (!m_map || f < 0 || f >= m_map->frames())
         return;
     // A refused position is still in its box, which holds the focus: the frame stays until it
     // is put right.
@@ -226,10 +233,10 @@ void TFByteMapEditor::show_frame(int f)
     m_frame = f;
     for (int i = 0; i < kBytes; ++i) {
         const int k = i + 1;
-        const bool in_use = m_map.in_use(f, k);
+        const bool in_use = m_map->in_use(f, k);
         Panel[i]->setEnabled(in_use);
         L_Not_In_Use[i]->setVisible(!in_use);
-        Edit[i]->setText(qs(m_map.shown(f, k)));
+        Edit[i]->setText(qs(m_map->shown(f, k)));
     }
     m_typed.fill(false);
 }
@@ -240,7 +247,7 @@ bool TFByteMapEditor::EditExit(int k)
     if (k < 1 || k > kBytes || m_frame < 0)
         return true;
     QLineEdit* edit = Edit[k - 1];
-    if (const auto failure = m_map.store(m_frame, k, edit->text().toStdString())) {
+    if (const auto failure = m_map->store(m_frame, k, edit->text().toStdString())) {
         m_typed[k - 1] = true;
         m_services.prompt.error(render_failure(m_services.app.lang, *failure));
         edit->setFocus();
@@ -248,13 +255,13 @@ bool TFByteMapEditor::EditExit(int k)
         return false;
     }
     m_typed[k - 1] = false;
-    edit->setText(qs(m_map.shown(m_frame, k)));
+    edit->setText(qs(m_map->shown(m_frame, k)));
     return true;
 }
 
 int TFByteMapEditor::failing_byte(const CheckFailure& failure) const
 {
-    const can_info::MapTexts& texts = m_map.receive() ? rec_info::Texts() : sen_info::Texts();
+    const can_info::MapTexts& texts = m_receive ? rec_info::Texts() : sen_info::Texts();
     if (failure.message >= texts.byte_error && failure.message < texts.byte_error + kBytes)
         return failure.message - texts.byte_error + 1;
     // The duplicate names the current frame's byte after its " in Byte ".
@@ -266,14 +273,16 @@ int TFByteMapEditor::failing_byte(const CheckFailure& failure) const
 
 bool TFByteMapEditor::Controlla_dati()
 {
-    const auto failure = m_map.Controlla_dati();
+    if (!m_map)
+        return true;
+    const auto failure = m_map->Controlla_dati();
     if (!failure)
         return true;
     // The frame and byte the message is about stand behind it.
     const int f = failure->row - 1;
-    if (f >= 0 && f < m_map.frames())
+    if (f >= 0 && f < m_map->frames())
         select_frame(f);
-    if (const int k = failing_byte(*failure); k >= 1 && k <= kBytes && m_map.in_use(f, k))
+    if (const int k = failing_byte(*failure); k >= 1 && k <= kBytes && m_map->in_use(f, k))
         Edit[k - 1]->setFocus();
     m_services.prompt.error(render_failure(m_services.app.lang, *failure));
     return false;
@@ -282,6 +291,8 @@ bool TFByteMapEditor::Controlla_dati()
 void TFByteMapEditor::Btn_OKClick()
 {
     ensure_built();
+    if (!m_map)
+        return;
     // OK reached by the keyboard leaves no box: what was typed last is taken first.
     for (int k = 1; k <= kBytes; ++k)
         if (m_typed[k - 1] && !EditExit(k))
@@ -295,7 +306,7 @@ void TFByteMapEditor::Btn_OKClick()
     }
     // A failed write leaves the old document and the window with the entries.
     std::string error;
-    if (!m_map.save(file, &error)) {
+    if (!m_map->save(file, &error)) {
         m_services.prompt.error(error);
         return;
     }

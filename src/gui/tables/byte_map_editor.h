@@ -6,6 +6,7 @@
 #include "gui/common/tf_form.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ public:
     bool Controlla_dati();
     void Btn_OKClick();
 
-    const ByteMap& map() const { return m_map; }
+    // The map loaded by the last showing.
+    const ByteMap& map() const { return *m_map; }
     // The frame whose bytes the panels show, from 0; -1 for none.
     int shown_frame() const { return m_frame; }
     // What the last loading reported, as shown.
@@ -53,15 +55,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int text_index(int offset) const { return m_map.text_base() + offset; }
+    int text_index(int offset) const;
     void show_frame(int f);
     void select_frame(int f);
     // The byte that a failure of the check is about, 0 when it names none.
     int failing_byte(const CheckFailure& failure) const;
     void show_load_messages();
 
+    const bool m_receive;
     const TableKind& m_kind;
-    ByteMap m_map;
+    // Made when shown: a window nobody opens holds no table.
+    std::optional<ByteMap> m_map;
     int m_frame = -1;
     // Typed into since the frame was shown or the box last stored: its exit has work to do.
     std::array<bool, kBytes> m_typed{};
