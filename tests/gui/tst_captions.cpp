@@ -280,6 +280,17 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     }
     QVERIFY(editors >= 7);
 
+
+    // The one-table editors, and the byte maps with a frame whose last bytes are not in use.
+    f.home.write("PROJECTS/Plant_North/Receive_Frame.xml",
+        R"(<R><Receive_Frames><row Cob_Id="1" Dimension="3"/></Receive_Frames></R>)");
+    f.home.write("PROJECTS/Plant_North/Send_Frame.xml", R"(<S><Send_Frames><row Cob_Id="1" Dimension="3"/></Send_Frames></S>)");
+    for (const char* name : {"TFCAN_Rec_Frames", "TFCAN_Send_Frame", "TFDMXDefVal", "TF_Rec_Info", "TF_Sen_Info"}) {
+        QVERIFY2(f.window(name), name);
+        problems << shown_and_checked(f.window(name), QString());
+        f.window(name)->hide();
+    }
+
     // It keeps the texts of its creation: one created now has this language's. Its answers and
     // its notice are shown too.
     TFAdvanceFunctions advance_window(f.services, main);

@@ -7,9 +7,7 @@
 #include "gui/tables/rule_table_model.h"
 #include "gui/tables/rule_table_view.h"
 #include "support/controls.h"
-#include "support/fake_ports.h"
-#include "support/gui_ports.h"
-#include "support/temp_home.h"
+#include "support/table_windows.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -27,114 +25,11 @@ namespace {
 const char* const kSetAccessWindow = "TFSetAccess";
 const char* const kTcpWindow = "TFModbus_TCP_Master_Set_Access";
 
-struct Fixture : GuiPorts<FakeLauncher>
-{
-    std::unique_ptr<TFTrelmareFirmWare> main;
-
-    Fixture()
-    {
-        main = std::make_unique<TFTrelmareFirmWare>(services, home.path(), TFTrelmareFirmWare::Layout::family);
-        main->create_windows();
-        if (Create_New_Project(app.ws, "Plant") != 0)
-            qFatal("no project");
-    }
-    ~Fixture()
-    {
-        for (auto* w : QApplication::topLevelWidgets())
-            w->hide();
-    }
-    TFRuleTableEditor* editor(const char* window) const
-    {
-        auto* w = qobject_cast<TFRuleTableEditor*>(main->window(window));
-        if (!w)
-            qFatal("no editor %s", window);
-        return w;
-    }
-    // Shown as the main window shows it, without waiting in its loop; messages posted at the
-    // opening have been shown on return.
-    TFRuleTableEditor* open(const char* window)
-    {
-        auto* w = editor(window);
-        prompt.shown.clear();
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
-    }
-    void write(const std::string& name, const std::string& data) const { home.write("PROJECTS/Plant/" + name, data); }
-    QString read(const std::string& name) const { return QString::fromStdString(home.read("PROJECTS/Plant/" + name)); }
-    bool exists(const std::string& name) const { return std::filesystem::exists(home / ("PROJECTS/Plant/" + name)); }
-};
+using Fixture = FamilyProject;
 
 RuleTableView* grid(TFRuleTableEditor* w, int t)
 {
     return w->grid(t);
-}
-
-QString cell(TFRuleTableEditor* w, int t, int row, const char* attribute)
-{
-    const int c = w->tables()[static_cast<size_t>(t)].desc().column_of(attribute);
-    return QString::fromStdString(w->tables()[static_cast<size_t>(t)].cell(row, c));
-}
-
-QModelIndex index_of(RuleTableView* view, int row, const char* attribute)
-{
-    const int c = view->rule_model()->table().desc().column_of(attribute);
-    return view->model()->index(row, RuleTableModel::model_column(c));
-}
-
-// Types into a text cell through the delegate's line editor, ending with Enter.
-void type(RuleTableView* view, int row, const char* attribute, const QString& text)
-{
-    const QModelIndex at = index_of(view, row, attribute);
-    view->setCurrentIndex(at);
-    view->edit(at);
-    auto* line = qobject_cast<QLineEdit*>(view->indexWidget(at));
-    if (!line)
-        qFatal("no line editor for %s", attribute);
-    line->clear();
-    QTest::keyClicks(line, text);
-    QTest::keyClick(line, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-// Picks an item of a list cell through the delegate's list; returns what the list offered.
-QStringList choose(RuleTableView* view, int row, const char* attribute, const QString& item)
-{
-    const QModelIndex at = index_of(view, row, attribute);
-    view->setCurrentIndex(at);
-    view->edit(at);
-    auto* list = qobject_cast<QComboBox*>(view->indexWidget(at));
-    if (!list)
-        qFatal("no list for %s", attribute);
-    QStringList offered;
-    for (int i = 0; i < list->count(); ++i)
-        offered << list->itemText(i);
-    list->setCurrentIndex(list->findText(item));
-    QTest::keyClick(list, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    return offered;
-}
-
-// A click in a check-box cell, as the user ticks it.
-void click(RuleTableView* view, int row, const char* attribute)
-{
-    const QModelIndex at = index_of(view, row, attribute);
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-}
-
-void press(TFRuleTableEditor* w, const char* button)
-{
-    control<QPushButton>(w, button)->click();
-    QCoreApplication::processEvents();
-}
-
-std::vector<std::string> texts(const FakePrompt& prompt)
-{
-    std::vector<std::string> out;
-    for (const auto& s : prompt.shown)
-        out.push_back(std::string(1, s.kind) + ": " + s.text);
-    return out;
 }
 
 const std::string kTcpRead1 = R"(<row IP_Address="10.0.0.1" Port="502" Slave_ID="1" Type="Holding Register" )"

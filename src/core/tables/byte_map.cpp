@@ -3,6 +3,7 @@
 #include "core/app/text_convert.h"
 #include "core/app/text_util.h"
 #include "core/tables/table_bounds.h"
+#include "core/tables/table_project.h"
 
 #include <algorithm>
 
@@ -102,7 +103,7 @@ std::optional<CheckFailure> ByteMap::Controlla_dati() const
 
 bool ByteMap::save(const std::filesystem::path& info_file, std::string* error) const
 {
-    return save_table_document(info_file, document(), m_load.tables, error);
+    return save_table_file(info_file, document(), m_load.tables, error);
 }
 
 } // namespace trelmar

@@ -57,7 +57,7 @@ public:
     // frame (from 1); the byte is in the message.
     std::optional<CheckFailure> Controlla_dati() const;
 
-    // The info document rebuilt whole: one row per frame, B1 .. B8, 65535 for none.
+    // The info document rebuilt whole under its lock: one row per frame, B1 .. B8, 65535 for none.
     bool save(const std::filesystem::path& info_file, std::string* error = nullptr) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "core/app/main_buttons.h"
 #include "core/app/product.h"
 #include "core/descriptors/eds_file.h"
+#include "core/descriptors/gsd_file.h"
 #include "core/lang/lang_builtin.h"
 #include "core/update/update_device.h"
 #include "core/webcheck/version_check.h"
@@ -316,6 +317,7 @@ TFTrelmareFirmWare::Operation TFTrelmareFirmWare::operation(std::string_view nam
         {"Software_Options", [](TFTrelmareFirmWare& w) { w.Software_Options(); }},
         {"Update_Device", [](TFTrelmareFirmWare& w) { w.Update_Device(); }},
         {"Build_EDS_File", [](TFTrelmareFirmWare& w) { w.Build_EDS_File(); }},
+        {"Build_GSD_File", [](TFTrelmareFirmWare& w) { w.Build_GSD_File(); }},
     };
     for (const auto& [n, op] : operations)
         if (n == name)
@@ -386,6 +388,27 @@ void TFTrelmareFirmWare::Build_EDS_File()
         left_out += (left_out.empty() ? "" : "\n\n") + render_message(m_services.app.lang, note);
     if (!left_out.empty())
         m_services.prompt.info(left_out);
+}
+
+void TFTrelmareFirmWare::Build_GSD_File()
+{
+    const auto& ws = m_services.app.ws;
+    std::string message;
+    const auto sizes = read_gsd_sizes(ws.ParGen_File, m_services.app.lang, &message);
+    if (!sizes) {
+        m_services.prompt.error(message);
+        return;
+    }
+    const std::filesystem::path chosen = save_dialog(this, ws.Proj_Path, kGsdFilter);
+    if (chosen.empty())
+        return;
+    const std::filesystem::path file = gsd_file_name(chosen.string());
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !m_services.prompt.ask(kGsdOverwrite))
+        return;
+    std::string error;
+    if (!Write_GSD_File(file, *sizes, &error))
+        m_services.prompt.error(error);
 }
 
 bool TFTrelmareFirmWare::Save_Setting()

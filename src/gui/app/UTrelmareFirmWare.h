@@ -1,6 +1,7 @@
 // The main window: the numbered steps, settings at close, the program launcher.
 #pragma once
 
+#include "gui/common/save_file_dialog.h"
 #include "gui/common/tf_form.h"
 
 #include <chrono>
@@ -50,6 +51,8 @@ public:
     void Update_Device();
     // The save dialog SaveEDS in the project folder, then the converter's EDS file there.
     void Build_EDS_File();
+    // Writes the PROFIBUS GSD file of the open project to a file the user chooses.
+    void Build_GSD_File();
     bool Save_Setting();
 
     // Runs a program through the launcher and waits until it ends or limit passes.
@@ -63,6 +66,8 @@ public:
     void LL_UpdateLinkClick();
 
     QTimer* Timer_Update = nullptr;
+    // The save dialog of the file writers; tests answer in its place.
+    SaveFileChooser save_dialog = choose_save_file;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

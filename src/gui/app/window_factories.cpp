@@ -6,6 +6,9 @@
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/service/UAdvanceFunctions.h"
+#include "gui/tables/UCAN_Rec_Frames.h"
+#include "gui/tables/UCAN_Send_Frame.h"
+#include "gui/tables/UDMXDefVal.h"
 #include "gui/tables/UModbus_TCP_Master_Set_Access.h"
 #include "gui/tables/UNodeGuard.h"
 #include "gui/tables/UReStart_Devices.h"
@@ -17,6 +20,8 @@
 #include "gui/tables/USet_SDO_Server_Access.h"
 #include "gui/tables/UTransmitJ1939.h"
 #include "gui/tables/UTransmitNMEA.h"
+#include "gui/tables/U_Rec_Info.h"
+#include "gui/tables/U_Sen_Info.h"
 #include "gui/update/UBootTCP.h"
 #include "gui/webcheck/options_update_check.h"
 
@@ -58,6 +63,11 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFSet_PDO_Access", make<TFSet_PDO_Access>},
     {"TFNodeGuard", make<TFNodeGuard>},
     {"TFReStart_Devices", make<TFReStart_Devices>},
+    {"TFDMXDefVal", make<TFDMXDefVal>},
+    {"TFCAN_Rec_Frames", make<TFCAN_Rec_Frames>},
+    {"TF_Rec_Info", make<TF_Rec_Info>},
+    {"TFCAN_Send_Frame", make<TFCAN_Send_Frame>},
+    {"TF_Sen_Info", make<TF_Sen_Info>},
 };
 
 } // namespace

@@ -1,0 +1,329 @@
+#include "gui/tables/byte_map_editor.h"
+
+#include "core/app/text_convert.h"
+#include "core/app/workspace.h"
+#include "core/comm/pargen_reader.h"
+#include "core/lang/lang_table.h"
+#include "core/tables/table_kind.h"
+#include "core/tables/table_project.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace trelmar {
+
+namespace {
+
+constexpr int kClientWidth = 654;
+constexpr int kClientHeight = 508;
+constexpr int kTitleHeight = 69;
+constexpr int kButtonPanelHeight = 40;
+constexpr int kPanelTop = 88;
+constexpr int kPanelPitch = 48;
+
+// The window's block of texts, and the offsets in it.
+constexpr int kRecInfoTexts = 2000;
+constexpr int kSenInfoTexts = 2200;
+constexpr int kCaption = 0;
+constexpr int kDescription = 1;
+constexpr int kOK = 2;
+constexpr int kCancel = 3;
+constexpr int kTitleCob = 4;
+constexpr int kTitleBytes = 5;
+constexpr int kFirstByte = 6;
+constexpr int kOfEtherNetIP = 14;
+constexpr int kNotInUse = 15;
+
+const TableKind& kind_of(bool receive)
+{
+    const TableKind* kind = find_table_kind(receive ? "can-rx-info" : "can-tx-info");
+    if (!kind)
+        qFatal("no byte map kind");
+    return *kind;
+}
+
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string all;
+    for (const auto& t : texts)
+        all += (all.empty() ? "" : "\n\n") + t;
+    return all;
+}
+
+} // namespace
+
+TFByteMapEditor::TFByteMapEditor(Services& services, QWidget* parent, bool receive, const char* form_name)
+    : TFForm(services, parent)
+    , m_receive(receive)
+    , m_kind(kind_of(receive))
+{
+    setObjectName(QString::fromLatin1(form_name));
+    set_client_size(kClientWidth, kClientHeight);
+    Set_Lang();
+}
+
+int TFByteMapEditor::text_index(int offset) const
+{
+    return (m_receive ? kRecInfoTexts : kSenInfoTexts) + offset;
+}
+
+void TFByteMapEditor::build()
+{
+    L_SW_Desc = make_title_panel(kTitleHeight);
+    L_SW_Code->parentWidget()->setObjectName(QStringLiteral("P_Title"));
+
+    ST_Title_Cob = make_label(this, "ST_Title_Cob", 16, 70, true);
+    ST_Title_Bytes = make_label(this, "ST_Title_Bytes", 192, 70, true);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(8, 88, 169, 377);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TFByteMapEditor::ListBox1Click);
+
+    for (int i = 0; i < kBytes; ++i) {
+        const int k = i + 1;
+        auto* panel = new QFrame(this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(k));
+        panel->setGeometry(184, kPanelTop + kPanelPitch * i, 457, 41);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        Panel[i] = panel;
+        L_Byte[i] = make_label(panel, QStringLiteral("L_Byte%1").arg(k), 16, 16);
+        Edit[i] = make_edit(panel, QStringLiteral("Edit%1").arg(k), QRect(208, 13, 57, 19));
+        L_Of_EtherNetIP[i] = make_label(panel, QStringLiteral("L_Of_EtherNetIP%1").arg(k), 272, 16);
+        L_Not_In_Use[i] = make_label(panel, QStringLiteral("L_Not_In_Use%1").arg(k), 376, 16);
+        Edit[i]->installEventFilter(this);
+        connect(Edit[i], &QLineEdit::textEdited, this, [this, i] { m_typed[static_cast<size_t>(i)] = true; });
+        // Enter takes the position typed; it does not close the window.
+        connect(Edit[i], &QLineEdit::returnPressed, this, [this, k] { EditExit(k); });
+    }
+
+    auto* buttons = new QWidget(this);
+    buttons->setObjectName(QStringLiteral("P_Button"));
+    buttons->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
+    Btn_OK = make_button(buttons, "Btn_OK", QRect(16, 6, 110, 28), ":/icons/ok.png");
+    Btn_Cancel = make_button(buttons, "Btn_Cancel", QRect(134, 6, 110, 28), ":/icons/cancel.png");
+    // A click leaves the focus in the box being edited: OK then takes its text itself, and a
+    // refused one is said once.
+    for (auto* b : {Btn_OK, Btn_Cancel}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    connect(Btn_OK, &QPushButton::clicked, this, &TFByteMapEditor::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFByteMapEditor::reject);
+
+    QWidget* previous = ListBox1;
+    for (auto* e : Edit) {
+        setTabOrder(previous, e);
+        previous = e;
+    }
+    setTabOrder(previous, Btn_OK);
+    setTabOrder(Btn_OK, Btn_Cancel);
+    Set_Lang();
+}
+
+void TFByteMapEditor::Set_Lang()
+{
+    setWindowTitle(qtext(text_index(kCaption)));
+    // Before the first showing there are no controls: build() copies their texts then.
+    if (!built())
+        return;
+    L_SW_Desc->setText(qtext(text_index(kDescription)));
+    Btn_OK->setText(qtext(text_index(kOK)));
+    Btn_Cancel->setText(qtext(text_index(kCancel)));
+    ST_Title_Cob->setText(qtext(text_index(kTitleCob)));
+    ST_Title_Bytes->setText(qtext(text_index(kTitleBytes)));
+    for (int i = 0; i < kBytes; ++i) {
+        L_Byte[i]->setText(qtext(text_index(kFirstByte + i)));
+        L_Of_EtherNetIP[i]->setText(qtext(text_index(kOfEtherNetIP)));
+        L_Not_In_Use[i]->setText(qtext(text_index(kNotInUse)));
+        for (auto* l : {L_Byte[i], L_Of_EtherNetIP[i], L_Not_In_Use[i]})
+            l->adjustSize();
+    }
+    for (auto* l : {L_SW_Desc, ST_Title_Cob, ST_Title_Bytes})
+        l->adjustSize();
+}
+
+void TFByteMapEditor::showEvent(QShowEvent* event)
+{
+    FormShow();
+    centre_on_screen();
+    TFForm::showEvent(event);
+    if (!m_load_messages.empty())
+        QTimer::singleShot(0, this, &TFByteMapEditor::show_load_messages);
+}
+
+void TFByteMapEditor::FormShow()
+{
+    ensure_built();
+    const Workspace& ws = m_services.app.ws;
+    const LangTable& lang = m_services.app.lang;
+    m_load_messages.clear();
+    m_map.emplace(m_receive);
+    if (const auto file = table_document_file(ws, m_kind); !file.empty()) {
+        if (const auto issue = project_bounds(ws, m_map->document()).issue)
+            m_load_messages.push_back(render_message(lang, *issue));
+        m_map->load(file, ParGenReader(ws.ParGen_File));
+    }
+    TableLoad said;
+    said.error = m_map->error();
+    said.issues = m_map->issues();
+    for (auto& t : load_issue_texts(lang, said))
+        m_load_messages.push_back(std::move(t));
+
+    m_frame = -1;
+    {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->clear();
+        for (int f = 0; f < m_map->frames(); ++f)
+            ListBox1->addItem(qs(m_map->Cob_Id(f)));
+    }
+    if (m_map->frames() == 0) {
+        for (int i = 0; i < kBytes; ++i) {
+            Panel[i]->setEnabled(false);
+            L_Not_In_Use[i]->hide();
+            Edit[i]->clear();
+        }
+        m_typed.fill(false);
+    } else {
+        select_frame(0);
+    }
+    ListBox1->setFocus();
+}
+
+void TFByteMapEditor::show_load_messages()
+{
+    if (isVisible() && !m_load_messages.empty())
+        m_services.prompt.error(joined(m_load_messages));
+}
+
+void TFByteMapEditor::select_frame(int f)
+{
+    {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->setCurrentRow(f);
+    }
+    show_frame(f);
+}
+
+void TFByteMapEditor::ListBox1Click()
+{
+    ensure_built();
+    const int f = ListBox1->currentRow();
+    if (!m_map || f < 0 || f >= m_map->frames())
+        return;
+    // A refused position is still in its box, which holds the focus: the frame stays until it
+    // is put right.
+    if (m_frame >= 0 && std::find(m_typed.begin(), m_typed.end(), true) != m_typed.end()) {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->setCurrentRow(m_frame);
+        return;
+    }
+    show_frame(f);
+}
+
+void TFByteMapEditor::show_frame(int f)
+{
+    m_frame = f;
+    for (int i = 0; i < kBytes; ++i) {
+        const int k = i + 1;
+        const bool in_use = m_map->in_use(f, k);
+        Panel[i]->setEnabled(in_use);
+        L_Not_In_Use[i]->setVisible(!in_use);
+        Edit[i]->setText(qs(m_map->shown(f, k)));
+    }
+    m_typed.fill(false);
+}
+
+bool TFByteMapEditor::EditExit(int k)
+{
+    ensure_built();
+    if (k < 1 || k > kBytes || m_frame < 0)
+        return true;
+    QLineEdit* edit = Edit[k - 1];
+    if (const auto failure = m_map->store(m_frame, k, edit->text().toStdString())) {
+        m_typed[k - 1] = true;
+        m_services.prompt.error(render_failure(m_services.app.lang, *failure));
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    m_typed[k - 1] = false;
+    edit->setText(qs(m_map->shown(m_frame, k)));
+    return true;
+}
+
+int TFByteMapEditor::failing_byte(const CheckFailure& failure) const
+{
+    const can_info::MapTexts& texts = m_receive ? rec_info::Texts() : sen_info::Texts();
+    if (failure.message >= texts.byte_error && failure.message < texts.byte_error + kBytes)
+        return failure.message - texts.byte_error + 1;
+    // The duplicate names the current frame's byte after its " in Byte ".
+    for (const auto& [index, value] : failure.more)
+        if (texts.duplicate >= 0 && index == texts.duplicate + 2)
+            return decimal_or(value, 0);
+    return 0;
+}
+
+bool TFByteMapEditor::Controlla_dati()
+{
+    if (!m_map)
+        return true;
+    const auto failure = m_map->Controlla_dati();
+    if (!failure)
+        return true;
+    // The frame and byte the message is about stand behind it.
+    const int f = failure->row - 1;
+    if (f >= 0 && f < m_map->frames())
+        select_frame(f);
+    if (const int k = failing_byte(*failure); k >= 1 && k <= kBytes && m_map->in_use(f, k))
+        Edit[k - 1]->setFocus();
+    m_services.prompt.error(render_failure(m_services.app.lang, *failure));
+    return false;
+}
+
+void TFByteMapEditor::Btn_OKClick()
+{
+    ensure_built();
+    if (!m_map)
+        return;
+    // OK reached by the keyboard leaves no box: what was typed last is taken first.
+    for (int k = 1; k <= kBytes; ++k)
+        if (m_typed[k - 1] && !EditExit(k))
+            return;
+    if (!Controlla_dati())
+        return;
+    const auto file = table_document_file(m_services.app.ws, m_kind);
+    if (file.empty()) {
+        m_services.prompt.error(text(18));
+        return;
+    }
+    // A failed write leaves the old document and the window with the entries.
+    std::string error;
+    if (!m_map->save(file, &error)) {
+        m_services.prompt.error(error);
+        return;
+    }
+    accept();
+}
+
+bool TFByteMapEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // Another window taking the focus (a message box among them) is no leaving of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            for (int i = 0; i < kBytes; ++i)
+                if (watched == Edit[i] && m_typed[i])
+                    EditExit(i + 1);
+    }
+    return TFForm::eventFilter(watched, event);
+}
+
+} // namespace trelmar

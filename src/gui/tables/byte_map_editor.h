@@ -1,0 +1,87 @@
+// The window both CAN byte maps are: the frames listed by Cob-ID, and for the selected frame
+// where each of its eight data bytes goes in the EtherNet/IP data (receive) or comes from (send).
+#pragma once
+
+#include "core/tables/byte_map.h"
+#include "gui/common/tf_form.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace trelmar {
+
+struct TableKind;
+
+class TFByteMapEditor : public TFForm
+{
+    Q_OBJECT
+public:
+    static constexpr int kBytes = can_info::kBytes;
+
+    // receive: TF_Rec_Info, else TF_Sen_Info; form_name is the window's object name.
+    TFByteMapEditor(Services& services, QWidget* parent, bool receive, const char* form_name);
+
+    void Set_Lang() override;
+
+    // Each showing: the frames, their positions and Num_Byte_Max afresh; the first frame shown.
+    // What loading had to report is shown once the window is up.
+    void FormShow();
+    // Shows the selected frame's eight bytes; without a selection nothing changes.
+    void ListBox1Click();
+    // Leaving the edit box of byte k (1 .. 8): stores what it holds, or shows why it cannot and
+    // puts the focus back into it. True when stored.
+    bool EditExit(int k);
+    // The map's check; the first failure in one error box, its frame and byte shown.
+    bool Controlla_dati();
+    void Btn_OKClick();
+
+    // The map loaded by the last showing.
+    const ByteMap& map() const { return *m_map; }
+    // The frame whose bytes the panels show, from 0; -1 for none.
+    int shown_frame() const { return m_frame; }
+    // What the last loading reported, as shown.
+    const std::vector<std::string>& load_messages() const { return m_load_messages; }
+
+protected:
+    void build() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int text_index(int offset) const;
+    void show_frame(int f);
+    void select_frame(int f);
+    // The byte that a failure of the check is about, 0 when it names none.
+    int failing_byte(const CheckFailure& failure) const;
+    void show_load_messages();
+
+    const bool m_receive;
+    const TableKind& m_kind;
+    // Made when shown: a window nobody opens holds no table.
+    std::optional<ByteMap> m_map;
+    int m_frame = -1;
+    // Typed into since the frame was shown or the box last stored: its exit has work to do.
+    std::array<bool, kBytes> m_typed{};
+    std::vector<std::string> m_load_messages;
+
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* ST_Title_Cob = nullptr;
+    QLabel* ST_Title_Bytes = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    std::array<QWidget*, kBytes> Panel{};
+    std::array<QLabel*, kBytes> L_Byte{};
+    std::array<QLineEdit*, kBytes> Edit{};
+    std::array<QLabel*, kBytes> L_Of_EtherNetIP{};
+    std::array<QLabel*, kBytes> L_Not_In_Use{};
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+};
+
+} // namespace trelmar

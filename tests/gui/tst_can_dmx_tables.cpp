@@ -1,0 +1,636 @@
+// The CAN frame tables, their two byte maps and the DMX table, as the user works them.
+#include "gui/common/qt_prompt.h"
+#include "gui/tables/U_Rec_Info.h"
+#include "gui/tables/byte_map_editor.h"
+#include "support/controls.h"
+#include "support/table_windows.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace trelmar;
+using namespace trelmar::testing;
+
+namespace {
+
+struct FrameWindow
+{
+    const char* window;
+    const char* file;
+    const char* root;
+    const char* section;
+    QStringList titles;
+    std::vector<int> widths;
+    int min_dimension;
+};
+
+const FrameWindow kReceive{"TFCAN_Rec_Frames", "Receive_Frame.xml", "PROFINET_to_Receive_CAN", "Receive_Frames",
+    {"N", "Cob-ID", "Type", "Dimension", "TimeOut", "Mnemonic"}, {64, 110, 85, 75, 85, 310}, 1};
+const FrameWindow kSend{"TFCAN_Send_Frame", "Send_Frame.xml", "PROFINET_to_Send_CAN", "Send_Frames",
+    {"N", "Cob-ID", "Type", "Dimension", "Send Frame Type", "Timer Send", "Mnemonic"}, {64, 110, 85, 71, 106, 85, 210},
+    0};
+
+QStringList headers(RuleTableView* view)
+{
+    QStringList titles;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        titles << view->model()->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
+std::vector<int> widths(RuleTableView* view)
+{
+    std::vector<int> w;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        w.push_back(view->columnWidth(c));
+    return w;
+}
+
+QStringList buttons(QWidget* w)
+{
+    QStringList names;
+    for (auto* b : control(w, "P_Button")->findChildren<QPushButton*>())
+        names << b->objectName() + "=" + b->text();
+    return names;
+}
+
+std::string frame_rows(int n, const std::string& extra)
+{
+    std::string rows;
+    for (int i = 0; i < n; ++i)
+        rows += R"(<row Cob_Id=")" + std::to_string(i + 1) + R"x(" Type="2.0A (11 bits)" Dimension="8" )x" + extra + "/>";
+    return rows;
+}
+
+// The frame documents the byte maps read, two frames each unless said.
+std::string frames(bool receive, const std::vector<std::pair<std::string, std::string>>& cob_and_dimension)
+{
+    std::string rows;
+    for (const auto& [cob, dim] : cob_and_dimension)
+        rows += R"(<row Cob_Id=")" + cob + R"x(" Type="2.0A (11 bits)" Dimension=")x" + dim + R"(" Mnemonic=""/>)";
+    return receive ? "<PROFINET_to_Receive_CAN><Receive_Frames>" + rows + "</Receive_Frames></PROFINET_to_Receive_CAN>"
+                   : "<PROFINET_to_Send_CAN><Send_Frames>" + rows + "</Send_Frames></PROFINET_to_Send_CAN>";
+}
+
+std::string info_row(const std::vector<int>& p)
+{
+    std::string attrs;
+    for (size_t k = 0; k < p.size(); ++k)
+        attrs += " B" + std::to_string(k + 1) + "=\"" + std::to_string(p[k]) + "\"";
+    return "<row" + attrs + "/>";
+}
+
+QLineEdit* edit(QWidget* w, int k)
+{
+    return control<QLineEdit>(w, qPrintable(QStringLiteral("Edit%1").arg(k)));
+}
+
+// Each panel as the user sees it: its edit box's text, in parentheses when the panel is
+// disabled and says "Not in use".
+QStringList panels(QWidget* w)
+{
+    QStringList shown;
+    for (int k = 1; k <= 8; ++k) {
+        auto* panel = control(w, qPrintable(QStringLiteral("Panel%1").arg(k)));
+        auto* not_in_use = control<QLabel>(w, qPrintable(QStringLiteral("L_Not_In_Use%1").arg(k)));
+        const QString text = edit(w, k)->text();
+        if (panel->isEnabled() && !not_in_use->isVisible())
+            shown << text;
+        else if (!panel->isEnabled() && not_in_use->isVisible())
+            shown << "(" + text + ")";
+        else
+            shown << "?" + text;
+    }
+    return shown;
+}
+
+QStringList listed(QWidget* w)
+{
+    QStringList items;
+    auto* list = control<QListWidget>(w, "ListBox1");
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+// Typed into the box of byte k, which Tab then leaves.
+void enter_position(QWidget* w, int k, const QString& text)
+{
+    QLineEdit* box = edit(w, k);
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+TFByteMapEditor* open_active(FamilyProject& f, const char* name)
+{
+    auto* w = f.open<TFByteMapEditor>(name);
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        qFatal("%s does not become active", name);
+    return w;
+}
+
+} // namespace
+
+class TestCanDmxTables : public QObject
+{
+    Q_OBJECT
+private slots:
+    void frameTablesEditCheckAndSave_data();
+    void frameTablesEditCheckAndSave();
+    void aFullFrameTableIsCheckedThroughItsLastRow();
+    void byteMapLayoutAndItsFrames();
+    void byteMapStoresOrRefusesWhatIsTyped();
+    void aRefusalInARealMessageBoxKeepsTheFrameAndTheFocus();
+    void receiveMapRefusesABytePositionUsedTwice();
+    void sendMapSavesSharedPositions();
+    void byteMapSaysWhatItCouldNotPair();
+    void dmxChannelsDefaultsCheckAndSave();
+    void dmxDocumentsOfOtherSizes();
+    void everyWindowFollowsALanguageChange();
+};
+
+void TestCanDmxTables::frameTablesEditCheckAndSave_data()
+{
+    QTest::addColumn<bool>("receive");
+    QTest::newRow("receive") << true;
+    QTest::newRow("send") << false;
+}
+
+void TestCanDmxTables::frameTablesEditCheckAndSave()
+{
+    QFETCH(bool, receive);
+    const FrameWindow& fw = receive ? kReceive : kSend;
+    const int first = receive ? 1900 : 2100;
+    FamilyProject f;
+    auto* w = f.open(fw.window);
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(w->size(), QSize(759, 337));
+    QCOMPARE(w->windowTitle(), receive ? QStringLiteral("Receive CAN Frames") : QStringLiteral("Send CAN Frames"));
+    QCOMPARE(control<QLabel>(w, "L_SW_Desc")->text(), w->windowTitle());
+    // Four buttons, no copy and paste.
+    QCOMPARE(buttons(w), (QStringList{"Btn_OK=OK", "Btn_Cancel=Cancel", "Btn_DelRow=Delete Row", "Btn_InsRow=Insert Row"}));
+    auto* sga = control<RuleTableView>(w, "sga");
+    QCOMPARE(headers(sga), fw.titles);
+    QCOMPARE(widths(sga), fw.widths);
+    QCOMPARE(sga->model()->rowCount(), 500);
+    QCOMPARE(sga->model()->index(499, 0).data().toInt(), 500);
+
+    // Row 1 at the 2.0A bound, row 2 one past it.
+    type(sga, 0, "Cob_Id", "0x7FF");
+    QCOMPARE(choose(sga, 0, "Type", "2.0A (11 bits)"), (QStringList{"2.0A (11 bits)", "2.0B (29 bits)"}));
+    type(sga, 0, "Dimension", QString::number(fw.min_dimension));
+    type(sga, 0, receive ? "TimeOut" : "Timer_Send", "10000000");
+    if (!receive)
+        QCOMPARE(choose(sga, 0, "Send_Type", "On Timer"), (QStringList{"On Data Change", "On Timer"}));
+    type(sga, 0, "Mnemonic", "Motor <A>");
+    type(sga, 1, "Cob_Id", "2048");
+    choose(sga, 1, "Type", "2.0A (11 bits)");
+    type(sga, 1, "Dimension", "8");
+    type(sga, 1, receive ? "TimeOut" : "Timer_Send", "0");
+    sga->go_to(4);
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error row 2!! CAN Cob-Id must be between 0x000 and 0x7FF"});
+    QCOMPARE(sga->current_row(), 1);
+    QVERIFY(w->isVisible());
+    QVERIFY(!f.exists(fw.file));
+    // The same number as a 2.0B frame; one under the Dimension's lower bound fails.
+    choose(sga, 1, "Type", "2.0B (29 bits)");
+    type(sga, 1, "Dimension", QString::number(fw.min_dimension - 1));
+    f.prompt.shown.clear();
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{receive ? "e: Error row 2!! CAN Dimension must be between 1 and 8"
+                                                                : "e: Error row 2!! CAN Dimension must be between 0 and 8"});
+    type(sga, 1, "Dimension", "8");
+
+    // Insert and delete: the delete question with the row number.
+    sga->go_to(1);
+    press(w, "Btn_InsRow");
+    QCOMPARE(cell(w, 0, 1, "Cob_Id"), QString());
+    QCOMPARE(cell(w, 0, 2, "Cob_Id"), QStringLiteral("2048"));
+    f.prompt.shown.clear();
+    f.prompt.answers = {true};
+    press(w, "Btn_DelRow");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{"q: Are you sure to delete the Row number 2"});
+    QCOMPARE(f.app.text(first + (receive ? 18 : 19)), std::string("Are you sure to delete the Row number "));
+    QCOMPARE(cell(w, 0, 1, "Cob_Id"), QStringLiteral("2048"));
+
+    f.prompt.shown.clear();
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QVERIFY(!w->isVisible());
+    const QString rows = receive
+        ? QStringLiteral(R"x(<row Cob_Id="0x7FF" Type="2.0A (11 bits)" Dimension="1" TimeOut="10000000" )x"
+                         R"x(Mnemonic="Motor &lt;A>"/><row Cob_Id="2048" Type="2.0B (29 bits)" Dimension="8" )x"
+                         R"(TimeOut="0" Mnemonic=""/>)")
+        : QStringLiteral(R"x(<row Cob_Id="0x7FF" Type="2.0A (11 bits)" Dimension="0" Send_Type="On Timer" )x"
+                         R"x(Timer_Send="10000000" Mnemonic="Motor &lt;A>"/><row Cob_Id="2048" Type="2.0B (29 bits)" )x"
+                         R"(Dimension="8" Send_Type="" Timer_Send="0" Mnemonic=""/>)");
+    QCOMPARE(f.read(fw.file), QStringLiteral("<%1><%2>%3</%2></%1><!--SW_VERSION = 1.100-->")
+                                  .arg(QLatin1String(fw.root), QLatin1String(fw.section), rows));
+
+    // Opened again from its button, it shows what was saved.
+    const char* button = receive ? "Btn_CAN_Rec_Frame" : "Btn_CAN_Send_Frame";
+    QVERIFY(f.main->findChild<QPushButton*>(button)->isEnabled());
+    QString opened_with;
+    QTimer::singleShot(0, [&] {
+        opened_with = cell(w, 0, 1, "Cob_Id");
+        w->reject();
+    });
+    f.main->Btn_Click(f.main->findChild<QPushButton*>(button));
+    QCOMPARE(opened_with, QStringLiteral("2048"));
+}
+
+void TestCanDmxTables::aFullFrameTableIsCheckedThroughItsLastRow()
+{
+    FamilyProject f;
+    f.write("Receive_Frame.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>" + frame_rows(499, R"(TimeOut="5")")
+            + R"x(<row Cob_Id="500" Type="2.0A (11 bits)" Dimension="8" TimeOut="10000001"/>)x"
+            + "</Receive_Frames></PROFINET_to_Receive_CAN>");
+    auto* w = f.open("TFCAN_Rec_Frames");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error row 500!! TimeOut must be between 0 and 10000000 ms"});
+    QCOMPARE(w->grid(0)->current_row(), 499);
+    QVERIFY(w->isVisible());
+}
+
+void TestCanDmxTables::byteMapLayoutAndItsFrames()
+{
+    FamilyProject f;
+    f.write("Receive_Frame.xml", frames(true, {{"0x181", "3"}, {"$2A0", "8"}}));
+    f.write("Receive_Info.xml", "<Receive_Frames_Info>" + info_row({0, 1, 2, 3, 4, 5, 6, 7})
+            + info_row({8, 9, 10, 11, 12, 13, 14, 15}) + "</Receive_Frames_Info>");
+    auto* w = f.open<TFByteMapEditor>("TF_Rec_Info");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(w->size(), QSize(654, 508));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Receive CAN Frames Info"));
+    QCOMPARE(control<QLabel>(w, "L_SW_Desc")->text(), QStringLiteral("Receive CAN Frames Info"));
+    QCOMPARE(control<QLabel>(w, "ST_Title_Cob")->pos(), QPoint(16, 70));
+    QCOMPARE(control<QLabel>(w, "ST_Title_Cob")->text(), QStringLiteral("COB ID"));
+    QCOMPARE(control<QLabel>(w, "ST_Title_Bytes")->pos(), QPoint(192, 70));
+    QCOMPARE(control<QLabel>(w, "ST_Title_Bytes")->text(), QStringLiteral("Bytes"));
+    QCOMPARE(control(w, "ListBox1")->geometry(), QRect(8, 88, 169, 377));
+    for (int k = 1; k <= 8; ++k) {
+        const QString n = QString::number(k);
+        QCOMPARE(control(w, qPrintable("Panel" + n))->geometry(), QRect(184, 88 + 48 * (k - 1), 457, 41));
+        QCOMPARE(control<QLabel>(w, qPrintable("L_Byte" + n))->pos(), QPoint(16, 16));
+        QCOMPARE(control<QLabel>(w, qPrintable("L_Byte" + n))->text(), "Byte " + n + " of frame CAN go to byte");
+        QCOMPARE(edit(w, k)->geometry(), QRect(208, 13, 57, 19));
+        QCOMPARE(control<QLabel>(w, qPrintable("L_Of_EtherNetIP" + n))->pos(), QPoint(272, 16));
+        QCOMPARE(control<QLabel>(w, qPrintable("L_Of_EtherNetIP" + n))->text(), QStringLiteral("of EtherNet/IP"));
+        QCOMPARE(control<QLabel>(w, qPrintable("L_Not_In_Use" + n))->pos(), QPoint(376, 16));
+        QCOMPARE(control<QLabel>(w, qPrintable("L_Not_In_Use" + n))->text(), QStringLiteral("Not in use"));
+        // Each text ends before the next control of its row begins.
+        QVERIFY(control(w, qPrintable("L_Byte" + n))->geometry().right() < edit(w, k)->x());
+        QVERIFY(control(w, qPrintable("L_Of_EtherNetIP" + n))->geometry().right()
+            < control(w, qPrintable("L_Not_In_Use" + n))->x());
+    }
+    QCOMPARE(control(w, "Btn_OK")->mapTo(w, QPoint(0, 0)), QPoint(16, 508 - 40 + 6));
+    QCOMPARE(control(w, "Btn_Cancel")->geometry(), QRect(134, 6, 110, 28));
+
+    // The frames by Cob-ID, the first shown: bytes beyond its Dimension not in use.
+    QCOMPARE(listed(w), (QStringList{"0x181", "$2A0"}));
+    QCOMPARE(control<QListWidget>(w, "ListBox1")->currentRow(), 0);
+    QCOMPARE(panels(w), (QStringList{"0", "1", "2", "(none)", "(none)", "(none)", "(none)", "(none)"}));
+    control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+    QCOMPARE(w->shown_frame(), 1);
+    QCOMPARE(panels(w), (QStringList{"8", "9", "10", "11", "12", "13", "14", "15"}));
+
+    // Opened from the main window's button; the send map likewise.
+    w->hide();
+    for (const auto& [button, form] : {std::pair{"Btn_CAN_Rec_Info", "F_Rec_Info"}, {"Btn_CAN_Send_Info", "F_Sen_Info"}}) {
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            QWidget* m = QApplication::activeModalWidget();
+            opened = m ? m->objectName() : QString();
+            if (m)
+                qobject_cast<QDialog*>(m)->reject();
+        });
+        f.main->Btn_Click(f.main->findChild<QPushButton*>(button));
+        QCOMPARE(opened, QString::fromLatin1(form));
+    }
+    QCOMPARE(f.window<TFByteMapEditor>("TF_Sen_Info")->windowTitle(), QStringLiteral("Send CAN Frames Info"));
+
+    // Without frames the list is empty and every panel disabled.
+    f.write("Receive_Frame.xml", frames(true, {}));
+    std::filesystem::remove(f.home / "PROJECTS/Plant/Receive_Info.xml");
+    w = f.open<TFByteMapEditor>("TF_Rec_Info");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(listed(w), QStringList{});
+    QCOMPARE(w->shown_frame(), -1);
+    for (int k = 1; k <= 8; ++k)
+        QVERIFY(!control(w, qPrintable(QStringLiteral("Panel%1").arg(k)))->isEnabled());
+}
+
+void TestCanDmxTables::byteMapStoresOrRefusesWhatIsTyped()
+{
+    for (const bool receive : {true, false}) {
+        FamilyProject f;
+        const char* window = receive ? "TF_Rec_Info" : "TF_Sen_Info";
+        f.write("ParGen.xml", receive ? "<Par_Gen><Eth_NumByte_IN>496</Eth_NumByte_IN></Par_Gen>"
+                                      : "<Par_Gen><Eth_NumByte_OUT>496</Eth_NumByte_OUT></Par_Gen>");
+        f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml", frames(receive, {{"0x100", "3"}, {"0x200", "2"}}));
+        auto* w = open_active(f, window);
+        QCOMPARE(w->map().Num_Byte_Max(), 496);
+        QCOMPARE(panels(w), (QStringList{"none", "none", "none", "(none)", "(none)", "(none)", "(none)", "(none)"}));
+
+        enter_position(w, 1, "495");
+        enter_position(w, 2, " 17 ");
+        enter_position(w, 3, "7");
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+        QCOMPARE(panels(w), (QStringList{"495", "17", "7", "(none)", "(none)", "(none)", "(none)", "(none)"}));
+        enter_position(w, 3, "NONE");
+        QCOMPARE(w->map().position(0, 3), 65535);
+        QCOMPARE(edit(w, 3)->text(), QStringLiteral("none"));
+        enter_position(w, 3, "");
+        QCOMPARE(w->map().position(0, 3), 65535);
+
+        // One past the data: refused with the byte's own message, the focus back in its box,
+        // nothing stored; the list keeps the frame while the box holds the refused text.
+        enter_position(w, 2, "496");
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error Byte 2!! Value have to be between 0 to 495 or none"});
+        QCOMPARE(f.app.text(receive ? 2017 : 2217), std::string("Error Byte 2!! Value have to be between 0 to "));
+        QCOMPARE(QApplication::focusWidget(), edit(w, 2));
+        QCOMPARE(w->map().position(0, 2), 17);
+        QCOMPARE(edit(w, 2)->text(), QStringLiteral("496"));
+        control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+        QCOMPARE(w->shown_frame(), 0);
+        QCOMPARE(control<QListWidget>(w, "ListBox1")->currentRow(), 0);
+        QCOMPARE(edit(w, 2)->text(), QStringLiteral("496"));
+        // OK by the keyboard takes the box first and refuses again; nothing is written.
+        f.prompt.shown.clear();
+        w->Btn_OKClick();
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error Byte 2!! Value have to be between 0 to 495 or none"});
+        QVERIFY(w->isVisible());
+        QVERIFY(!f.exists(receive ? "Receive_Info.xml" : "Send_Info.xml"));
+
+        // Put right, the next frame can be shown; Enter in a box takes its position.
+        f.prompt.shown.clear();
+        enter_position(w, 2, "18");
+        control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+        QCOMPARE(panels(w), (QStringList{"none", "none", "(none)", "(none)", "(none)", "(none)", "(none)", "(none)"}));
+        edit(w, 1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit(w, 1), "0x1F");
+        QTest::keyClick(edit(w, 1), Qt::Key_Return);
+        QCOMPARE(edit(w, 1)->text(), QStringLiteral("31"));
+        QVERIFY2(w->isVisible(), "Enter in a box does not close the window");
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+
+        press(w, "Btn_OK");
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+        QVERIFY(!w->isVisible());
+        const std::string root = receive ? "Receive_Frames_Info" : "Send_Frames_Info";
+        QCOMPARE(f.read(receive ? "Receive_Info.xml" : "Send_Info.xml"),
+            QString::fromStdString("<" + root + ">"
+                + R"(<row B1="495" B2="18" B3="65535" B4="65535" B5="65535" B6="65535" B7="65535" B8="65535"/>)"
+                + R"(<row B1="31" B2="65535" B3="65535" B4="65535" B5="65535" B6="65535" B7="65535" B8="65535"/>)"
+                + "</" + root + "><!--SW_VERSION = 1.100-->"));
+    }
+}
+
+// The user's hands: the message box of a refusal is modal, and the focus comes and goes with it.
+void TestCanDmxTables::aRefusalInARealMessageBoxKeepsTheFrameAndTheFocus()
+{
+    FamilyProject f;
+    f.write("Receive_Frame.xml", frames(true, {{"0x100", "8"}, {"0x200", "8"}}));
+    QtPrompt boxes(f.app);
+    Services services{{boxes, f.launcher, f.pinger, f.http, f.clock, f.wall_clock, f.normalizer, f.udp}, f.app};
+    TF_Rec_Info w(services, f.main.get());
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // Every message box is read and closed as it comes.
+    QStringList shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    // Until the boxes are gone and the window has the focus back; this platform has no window
+    // manager to give it back.
+    const auto settle = [&w] {
+        QTest::qWait(200);
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    };
+
+    edit(&w, 2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit(&w, 2), "999");
+    QTest::keyClick(edit(&w, 2), Qt::Key_Tab);
+    QVERIFY(settle());
+    QCOMPARE(shown, QStringList{"Error Byte 2!! Value have to be between 0 to 495 or none"});
+    QCOMPARE(QApplication::focusWidget(), edit(&w, 2));
+
+    // A click on another frame leaves the box first: refused again, and the frame stays.
+    auto* list = control<QListWidget>(&w, "ListBox1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QVERIFY(settle());
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(w.shown_frame(), 0);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(edit(&w, 2)->text(), QStringLiteral("999"));
+    QCOMPARE(QApplication::focusWidget(), edit(&w, 2));
+
+    // A click on OK: said once, nothing written.
+    QTest::mouseClick(control<QPushButton>(&w, "Btn_OK"), Qt::LeftButton);
+    QVERIFY(settle());
+    QCOMPARE(shown.size(), 3);
+    QVERIFY(w.isVisible());
+    QVERIFY(!f.exists("Receive_Info.xml"));
+    QCOMPARE(QApplication::focusWidget(), edit(&w, 2));
+    // Put right, the click shows the frame.
+    edit(&w, 2)->selectAll();
+    QTest::keyClicks(edit(&w, 2), "4");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QVERIFY(settle());
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(w.shown_frame(), 1);
+    QCOMPARE(w.map().position(0, 2), 4);
+    closer.stop();
+    w.hide();
+}
+
+void TestCanDmxTables::receiveMapRefusesABytePositionUsedTwice()
+{
+    FamilyProject f;
+    f.write("Receive_Frame.xml", frames(true, {{"0x181", "8"}, {"0x281", "4"}, {"0x381", "8"}}));
+    f.write("Receive_Info.xml", "<Receive_Frames_Info>" + info_row({10, 11, 65535, 65535, 65535, 65535, 65535, 65535})
+            + info_row({20, 21, 22, 23, 65535, 65535, 65535, 65535})
+            + info_row({30, 65535, 65535, 65535, 65535, 65535, 65535, 65535}) + "</Receive_Frames_Info>");
+    const QString before = f.read("Receive_Info.xml");
+    auto* w = open_active(f, "TF_Rec_Info");
+    control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+    enter_position(w, 3, "10");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    control<QListWidget>(w, "ListBox1")->setCurrentRow(2);
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt),
+        std::vector<std::string>{"e: Error!! The Byte 10 is used in COB ID 0x281 in Byte 3 and in COB ID 0x181 in Byte 1"});
+    // The frame and byte the message names are shown, and nothing is written.
+    QCOMPARE(w->shown_frame(), 1);
+    QCOMPARE(control<QListWidget>(w, "ListBox1")->currentRow(), 1);
+    QCOMPARE(QApplication::focusWidget(), edit(w, 3));
+    QVERIFY(w->isVisible());
+    QCOMPARE(f.read("Receive_Info.xml"), before);
+}
+
+void TestCanDmxTables::sendMapSavesSharedPositions()
+{
+    FamilyProject f;
+    f.write("Send_Frame.xml", frames(false, {{"0x181", "8"}, {"0x281", "4"}}));
+    f.write("Send_Info.xml", "<Send_Frames_Info>" + info_row({10, 11, 65535, 65535, 65535, 65535, 65535, 65535})
+            + info_row({20, 21, 10, 23, 65535, 65535, 65535, 65535}) + "</Send_Frames_Info>");
+    auto* w = f.open<TFByteMapEditor>("TF_Sen_Info");
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QVERIFY(!w->isVisible());
+    QVERIFY(f.read("Send_Info.xml").contains(R"(<row B1="20" B2="21" B3="10" B4="23" B5="65535")"));
+}
+
+void TestCanDmxTables::byteMapSaysWhatItCouldNotPair()
+{
+    FamilyProject f;
+    // Three info rows for two frames: said at the opening, never silently paired.
+    f.write("Receive_Frame.xml", frames(true, {{"0x181", "2"}, {"0x182", "x"}}));
+    f.write("Receive_Info.xml", "<Receive_Frames_Info>" + info_row({1, 2}) + info_row({3, 4}) + info_row({5, 6})
+            + "</Receive_Frames_Info>");
+    f.write("ParGen.xml", "<Par_Gen>");
+    auto* w = f.open<TFByteMapEditor>("TF_Rec_Info");
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    const std::string& said = f.prompt.shown[0].text;
+    QCOMPARE(f.prompt.shown[0].kind, 'e');
+    QVERIFY2(said.starts_with("The communication settings cannot be read ("), said.c_str());
+    QVERIFY2(said.ends_with(
+                 "): the positions are limited by the default byte counts.\n\n"
+                 "Receive_Info.xml holds 3 rows, but Receive_Frame.xml holds 2 frames. The rows belong to the frames "
+                 "by position: check every frame's bytes before saving. Frames without a row start with no positions, "
+                 "and rows after the last frame will be dropped at the next save.\n\n"
+                 "Frame 2 (COB ID 0x182): the Dimension x is not a number from 0 to 8; it is taken as 8, so all eight "
+                 "bytes are shown."),
+        said.c_str());
+    QCOMPARE(w->map().Num_Byte_Max(), 496);
+    QCOMPARE(listed(w), (QStringList{"0x181", "0x182"}));
+    control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+    QCOMPARE(panels(w), (QStringList{"3", "4", "none", "none", "none", "none", "none", "none"}));
+    QCOMPARE(w->load_messages().size(), size_t(3));
+
+    // A frame document that cannot be read: no frame, and the map says what a save would do.
+    w->hide();
+    f.write("Send_Frame.xml", "<PROFINET_to_Send_CAN><Send_Frames>");
+    f.write("ParGen.xml", "<Par_Gen/>");
+    w = f.open<TFByteMapEditor>("TF_Sen_Info");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Send_Frame.xml cannot be read, so no frame is known and the "
+                                                       "map shows none. Saving now would replace Send_Info.xml with an "
+                                                       "empty map."});
+    QCOMPARE(listed(w), QStringList{});
+}
+
+void TestCanDmxTables::dmxChannelsDefaultsCheckAndSave()
+{
+    FamilyProject f;
+    auto* w = f.open("TFDMXDefVal");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(w->size(), QSize(475, 337));
+    QCOMPARE(w->windowTitle(), QStringLiteral("DMX Default Value"));
+    QCOMPARE(buttons(w), (QStringList{"Btn_OK=OK", "Btn_Cancel=Cancel"}));
+    auto* grid = control<RuleTableView>(w, "ACG_DMX_Def_Val");
+    QCOMPARE(headers(grid), (QStringList{"Channel", "Default Value", "Mnemonic"}));
+    QCOMPARE(widths(grid), (std::vector<int>{100, 100, 250}));
+    QCOMPARE(grid->model()->rowCount(), 512);
+    QCOMPARE(grid->model()->index(511, 0).data().toInt(), 512);
+    QCOMPARE(cell(w, 0, 299, "Default_Value"), QStringLiteral("0"));
+
+    // Channel 300 at 256, then blank: the same message; at 255 it passes.
+    for (const QString& value : {QStringLiteral("256"), QString()}) {
+        type(grid, 299, "Default_Value", value);
+        f.prompt.shown.clear();
+        press(w, "Btn_OK");
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error row 300!! Default Value must be between 0 and 255"});
+        QCOMPARE(grid->current_row(), 299);
+        QVERIFY(!f.exists("DMX.xml"));
+    }
+    type(grid, 299, "Default_Value", "255");
+    type(grid, 0, "Mnemonic", "Dimmer 1");
+    f.prompt.shown.clear();
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QVERIFY(!w->isVisible());
+    std::string rows = R"(<Row Default_Value="0" Mnemonic="Dimmer 1"/>)";
+    for (int channel = 2; channel <= 512; ++channel)
+        rows += channel == 300 ? R"(<Row Default_Value="255" Mnemonic=""/>)" : R"(<Row Default_Value="0" Mnemonic=""/>)";
+    QCOMPARE(f.read("DMX.xml"),
+        QString::fromStdString("<DMX_Default_Values>" + rows + "</DMX_Default_Values><!--SW_VERSION = 1.101-->"));
+}
+
+void TestCanDmxTables::dmxDocumentsOfOtherSizes()
+{
+    FamilyProject f;
+    const auto document = [](int n) {
+        std::string rows;
+        for (int i = 1; i <= n; ++i)
+            rows += i == 3 ? R"(<Row Mnemonic="no value"/>)"
+                           : R"(<Row Default_Value=")" + std::to_string(i % 256) + R"(" Mnemonic="ch)" + std::to_string(i)
+                    + R"("/>)";
+        return "<DMX_Default_Values>" + rows + "</DMX_Default_Values>";
+    };
+    f.write("DMX.xml", document(10));
+    auto* w = f.open("TFDMXDefVal");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(cell(w, 0, 9, "Default_Value"), QStringLiteral("10"));
+    QCOMPARE(cell(w, 0, 9, "Mnemonic"), QStringLiteral("ch10"));
+    QCOMPARE(cell(w, 0, 2, "Default_Value"), QStringLiteral("0"));
+    QCOMPARE(cell(w, 0, 10, "Default_Value"), QStringLiteral("0"));
+    QCOMPARE(cell(w, 0, 10, "Mnemonic"), QString());
+    w->hide();
+
+    f.write("DMX.xml", document(600));
+    w = f.open("TFDMXDefVal");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: DMX_Default_Values holds 600 rows, but the table takes only 512: the rows "
+                                                       "after row 512 were not loaded and will be dropped at the next "
+                                                       "save."});
+    QCOMPARE(cell(w, 0, 511, "Mnemonic"), QStringLiteral("ch512"));
+}
+
+void TestCanDmxTables::everyWindowFollowsALanguageChange()
+{
+    FamilyProject f;
+    // Two of the five already built, three not yet: each follows, and shows the texts when built.
+    f.open("TFCAN_Rec_Frames")->hide();
+    f.open<TFByteMapEditor>("TF_Sen_Info")->hide();
+    f.home.write("LANGUAGE/Test.lng", "\xEF\xBB\xBFSTR1900 = Trame CAN ricevute\r\nSTR1907 = Identificativo\r\n"
+                                      "STR2100 = Trame CAN inviate\r\nSTR1404 = Canale\r\nSTR2000 = Mappa ricevute\r\n"
+                                      "STR2015 = Non usato\r\nSTR2200 = Mappa inviate\r\nSTR2206 = Primo byte\r\n");
+    QCOMPARE(f.app.preview_language("Test"), std::string("Test"));
+    f.main->Change_Language();
+
+    const std::pair<const char*, const char*> titles[] = {{"TFCAN_Rec_Frames", "Trame CAN ricevute"},
+        {"TFCAN_Send_Frame", "Trame CAN inviate"}, {"TFDMXDefVal", "DMX Default Value"},
+        {"TF_Rec_Info", "Mappa ricevute"}, {"TF_Sen_Info", "Mappa inviate"}};
+    for (const auto& [window, title] : titles)
+        QCOMPARE(f.main->window(window)->windowTitle(), QString::fromUtf8(title));
+    auto* frames_window = f.open("TFCAN_Rec_Frames");
+    QCOMPARE(frames_window->grid(0)->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Identificativo"));
+    QCOMPARE(headers(f.open("TFDMXDefVal")->grid(0)).first(), QStringLiteral("Canale"));
+    auto* send_map = f.open<TFByteMapEditor>("TF_Sen_Info");
+    QCOMPARE(control<QLabel>(send_map, "L_Byte1")->text(), QStringLiteral("Primo byte"));
+    QCOMPARE(control<QLabel>(send_map, "L_SW_Desc")->text(), QStringLiteral("Send CAN Frames Info"));
+    auto* receive_map = f.open<TFByteMapEditor>("TF_Rec_Info");
+    QCOMPARE(control<QLabel>(receive_map, "L_Not_In_Use8")->text(), QStringLiteral("Non usato"));
+}
+
+QTEST_MAIN(TestCanDmxTables)
+#include "tst_can_dmx_tables.moc"
