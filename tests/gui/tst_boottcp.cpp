@@ -102,7 +102,11 @@ private slots:
     void missingFirmwareNoticeFollowsTheFirmwareBox();
     void messagesAreInTheChosenLanguage();
     void executeWritesTheJobAndRunsTheUpdater();
-    void executeWithNothingTickedStillRunsTheUpdater();
+    void executeWithNothingToWriteIsRefused_data();
+    void executeWithNothingToWriteIsRefused();
+    void executeTellsHowTheUpdaterEnded_data();
+    void executeTellsHowTheUpdaterEnded();
+    void missingFilesNoticeIsDecidedAgainOnActivationAndExecute();
     void executeReportsAMissingUpdater();
     void executeStopsWhenTheJobCannotBeWritten();
     void executeStopsWaitingAtTheLimit();
@@ -460,6 +464,23 @@ void TestBootTCP::messagesAreInTheChosenLanguage()
     QCOMPARE(f.errors(),
         std::vector<std::string>{"Aktualisierungsprogramm Ethernet_Update nicht gefunden; es wird in "
             + f.home.path().string() + " erwartet"});
+
+    f.prompt.shown.clear();
+    f.get<QCheckBox>("CB_Firmware")->setChecked(false);
+    f.get<QCheckBox>("CB_Conf")->setChecked(false);
+    f.w->LbButton4Click();
+    QCOMPARE(f.errors(), std::vector<std::string>{"Nichts zu schreiben: Firmware, Konfiguration oder beides "
+                                                  "auswählen. Das Aktualisierungsprogramm wurde nicht gestartet."});
+
+    f.prompt.shown.clear();
+    f.get<QCheckBox>("CB_Conf")->setChecked(true);
+    f.install_updater("echo fertig\nexit 2\n");
+    f.w->LbButton4Click();
+    const std::string log = (f.home / "Ethernet_Update.log").string();
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"Ethernet_Update wurde mit dem Exit-Code 2 beendet: Das Update ist fehlgeschlagen, "
+                                 "und das Gerät enthält möglicherweise nicht, was ausgewählt war.\n\n"
+                                 "Letzte Zeilen von " + log + ":\nfertig"});
 }
 
 void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()
@@ -483,17 +504,111 @@ void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()
     QCOMPARE(f.home.read("updater.log"), std::string("started 0\nstarted 0\n"));
 }
 
-void TestBootTCP::executeWithNothingTickedStillRunsTheUpdater()
+void TestBootTCP::executeWithNothingToWriteIsRefused_data()
 {
+    QTest::addColumn<bool>("read_firmware");
+    QTest::addColumn<bool>("read_config");
+    QTest::newRow("nothing ticked") << false << false;
+    QTest::newRow("only the read-backs") << true << true;
+}
+
+void TestBootTCP::executeWithNothingToWriteIsRefused()
+{
+    QFETCH(bool, read_firmware);
+    QFETCH(bool, read_config);
     Fixture f;
     QVERIFY(f.open_project());
     f.install_updater();
-    for (auto name : {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf"})
-        f.get<QCheckBox>(name)->setChecked(false);
+    f.get<QCheckBox>("CB_Firmware")->setChecked(false);
+    f.get<QCheckBox>("CB_Read_Firm")->setChecked(read_firmware);
+    f.get<QCheckBox>("CB_Conf")->setChecked(false);
+    f.get<QCheckBox>("CB_Read_Conf")->setChecked(read_config);
+    f.pinger.fallback = Reply::Answered;
+    f.w->show();
+    f.w->LbButton1Click();
+    f.w->LbButton2Click();
+    QTest::mouseClick(f.get<QPushButton>("Btn_Update"), Qt::LeftButton);
+    QCOMPARE(f.errors(), std::vector<std::string>{
+        "Nothing to write: tick Firmware, Configuration or both. The updater was not started."});
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QVERIFY(!std::filesystem::exists(f.home / "updater.log"));
+    QVERIFY(!std::filesystem::exists(f.home / "Ethernet_Update.xml"));
+    QVERIFY(f.get<QPushButton>("Btn_Update")->isVisible());
+
+    // Ticking one is enough.
+    f.get<QCheckBox>("CB_Conf")->setChecked(true);
+    f.prompt.shown.clear();
     f.w->LbButton4Click();
-    QVERIFY(f.errors().empty());
     QCOMPARE(f.home.read("updater.log"), std::string("started 0\n"));
-    QVERIFY(f.home.read("Ethernet_Update.xml").find("<Operations />") != std::string::npos);
+    QVERIFY(f.errors().empty());
+}
+
+void TestBootTCP::executeTellsHowTheUpdaterEnded_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<QString>("first_line");
+    QTest::addColumn<QStringList>("last_lines");
+    QTest::newRow("ended with 0") << "echo connecting\necho 'writing 100%'\necho done\nexit 0\n" << 'i'
+                                  << "Ethernet_Update ended with exit code 0: the update succeeded."
+                                  << QStringList{"connecting", "writing 100%", "done"};
+    // What the updater says on standard error reaches the box as well.
+    QTest::newRow("ended with 3") << "echo connecting\necho 'error: device refused the image' >&2\nexit 3\n"
+                                  << 'e'
+                                  << "Ethernet_Update ended with exit code 3: the update failed, and the device "
+                                     "may not hold what was ticked."
+                                  << QStringList{"connecting", "error: device refused the image"};
+}
+
+// Run without a window of its own, the updater's outcome and its last words are shown in a box.
+void TestBootTCP::executeTellsHowTheUpdaterEnded()
+{
+    QFETCH(QString, body);
+    QFETCH(char, kind);
+    QFETCH(QString, first_line);
+    QFETCH(QStringList, last_lines);
+    Fixture f;
+    QVERIFY(f.open_project());
+    f.install_updater(body.toStdString());
+    f.w->show();
+    f.w->LbButton4Click();
+    const QString log = QString::fromStdString((f.home / "Ethernet_Update.log").string());
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    QCOMPARE(f.prompt.shown[0].kind, kind);
+    const QStringList expected = QStringList{first_line, QString(), "Last lines of " + log + ":"} + last_lines;
+    QCOMPARE(QString::fromStdString(f.prompt.shown[0].text).split(QLatin1Char('\n')), expected);
+}
+
+void TestBootTCP::missingFilesNoticeIsDecidedAgainOnActivationAndExecute()
+{
+    Fixture f;
+    QVERIFY(f.open_project());
+    f.pinger.fallback = Reply::Answered;
+    f.w->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.w));
+    auto* notice = f.get<QLabel>("L_Missing_Files");
+    QVERIFY(notice->isVisible());
+
+    // Put in place while another window was in front: back in this one, the notice is gone.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    f.install_updater();
+    f.home.write("MASTER/Sim4821.sim", "firmware");
+    f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w));
+    QVERIFY(!notice->isVisible());
+
+    // Taken away while the window stayed in front: Execute finds out before the updater runs.
+    f.w->LbButton1Click();
+    f.w->LbButton2Click();
+    std::filesystem::remove(f.home / "MASTER/Sim4821.sim");
+    QVERIFY(!notice->isVisible());
+    QTest::mouseClick(f.get<QPushButton>("Btn_Update"), Qt::LeftButton);
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->toolTip().startsWith(QStringLiteral("Firmware file Sim4821.sim not found")),
+        qPrintable(notice->toolTip()));
 }
 
 void TestBootTCP::executeReportsAMissingUpdater()
@@ -538,7 +653,11 @@ void TestBootTCP::executeStopsWaitingAtTheLimit()
     timer.start();
     f.w->LbButton4Click();
     QVERIFY(timer.elapsed() < 5000);
-    QVERIFY(f.errors().empty());
+    const std::string log = (f.home / "Ethernet_Update.log").string();
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"Ethernet_Update is still running after 1 s. No longer waiting for it, so how the "
+                                 "update ends is not known; it goes on writing into " + log + ".\n\n" + log
+            + " is empty: the updater wrote nothing."});
     QTRY_VERIFY(!f.home.read("updater.pid").empty());
     const int pid = std::stoi(f.home.read("updater.pid"));
     // Left running by the window; the test ends it.

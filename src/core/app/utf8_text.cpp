@@ -4,10 +4,7 @@
 
 namespace trelmar {
 
-namespace {
-
-// Length of the well-formed sequence at the start of s and its code point; 0 when malformed.
-std::size_t sequence_at(std::string_view s, char32_t& c)
+std::size_t utf8_sequence_at(std::string_view s, char32_t& c)
 {
     const auto b = static_cast<unsigned char>(s[0]);
     std::size_t n;
@@ -39,6 +36,8 @@ std::size_t sequence_at(std::string_view s, char32_t& c)
     return n;
 }
 
+namespace {
+
 void append_hex(std::string& out, const char* prefix, std::uint32_t value, int digits)
 {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -53,7 +52,7 @@ bool is_valid_utf8(std::string_view s)
 {
     while (!s.empty()) {
         char32_t c;
-        const auto n = sequence_at(s, c);
+        const auto n = utf8_sequence_at(s, c);
         if (n == 0)
             return false;
         s.remove_prefix(n);
@@ -67,7 +66,7 @@ std::string escape_for_listing(std::string_view name)
     out.reserve(name.size());
     while (!name.empty()) {
         char32_t c = 0;
-        const auto n = sequence_at(name, c);
+        const auto n = utf8_sequence_at(name, c);
         if (n == 0) {
             append_hex(out, "\\x", static_cast<unsigned char>(name[0]), 2);
             name.remove_prefix(1);

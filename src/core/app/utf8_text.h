@@ -9,6 +9,10 @@ namespace trelmar {
 // Strict: no overlong forms, no surrogates, nothing above U+10FFFF, no cut-off sequence.
 bool is_valid_utf8(std::string_view s);
 
+// Length of the well-formed sequence at the start of s (not empty) and its code point in c; 0
+// when the sequence is malformed.
+std::size_t utf8_sequence_at(std::string_view s, char32_t& c);
+
 // The name as one line of a listing that scripts read: a control character (U+0000-U+001F,
 // U+007F-U+009F), a backslash and every byte outside valid UTF-8 become an escape (\n, \r, \t,
 // \\, \u0085, \xff ...), so no name can break a line or reach a terminal as a command. Every

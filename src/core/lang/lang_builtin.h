@@ -43,6 +43,14 @@ inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, up
 inline constexpr int kTextUpdaterNotStarted = 1718; // Update Device: the system refused to start it
 inline constexpr int kTextChecking = 1719;          // Update Device: while the echo check runs
 inline constexpr int kTextMissingFiles = 1720;      // Update Device: the notice, its details on a click
+// Update Device: the box after the updater's run; %1 the updater's name, then as the comment says.
+inline constexpr int kTextUpdaterSucceeded = 1721;
+inline constexpr int kTextUpdaterFailed = 1722;       // exit code
+inline constexpr int kTextUpdaterStillRunning = 1723; // seconds waited, the log
+inline constexpr int kTextUpdaterLogTail = 1724;      // the log (%1 here), its lines below
+inline constexpr int kTextUpdaterLogEmpty = 1725;     // the log (%1 here)
+inline constexpr int kTextUpdaterLogUnreadable = 1726; // the log and why
+inline constexpr int kTextNoOperation = 1727;         // Update Device: Execute with neither operation ticked
 // Rule tables: loading and CSV import (the free slots after the row clipboard's texts); the
 // comment names what %1, %2, %3 take.
 inline constexpr int kTextTableLoadStopped = 1803;  // row, table, attribute

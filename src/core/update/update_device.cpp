@@ -2,6 +2,10 @@
 
 #include "core/update/bank_image.h"
 #include "core/update/update_files.h"
+#include "core/update/updater_log.h"
+
+#include "core/lang/lang_builtin.h"
+#include "core/lang/lang_table.h"
 
 namespace trelmar {
 
@@ -56,6 +60,54 @@ UpdaterRun UpdateDevice::execute(const JobOptions& options, std::chrono::millise
         break;
     }
     return run;
+}
+
+UpdaterReport UpdateDevice::report(const UpdaterRun& run, std::chrono::milliseconds limit) const
+{
+    const auto& lang = m_services.app.lang;
+    const auto& ws = m_services.app.ws;
+    const std::string name = updater_path(ws).filename().string();
+    const std::string log = std::filesystem::path(updater_log_path(ws)).make_preferred().string();
+    UpdaterReport report;
+    if (run.outcome == UpdaterRun::Outcome::StillRunning) {
+        const auto seconds = (limit.count() + 999) / 1000;
+        report.text = fill_in(lang[kTextUpdaterStillRunning], {name, std::to_string(seconds), log});
+    } else if (run.exit_code == 0) {
+        report.succeeded = true;
+        report.text = fill_in(lang[kTextUpdaterSucceeded], {name});
+    } else {
+        report.text = fill_in(lang[kTextUpdaterFailed], {name, std::to_string(run.exit_code)});
+    }
+
+    std::vector<std::string> lines;
+    std::string error;
+    report.text += "\n\n";
+    switch (read_log_tail(updater_log_path(ws), kLogTailLines, lines, error)) {
+    case LogTailRead::Missing:
+        report.text += fill_in(lang[kTextUpdaterLogUnreadable], {log + ": not found"});
+        break;
+    case LogTailRead::Refused:
+        report.text += fill_in(lang[kTextUpdaterLogUnreadable], {error});
+        break;
+    case LogTailRead::Read:
+        if (lines.empty()) {
+            report.text += fill_in(lang[kTextUpdaterLogEmpty], {log});
+            break;
+        }
+        report.text += fill_in(lang[kTextUpdaterLogTail], {log});
+        for (const auto& line : lines)
+            report.text += "\n" + line;
+        break;
+    }
+    return report;
+}
+
+std::string UpdateDevice::nothing_to_write(const JobOptions& options) const
+{
+    if (options.firmware || options.config)
+        return {};
+    const auto& lang = m_services.app.lang;
+    return fill_in(lang[kTextNoOperation], {lang[1707], lang[1709]});
 }
 
 } // namespace trelmar

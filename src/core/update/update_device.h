@@ -23,6 +23,13 @@ struct UpdaterRun
     std::string message;
 };
 
+// What to tell the user after an updater that started: how it ended, then its last lines.
+struct UpdaterReport
+{
+    bool succeeded = false;
+    std::string text;
+};
+
 class UpdateDevice
 {
 public:
@@ -41,6 +48,11 @@ public:
     // while it waits.
     UpdaterRun execute(const JobOptions& options, std::chrono::milliseconds limit,
         const ProcessLauncher::Tick& tick = {}) const;
+    // For a run that started (Finished or StillRunning); limit as given to execute.
+    UpdaterReport report(const UpdaterRun& run, std::chrono::milliseconds limit) const;
+    // Execute's check before anything is written: the failing text (language text 1727
+    // filled in), empty when the job holds an operation. The read-backs alone are none.
+    std::string nothing_to_write(const JobOptions& options) const;
 
 private:
     Services& m_services;

@@ -196,6 +196,14 @@ void TFBootTCP::show_missing_files()
     L_Missing_Files->setVisible(!lines.isEmpty());
 }
 
+void TFBootTCP::changeEvent(QEvent* event)
+{
+    // Back from the file manager, say, where the updater or the firmware was just put.
+    if (event->type() == QEvent::ActivationChange && built() && isActiveWindow())
+        show_missing_files();
+    TFForm::changeEvent(event);
+}
+
 bool TFBootTCP::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == L_Missing_Files && is_activation(event)) {
@@ -310,12 +318,26 @@ void TFBootTCP::LbButton2Click()
 void TFBootTCP::LbButton4Click()
 {
     ensure_built();
+    // Files may have been put in place, or taken away, since the notice was last decided.
+    show_missing_files();
     const JobOptions options{boxes(), CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
         CB_Read_Conf->isChecked()};
-    const auto run = UpdateDevice(m_services).execute(options, updater_limit);
-    // A job that was not written, or an updater that never began, must not pass in silence.
-    if (run.outcome == UpdaterRun::Outcome::JobNotWritten || run.outcome == UpdaterRun::Outcome::NotStarted)
+    const UpdateDevice update(m_services);
+    if (const auto refused = update.nothing_to_write(options); !refused.empty()) {
+        m_services.prompt.error(refused);
+        return;
+    }
+    const auto run = update.execute(options, updater_limit);
+    if (run.outcome == UpdaterRun::Outcome::JobNotWritten || run.outcome == UpdaterRun::Outcome::NotStarted) {
         m_services.prompt.error(run.message);
+        return;
+    }
+    // The updater runs without a window of its own here: this box is all the user learns of it.
+    const auto report = update.report(run, updater_limit);
+    if (report.succeeded)
+        m_services.prompt.info(report.text);
+    else
+        m_services.prompt.error(report.text);
 }
 
 } // namespace trelmar

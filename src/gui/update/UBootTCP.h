@@ -30,7 +30,7 @@ public:
     void LbButton1Click();
     // Btn_Next: on to the options page once the device has answered.
     void LbButton2Click();
-    // Btn_Update: job file, then the updater.
+    // Btn_Update: job file, then the updater, then how it ended.
     void LbButton4Click();
 
     // How long Execute waits for the updater.
@@ -46,6 +46,7 @@ public slots:
 protected:
     void build() override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

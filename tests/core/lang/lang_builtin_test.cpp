@@ -57,6 +57,13 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
         {1718, 1700, 1799, 1715},
         {1719, 1700, 1799, 1715},
         {1720, 1700, 1799, 1715},
+        {1721, 1700, 1799, 1715},
+        {1722, 1700, 1799, 1715},
+        {1723, 1700, 1799, 1715},
+        {1724, 1700, 1799, 1715},
+        {1725, 1700, 1799, 1715},
+        {1726, 1700, 1799, 1715},
+        {1727, 1700, 1799, 1715},
         // Rule tables, after the row clipboard's texts; 1803-1805 and 1817-1819 loading, 1806-1816
         // CSV import, 1820 its refusal of a document not read whole.
         {1803, 1800, 1899, 1802},

@@ -122,6 +122,79 @@ TEST_F(UpdateDeviceTest, ExecuteSaysWhyNothingRan)
     EXPECT_TRUE(launcher.started.empty());
 }
 
+TEST_F(UpdateDeviceTest, ReportSaysHowTheUpdaterEndedWithItsLastLines)
+{
+    const std::string name = "Ethernet_Update";
+    const std::string log = (home / "Ethernet_Update.log").string();
+    struct Case
+    {
+        const char* name;
+        UpdaterRun run;
+        std::chrono::milliseconds limit;
+        const char* written; // nullptr: no log at all
+        bool succeeded;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"ended with 0", {Outcome::Finished, 0, {}}, 150000ms, "connecting\nwriting\ndone\n", true,
+            name + " ended with exit code 0: the update succeeded.\n\nLast lines of " + log
+                + ":\nconnecting\nwriting\ndone"},
+        {"ended with another code", {Outcome::Finished, 3, {}}, 150000ms, "connecting\nerror: device refused\n", false,
+            name + " ended with exit code 3: the update failed, and the device may not hold what was ticked.\n\n"
+                + "Last lines of " + log + ":\nconnecting\nerror: device refused"},
+        {"killed", {Outcome::Finished, -1, {}}, 150000ms, "", false,
+            name + " ended with exit code -1: the update failed, and the device may not hold what was ticked.\n\n"
+                + log + " is empty: the updater wrote nothing."},
+        {"still running", {Outcome::StillRunning, -1, {}}, 150000ms, "writing 40%\n", false,
+            name + " is still running after 150 s. No longer waiting for it, so how the update ends is not known; "
+                + "it goes on writing into " + log + ".\n\nLast lines of " + log + ":\nwriting 40%"},
+        {"a limit of part of a second", {Outcome::StillRunning, -1, {}}, 300ms, "", false,
+            name + " is still running after 1 s. No longer waiting for it, so how the update ends is not known; "
+                + "it goes on writing into " + log + ".\n\n" + log + " is empty: the updater wrote nothing."},
+        {"the log gone", {Outcome::Finished, 0, {}}, 150000ms, nullptr, true,
+            name + " ended with exit code 0: the update succeeded.\n\nWhat the updater wrote cannot be shown: " + log
+                + ": not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(home / "Ethernet_Update.log");
+        if (c.written)
+            home.write("Ethernet_Update.log", c.written);
+        const auto report = update.report(c.run, c.limit);
+        EXPECT_EQ(report.succeeded, c.succeeded);
+        EXPECT_EQ(report.text, c.text);
+    }
+
+    std::filesystem::remove(home / "Ethernet_Update.log");
+    std::filesystem::create_symlink(home / "Trelmar.xml", home / "Ethernet_Update.log");
+    EXPECT_EQ(update.report({Outcome::Finished, 0, {}}, 150000ms).text,
+        name + " ended with exit code 0: the update succeeded.\n\nWhat the updater wrote cannot be shown: " + log
+            + ": is a link, not a file");
+}
+
+TEST_F(UpdateDeviceTest, NothingToWriteWithoutFirmwareOrConfiguration)
+{
+    const std::string refused = "Nothing to write: tick Firmware, Configuration or both. The updater was not started.";
+    struct Case
+    {
+        bool firmware, read_firmware, config, read_config;
+        std::string said;
+    };
+    const Case cases[] = {
+        {false, false, false, false, refused},
+        {false, true, false, true, refused}, // read-backs alone are no operation
+        {true, false, false, false, ""},
+        {false, false, true, false, ""},
+        {true, true, true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<bool>{c.firmware, c.read_firmware, c.config, c.read_config}));
+        EXPECT_EQ(update.nothing_to_write({{"10", "0", "0", "7"}, c.firmware, c.read_firmware, c.config, c.read_config}),
+            c.said);
+    }
+    EXPECT_TRUE(launcher.started.empty());
+}
+
 // A program folder given relative to the current one: the updater is still started by its
 // full path, and the job file it reads names full paths, as it runs in another folder.
 TEST(UpdateDeviceRelativeHome, UpdaterAndJobGetFullPaths)
