@@ -30,8 +30,8 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
     // The design's 851, the texts this system adds (61, 67-69, 550, 1716-1720), the table
     // machinery's own (1803-1820), the GSD file's and the CAN byte maps' (62, 2030-2033,
     // 2225-2228), the EDS file's (63-66), the family layout's (70, 71, 324) and the service
-    // functions' (1251-1255).
-    EXPECT_EQ(with_text, 851 + 10 + 18 + 9 + 4 + 3 + 5);
+    // functions' (1251-1257).
+    EXPECT_EQ(with_text, 851 + 10 + 18 + 9 + 4 + 3 + 7);
     EXPECT_EQ(t[1718], "The updater %1 could not be started: %2");
     EXPECT_EQ(t[-1], " ");
     EXPECT_EQ(t[2500], " ");
