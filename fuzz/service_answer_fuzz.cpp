@@ -32,6 +32,9 @@ void client_side(std::span<const std::uint8_t> d)
             fuzz::require(e->counters.size() == std::min((d.size() - 1) / 4, static_cast<size_t>(kPolls)),
                 "whole counters only, up to the last row");
             grids.apply(*e);
+        } else if (const auto* empty = std::get_if<EmptyAnswer>(&*answer)) {
+            fuzz::require(empty->code == d[0] && d.size() < (last_cmd == 2 ? 5u : 2u),
+                "an answer is empty only without what its code needs");
         } else {
             fuzz::require(last_cmd == 4 && d[0] == 0xB4 && d.size() >= 2, "the mode answers B4");
             fuzz::require(std::get<ModeAnswer>(*answer).enabled == (d[1] == 1), "only 1 is enabled");
@@ -50,7 +53,8 @@ void gateway_side(std::span<const std::uint8_t> d)
     if (reply.answer.empty())
         return;
     const int last_cmd = d[0] == ReadStatus ? 0 : d[0] == ReadErrors ? 2 : 4;
-    fuzz::require(parse_answer(last_cmd, reply.answer).has_value(), "the client takes every answer");
+    const auto answer = parse_answer(last_cmd, reply.answer);
+    fuzz::require(answer && !std::holds_alternative<EmptyAnswer>(*answer), "the client takes every answer");
     gateway.tick();
 }
 

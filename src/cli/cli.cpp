@@ -42,7 +42,7 @@ void usage(std::ostream& out)
            "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
            "--project NAME: acts on that project instead of the open one.\n"
            "--ip ADDRESS: the device's address; service also takes a host name, and uses UDP port 10000 at both ends.\n"
-           "--timeout SECONDS: how long a service read waits for the gateway's answer (default 3).\n"
+           "--timeout SECONDS: how long a service read waits for the gateway's answer, 1 to 3600 (default 3).\n"
            "--disable LIST: the polls write-status disables, such as 1,5-9; every other poll is enabled.\n"
            "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
            "--csv FILE: the CSV file to write instead of standard output.\n"

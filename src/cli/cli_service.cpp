@@ -22,6 +22,9 @@ constexpr const char* kUsage
       "COMMAND: read-status | write-status [--disable LIST] | read-errors | read-mode | write-mode on|off |\n"
       "         slave ID enable|disable | poll N enable|disable";
 
+// An hour: longer than any gateway takes, and far from where a wait in milliseconds overflows.
+constexpr long kMaxTimeout = 3600;
+
 // "1,5-9": polls 1 to 1024; false for anything else.
 bool parse_poll_list(const std::string& text, PollFlags& disabled)
 {
@@ -65,8 +68,9 @@ int cmd_service(Env& env)
             ip = a[++i];
         } else if (a[i] == "--timeout" && i + 1 < a.size()) {
             timeout_seconds = decimal_or(a[++i], -1);
-            if (timeout_seconds <= 0)
-                return env.fail("--timeout needs a whole number of seconds above 0: " + a[i]);
+            if (timeout_seconds < 1 || timeout_seconds > kMaxTimeout)
+                return env.fail("--timeout needs a whole number of seconds from 1 to " + std::to_string(kMaxTimeout)
+                    + ": " + a[i] + "\n" + kUsage);
         } else if (a[i] == "--disable" && i + 1 < a.size() && command == "write-status") {
             disable_list = a[++i];
         } else if (a[i].rfind("--", 0) == 0) {
@@ -111,6 +115,8 @@ int cmd_service(Env& env)
     if (const auto* status = std::get_if<StatusAnswer>(&*result.answer)) {
         for (size_t i = 0; i < status->disabled.size(); ++i)
             env.out << i + 1 << '\t' << (status->disabled[i] ? kDisable : kEnable) << '\n';
+        if (const auto partial = partial_status_message(*status))
+            env.err << render_message(env.app.lang, *partial) << '\n';
     } else if (const auto* errors = std::get_if<ErrorsAnswer>(&*result.answer)) {
         for (size_t i = 0; i < errors->counters.size(); ++i)
             env.out << i + 1 << '\t' << errors->counters[i] << '\n';

@@ -34,42 +34,61 @@ UdpEndpoint::Resolved resolved_from(const QHostInfo& info)
     return {{}, "the host has no IPv4 address"};
 }
 
+// Only this endpoint can send from its own address and port, which it holds alone: such a
+// datagram is a request it sent to this computer's own address.
+bool own(const QUdpSocket& socket, const QNetworkDatagram& d)
+{
+    return d.senderPort() == socket.localPort() && d.senderAddress().isEqual(socket.localAddress());
+}
+
+UdpEndpoint::Datagram datagram_of(const QNetworkDatagram& d)
+{
+    const QByteArray data = d.data();
+    return {dotted(d.senderAddress()), std::vector<std::uint8_t>(data.begin(), data.end()),
+        static_cast<std::uint16_t>(d.senderPort())};
+}
+
 } // namespace
 
 struct QtUdpEndpoint::Impl
 {
-    QHostAddress local;
     QUdpSocket socket;
     Receiver receiver;
     // Resolver answers are delivered only while this lives.
     QObject lookups;
 };
 
-QtUdpEndpoint::QtUdpEndpoint(std::string local_address)
+QtUdpEndpoint::QtUdpEndpoint()
     : m(std::make_unique<Impl>())
 {
-    m->local = local_address.empty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(qs(local_address));
     QObject::connect(&m->socket, &QUdpSocket::readyRead, &m->socket, [this] {
         // Without a receiver the datagrams wait for next_datagram.
         while (m->receiver && m->socket.state() == QAbstractSocket::BoundState && m->socket.hasPendingDatagrams()) {
             const QNetworkDatagram d = m->socket.receiveDatagram();
-            const QByteArray data = d.data();
+            if (own(m->socket, d))
+                continue;
             const Receiver receiver = m->receiver;
-            receiver({dotted(d.senderAddress()), std::vector<std::uint8_t>(data.begin(), data.end()),
-                static_cast<std::uint16_t>(d.senderPort())});
+            receiver(datagram_of(d));
         }
     });
 }
 
 QtUdpEndpoint::~QtUdpEndpoint() = default;
 
-UdpEndpoint::Opened QtUdpEndpoint::open(std::uint16_t port, std::string& error)
+UdpEndpoint::Opened QtUdpEndpoint::open(std::uint16_t port, const std::string& local_address, std::string& error)
 {
-    if (is_open())
-        return Opened::Yes;
-    // Shared as far as both sides allow it: a simulator bound to another local address can
-    // answer on the same port, while a program that holds the port alone is reported.
-    if (m->socket.bind(m->local, port, QAbstractSocket::ShareAddress))
+    const QHostAddress local
+        = local_address.empty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(qs(local_address));
+    if (local.protocol() != QAbstractSocket::IPv4Protocol) {
+        error = "not an IPv4 address";
+        return Opened::Failed;
+    }
+    if (is_open()) {
+        if (m->socket.localPort() == port && m->socket.localAddress().isEqual(local))
+            return Opened::Yes;
+        m->socket.abort();
+    }
+    if (m->socket.bind(local, port, QAbstractSocket::DontShareAddress))
         return Opened::Yes;
     error = m->socket.errorString().toStdString();
     const bool in_use = m->socket.error() == QAbstractSocket::AddressInUseError;
@@ -118,15 +137,28 @@ std::optional<UdpEndpoint::Datagram> QtUdpEndpoint::next_datagram(std::chrono::m
     while (is_open()) {
         if (m->socket.hasPendingDatagrams()) {
             const QNetworkDatagram d = m->socket.receiveDatagram();
-            const QByteArray data = d.data();
-            return Datagram{dotted(d.senderAddress()), std::vector<std::uint8_t>(data.begin(), data.end()),
-                static_cast<std::uint16_t>(d.senderPort())};
+            if (!own(m->socket, d))
+                return datagram_of(d);
+            continue;
         }
         const auto left = deadline.remainingTime();
         if (left <= 0 || !m->socket.waitForReadyRead(static_cast<int>(left)))
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+UdpEndpoint::Resolved QtUdpEndpoint::source_for(const std::string& address)
+{
+    const QHostAddress to(qs(address));
+    if (to.protocol() != QAbstractSocket::IPv4Protocol)
+        return {{}, "not an IPv4 address"};
+    // Connecting a datagram socket sends nothing: it only asks the routes for the way out.
+    QUdpSocket probe;
+    probe.connectToHost(to, 9);
+    if (probe.state() != QAbstractSocket::ConnectedState && !probe.waitForConnected(1000))
+        return {{}, probe.errorString().toStdString()};
+    return {dotted(probe.localAddress()), {}};
 }
 
 UdpEndpoint::Resolved QtUdpEndpoint::resolve(const std::string& host)

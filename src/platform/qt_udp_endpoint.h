@@ -12,17 +12,17 @@ namespace trelmar {
 class QtUdpEndpoint : public UdpEndpoint
 {
 public:
-    // local_address: the one local IPv4 address (dotted) the port is bound on; empty: all.
-    explicit QtUdpEndpoint(std::string local_address = {});
+    QtUdpEndpoint();
     ~QtUdpEndpoint() override;
 
-    Opened open(std::uint16_t port, std::string& error) override;
+    Opened open(std::uint16_t port, const std::string& local_address, std::string& error) override;
     void close() override;
     bool is_open() const override;
     bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
         std::string& error) override;
     void set_receiver(Receiver receiver) override;
     std::optional<Datagram> next_datagram(std::chrono::milliseconds timeout) override;
+    Resolved source_for(const std::string& address) override;
     Resolved resolve(const std::string& host) override;
     void resolve_async(const std::string& host, ResolvedHandler done) override;
 

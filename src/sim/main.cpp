@@ -2,9 +2,11 @@
 // window and trelmar-cli service can be tried, taught and tested without hardware.
 #include "core/lang/lang_table.h"
 #include "core/service/gateway_sim.h"
+#include "core/service/gateway_traffic.h"
 #include "core/service/poll_table.h"
 #include "core/service/service_client.h"
 #include "platform/qt_udp_endpoint.h"
+#include "platform/system_clocks.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -21,11 +23,12 @@ constexpr const char* kProgram = "trelmar-gatewaysim";
 void usage(std::ostream& out)
 {
     out << "usage: trelmar-gatewaysim [--bind ADDRESS] [--table FILE]\n"
-           "--bind ADDRESS: answers on this local IPv4 address (or host name) only, instead of on every one.\n"
+           "--bind ADDRESS: answers on this local IPv4 address (or host name) only, instead of on every one; beside "
+           "the configurator on the same computer, a loopback address other than 127.0.0.1, such as 127.0.0.2.\n"
            "--table FILE: the polls are the rows of this Modbus master access table (Set_Access.xml), read rows first.\n"
            "--help: this text.\n"
-           "Exit status: 1 when the port cannot be opened or the table cannot be read, 2 for a wrong command\n"
-           "line; otherwise it runs until it is stopped (Ctrl+C).\n";
+           "Exit status: 1 when the port cannot be opened or is in use, ADDRESS is 127.0.0.1 or the table\n"
+           "cannot be read, 2 for a wrong command line; otherwise it runs until it is stopped (Ctrl+C).\n";
 }
 
 } // namespace
@@ -56,16 +59,20 @@ int main(int argc, char** argv)
     using namespace trelmar;
     const LangTable english;
 
+    QtUdpEndpoint endpoint;
     std::string local;
     if (!bind.empty()) {
-        QtUdpEndpoint resolver;
-        const auto resolved = service::resolve_device(resolver, bind);
+        const auto resolved = service::resolve_device(endpoint, bind);
         if (!resolved.ok()) {
             std::cerr << kProgram << ": " << render_message(english, service::unresolved_message(bind, resolved))
                       << '\n';
             return 1;
         }
         local = resolved.address;
+        if (const auto refused = service::refused_bind(endpoint, local); !refused.empty()) {
+            std::cerr << kProgram << ": --bind " << bind << ": " << refused << '\n';
+            return 1;
+        }
     }
 
     service::GatewaySim sim;
@@ -80,23 +87,33 @@ int main(int argc, char** argv)
         polls = std::to_string(sim.polls_running()) + " polls of " + *table_file + " run";
     }
 
-    QtUdpEndpoint endpoint(local);
-    if (const auto failure = service::open_port(endpoint)) {
+    if (const auto failure = service::open_port_on(endpoint, local)) {
         std::cerr << kProgram << ": " << render_message(english, *failure) << '\n';
         return 1;
     }
+    const SteadyClock clock;
+    service::GatewayTraffic traffic(sim, clock);
+    const auto print_summary = [&traffic] {
+        if (const auto line = traffic.summary(); !line.empty())
+            std::cout << line << std::endl;
+    };
     endpoint.set_receiver([&](const UdpEndpoint::Datagram& d) {
-        const auto reply = sim.receive(d.bytes);
-        std::cout << d.sender << ':' << d.sender_port << ", " << d.bytes.size()
-                  << (d.bytes.size() == 1 ? " byte: " : " bytes: ") << reply.log;
-        std::string error;
-        if (!reply.answer.empty() && !endpoint.send(d.sender, d.sender_port, reply.answer, error))
-            std::cout << " (the answer could not be sent: " << error << ')';
-        std::cout << std::endl;
+        const auto handled = traffic.receive(d);
+        if (!handled.log.empty()) {
+            std::cout << handled.log;
+            std::string error;
+            if (!handled.answer.empty() && !endpoint.send(d.sender, d.sender_port, handled.answer, error))
+                std::cout << " (the answer could not be sent: " << error << ')';
+            std::cout << std::endl;
+        }
+        print_summary();
     });
-    QTimer polling;
-    QObject::connect(&polling, &QTimer::timeout, [&sim] { sim.tick(); });
-    polling.start(1000);
+    QTimer second;
+    QObject::connect(&second, &QTimer::timeout, [&] {
+        sim.tick();
+        print_summary();
+    });
+    second.start(1000);
 
     std::cout << kProgram << ": answering on " << (local.empty() ? "every local address" : local) << ", UDP port "
               << service::kPort << "; " << polls << std::endl;

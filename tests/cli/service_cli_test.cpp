@@ -11,6 +11,8 @@
 #include <netinet/in.h>
 
 #include <atomic>
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +25,7 @@ using testing::run_cli;
 using testing::TempHome;
 using Datagram = UdpEndpoint::Datagram;
 
+const char* const kTimeoutRefused = "--timeout needs a whole number of seconds from 1 to 3600: ";
 const char* const kPortInUse = "UDP port 10000 is already in use by another program, so no request can be sent and "
                                "no answer received. Close that program, then try again.\n";
 
@@ -147,8 +150,11 @@ TEST_F(ServiceCli, WrongCommandLinesSendNothing)
         {{"write-mode", "maybe", "--ip", "10.0.0.5"}, "usage: trelmar-cli service"},
         {{"slave", "3", "--ip", "10.0.0.5"}, "usage: trelmar-cli service"},
         {{"poll", "3", "toggle", "--ip", "10.0.0.5"}, "usage: trelmar-cli service"},
-        {{"read-status", "--ip", "10.0.0.5", "--timeout", "0"}, "--timeout needs a whole number"},
-        {{"read-status", "--ip", "10.0.0.5", "--timeout", "1.5"}, "--timeout needs a whole number"},
+        {{"read-status", "--ip", "10.0.0.5", "--timeout", "0"}, kTimeoutRefused},
+        {{"read-status", "--ip", "10.0.0.5", "--timeout", "1.5"}, kTimeoutRefused},
+        {{"read-status", "--ip", "10.0.0.5", "--timeout", "3601"}, kTimeoutRefused},
+        {{"read-status", "--ip", "10.0.0.5", "--timeout", "2147484"}, kTimeoutRefused},
+        {{"read-errors", "--ip", "10.0.0.5", "--timeout", "99999999999"}, kTimeoutRefused},
         {{"write-status", "--ip", "10.0.0.5", "--disable", "0"}, "--disable needs poll numbers"},
         {{"write-status", "--ip", "10.0.0.5", "--disable", "1025"}, "--disable needs poll numbers"},
         {{"write-status", "--ip", "10.0.0.5", "--disable", "9-5"}, "--disable needs poll numbers"},
@@ -162,6 +168,48 @@ TEST_F(ServiceCli, WrongCommandLinesSendNothing)
         EXPECT_TRUE(cli.udp.sent.empty());
         EXPECT_EQ(cli.udp.opens, 0);
     }
+    EXPECT_EQ(run({"read-status", "--ip", "10.0.0.5", "--timeout", "-1"}), 1);
+    EXPECT_EQ(cli.err.str(), "--timeout needs a whole number of seconds from 1 to 3600: -1\n"
+                             "usage: trelmar-cli service COMMAND --ip ADDRESS [--timeout SECONDS]\n"
+                             "COMMAND: read-status | write-status [--disable LIST] | read-errors | read-mode | "
+                             "write-mode on|off |\n"
+                             "         slave ID enable|disable | poll N enable|disable\n");
+}
+
+TEST_F(ServiceCli, TimeoutsFromOneSecondToAnHourAreWaitedInFull)
+{
+    silent = true;
+    for (const auto& [seconds, waited] : {std::pair{"1", 1s}, std::pair{"3600", 3600s}}) {
+        const auto start = cli.clock.t;
+        EXPECT_EQ(run({"read-mode", "--ip", "10.0.0.5", "--timeout", seconds}), 1);
+        EXPECT_EQ(cli.err.str(), std::string("No answer from 10.0.0.5 within ") + seconds + " s.\n");
+        EXPECT_EQ(cli.clock.t - start, waited);
+    }
+}
+
+TEST_F(ServiceCli, AnswersWithoutDataOrShortOfSomePollsAreToldAsSuch)
+{
+    std::vector<std::uint8_t> answer;
+    cli.udp.device = [&](const std::string& address, const std::vector<std::uint8_t>&) {
+        return std::vector<Datagram>{{address, answer, 10000}};
+    };
+    for (const auto& [read, code] : {std::pair{"read-status", 0xB0}, std::pair{"read-errors", 0xB2},
+             std::pair{"read-mode", 0xB4}}) {
+        answer = {static_cast<std::uint8_t>(code)};
+        EXPECT_EQ(run({read, "--ip", "10.0.0.5"}), 1) << read;
+        EXPECT_EQ(cli.out.str(), "");
+        EXPECT_EQ(cli.err.str(), "The answer from 10.0.0.5 held no data, so nothing was read.\n");
+    }
+
+    // Two bitmap bytes: polls 1 to 16, poll 2 and poll 16 disabled.
+    answer = {0xB0, 0x02, 0x80};
+    EXPECT_EQ(run({"read-status", "--ip", "10.0.0.5"}), 0);
+    const auto status = lines(cli.out.str());
+    ASSERT_EQ(status.size(), 16u);
+    EXPECT_EQ(status[0], "1\tEnable");
+    EXPECT_EQ(status[1], "2\tDisable");
+    EXPECT_EQ(status[15], "16\tDisable");
+    EXPECT_EQ(cli.err.str(), "The answer covered polls 1 to 16 of 1024; the others were not read.\n");
 }
 
 TEST_F(ServiceCli, AReadWithoutTheDevicesAnswerExitsOneSayingSo)
@@ -310,6 +358,97 @@ TEST_F(ServiceCliOnLoopback, OnlyTheAddressedDeviceIsHeard)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lines(r.out), (std::vector<std::string>{"1\tDisable", "2\tEnable", "3\tEnable", "4\tEnable", "5\tEnable",
                                 "6\tEnable", "7\tEnable", "8\tEnable"}));
+}
+
+// Whether a socket of this network holds UDP port 10000 on local_hex, as the kernel lists it
+// ("0100007F" is 127.0.0.1); waits up to ten seconds for one to appear.
+bool port_held_on(const std::string& local_hex)
+{
+    const std::string entry = " " + local_hex + ":2710 ";
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+        std::ifstream table("/proc/thread-self/net/udp");
+        const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+        if (text.find(entry) != std::string::npos)
+            return true;
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+TEST_F(ServiceCliOnLoopback, ASecondProgramOnThePortIsRefusedAndTheFirstKeepsItsAnswers)
+{
+    testing::GatewaySimProcess sim({"--bind", "127.0.0.2"});
+    ASSERT_TRUE(sim.ready()) << sim.output();
+    for (const auto& bind : std::vector<std::vector<std::string>>{{"--bind", "127.0.0.2"}, {}}) {
+        testing::GatewaySimProcess second(bind);
+        EXPECT_EQ(second.exit_status(), 1) << second.output();
+        EXPECT_EQ(second.output(), std::string("trelmar-gatewaysim: ") + kPortInUse);
+    }
+    auto r = cli({"read-mode", "--ip", "127.0.0.2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Transparent Mode Disable\n") << "the first simulator still answers";
+
+    // A read waiting for a device that does not answer holds the port on 127.0.0.1 meanwhile.
+    testing::GatewaySimProcess waiting(
+        {"--home", home.path().string(), "service", "read-status", "--ip", "127.0.0.3", "--timeout", "60"},
+        TRELMAR_CLI);
+    ASSERT_TRUE(port_held_on("0100007F"));
+    r = cli({"read-mode", "--ip", "127.0.0.2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, kPortInUse);
+}
+
+TEST_F(ServiceCliOnLoopback, TheSimulatorRefusesTheAddressProgramsSendFrom)
+{
+    for (const char* address : {"127.0.0.1", "localhost"}) {
+        testing::GatewaySimProcess sim({"--bind", address});
+        EXPECT_EQ(sim.exit_status(), 1) << address;
+        EXPECT_EQ(sim.output(),
+            std::string("trelmar-gatewaysim: --bind ") + address
+                + ": 127.0.0.1 is the address this computer sends from to its loopback addresses: a configurator "
+                  "beside the simulator would find port 10000 taken and hear no answer. Bind another loopback "
+                  "address, such as 127.0.0.2.\n");
+    }
+}
+
+TEST_F(ServiceCliOnLoopback, TheSimulatorSumsUpWhatItIgnores)
+{
+    testing::GatewaySimProcess sim({"--bind", "127.0.0.2"});
+    ASSERT_TRUE(sim.ready()) << sim.output();
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_port = htons(10001);
+    ::inet_pton(AF_INET, "127.0.0.1", &from.sin_addr);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    sockaddr_in to = from;
+    to.sin_port = htons(10000);
+    ::inet_pton(AF_INET, "127.0.0.2", &to.sin_addr);
+    for (int i = 0; i < 50; ++i) {
+        const std::uint8_t noise[] = {static_cast<std::uint8_t>(i < 49 ? 0x41 : 0x42), 0x00};
+        ASSERT_EQ(::sendto(fd, noise, sizeof noise, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 2);
+    }
+    ::close(fd);
+    ASSERT_TRUE(sim.printed("127.0.0.1:10001, 2 bytes: 0x42 is no service code (2 bytes)\n"))
+        << sim.output();
+    // Counted into a line a second: as many lines as seconds began, not one a datagram.
+    int told = 0;
+    int summaries = 0;
+    const std::regex summary(R"(ignored (\d+) datagrams?[,:])");
+    for (const auto& line : lines(sim.output())) {
+        std::smatch m;
+        if (std::regex_search(line, m, summary)) {
+            told += std::stoi(m[1]);
+            ++summaries;
+        } else {
+            EXPECT_EQ(line.find("0x4"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(told, 50);
+    EXPECT_LT(summaries, 50);
 }
 
 TEST_F(ServiceCliOnLoopback, APortHeldByAnotherProgramIsNamed)

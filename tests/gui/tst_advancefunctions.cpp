@@ -113,6 +113,7 @@ private slots:
     void aPortInUseIsNamedAndTheWindowStaysUsable();
     void answersOutliveTheWindowsClosing();
     void againstTheSimulator();
+    void aPortAnotherOfOurProgramsHoldsIsNamed();
     void theOptionsTabOpensIt();
 };
 
@@ -161,7 +162,17 @@ void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()
     QCOMPARE(f.get<QLineEdit>("E_IP_Address")->text(), QStringLiteral("192.168.0.5"));
     QCOMPARE(f.cell("ACG", 1, 3), QString());
     QCOMPARE(f.udp.bound_port, 10000);
+    // on the address that leads to the device, which the fake routes give
+    QCOMPARE(f.udp.bound_address, std::string("192.168.0.2"));
     QVERIFY(f.udp.receiver);
+    f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.2");
+    f.click("Btn_Read_Status");
+    QCOMPARE(f.udp.bound_address, std::string("127.0.0.1"));
+    // no way out to the address: said when sending, as the address may still change
+    f.udp.route_error = "Network is unreachable";
+    f.click("Btn_Read_Status");
+    QCOMPARE(f.errors(), std::vector<std::string>{"The request could not be sent to 127.0.0.2: Network is unreachable"});
+    f.udp.route_error.clear();
     f.w->hide();
     // closing closes the port
     QCOMPARE(f.udp.bound_port, 0);
@@ -185,15 +196,15 @@ void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()
     QCOMPARE(f.cell("ACG", 1024, 0), QString());
     QCOMPARE(f.cell("ACG", 1024, 2), QStringLiteral("Enable"));
     QCOMPARE(f.w->Last_CMD(), -1);
-    QVERIFY(f.errors().empty());
+    QCOMPARE(f.errors().size(), size_t(1));
 
     // A damaged table document is named once the window is up; the grids stay without descriptions.
     f.w->hide();
     f.home.write("PROJECTS/Plant/Set_Access.xml", "<EtherNetIP_to_Modbus><Modbus_Read>");
     f.w->show();
     QCOMPARE(f.cell("ACG", 1, 3), QString());
-    QTRY_COMPARE(f.errors().size(), size_t(1));
-    QVERIFY(f.errors()[0].find("Set_Access.xml: line 1") != std::string::npos);
+    QTRY_COMPARE(f.errors().size(), size_t(2));
+    QVERIFY(f.errors()[1].find("Set_Access.xml: line 1") != std::string::npos);
     QVERIFY(f.w->isVisible());
 }
 
@@ -308,10 +319,30 @@ void TestAdvanceFunctions::answersOfTheAwaitedKindFromTheDeviceOnly()
     f.answer({0xB0});
     // an answer without bitmap
     QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Disable"));
+    QCOMPARE(f.label("L_No_Answer"), QStringLiteral("The answer from 192.168.0.5 held no data, so nothing was read."));
+    QVERIFY(!f.get<QLabel>("L_No_Answer")->isHidden());
+    f.answer({0xB0, 0x00});
+    // a whole one after it still counts
+    QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Enable"));
+    QVERIFY(f.get<QLabel>("L_No_Answer")->isHidden());
 
     f.click("Btn_Read_Status_Transparent_Mode");
     f.answer({0xB4, 0x02});
     QCOMPARE(f.label("L_Status_TransparenMode"), QStringLiteral("Transparent Mode Disable"));
+
+    // Empty answers of the other reads, and one from a host typed by name.
+    f.click("Btn_Read_Status_Transparent_Mode");
+    f.answer({0xB4});
+    QCOMPARE(f.label("L_Status_TransparenMode"), QStringLiteral("--"));
+    QCOMPARE(f.label("L_No_Answer"), QStringLiteral("The answer from 192.168.0.5 held no data, so nothing was read."));
+    f.udp.hosts["plc.local"] = "10.0.0.7";
+    f.get<QLineEdit>("E_IP_Address")->setText("plc.local");
+    f.click("Btn_Read_Errors");
+    QVERIFY(f.get<QLabel>("L_No_Answer")->isHidden());
+    f.answer({0xB2, 0x01, 0x02}, "10.0.0.7");
+    QCOMPARE(f.label("L_No_Answer"),
+        QStringLiteral("The answer from plc.local (10.0.0.7) held no data, so nothing was read."));
+    QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("9"));
 }
 
 void TestAdvanceFunctions::copyAndEditedWriteStatusGoIntoB1()
@@ -482,7 +513,8 @@ void TestAdvanceFunctions::againstTheSimulator()
     QtUdpEndpoint udp;
     Fixture f(&udp);
     f.w->show();
-    QVERIFY(udp.is_open());
+    QVERIFY2(!udp.is_open(), "no way leads to 192.168.0.5 here, so no address to open the port on");
+    QVERIFY(f.errors().empty());
     f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.2");
 
     f.get<QTableView>("ACG")->model()->setData(f.get<QTableView>("ACG")->model()->index(1, 2), QStringLiteral("Disable"));
@@ -505,6 +537,20 @@ void TestAdvanceFunctions::againstTheSimulator()
     f.click("Btn_Read_Errors");
     QTRY_COMPARE(f.cell("ACG2", 1024, 1), QStringLiteral("0"));
     QVERIFY(f.get<QLabel>("L_No_Answer")->isHidden());
+    QVERIFY(udp.is_open());
+
+    // A second simulator cannot join in on the port, nor take the window's answers.
+    {
+        GatewaySimProcess second({});
+        QCOMPARE(second.exit_status(), 1);
+        QVERIFY2(second.output().find("UDP port 10000 is already in use") != std::string::npos,
+            second.output().c_str());
+    }
+    f.get<QLineEdit>("E_B6_NumPoll")->setText("3");
+    f.get<QComboBox>("CB_B6_EnableDisable")->setCurrentIndex(1);
+    f.click("Btn_B6_Write");
+    f.click("Btn_Read_Status");
+    QTRY_COMPARE(f.cell("ACG", 4, 1), QStringLiteral("Disable"));
 
     // Nothing answers at 127.0.0.3.
     f.w->answer_wait = std::chrono::milliseconds(300);
@@ -517,6 +563,25 @@ void TestAdvanceFunctions::againstTheSimulator()
     const std::string log = sim.output();
     QVERIFY2(log.find("127.0.0.1:10000, 130 bytes: B1 write poll status: disabled 2") != std::string::npos, log.c_str());
     QVERIFY2(log.find("B5 polls of slave 1: polls 1, 3 disabled") != std::string::npos, log.c_str());
+}
+
+void TestAdvanceFunctions::aPortAnotherOfOurProgramsHoldsIsNamed()
+{
+    if (!enter_private_network())
+        QSKIP("needs a private network namespace (root)");
+    GatewaySimProcess everywhere({});
+    QVERIFY2(everywhere.ready(), everywhere.output().c_str());
+
+    QtUdpEndpoint udp;
+    Fixture f(&udp);
+    f.w->show();
+    f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.2");
+    f.click("Btn_Read_Status");
+    QCOMPARE(f.errors(), std::vector<std::string>{"UDP port 10000 is already in use by another program, so no request "
+                                                  "can be sent and no answer received. Close that program, then try "
+                                                  "again."});
+    QVERIFY(!udp.is_open());
+    f.w->hide();
 }
 
 void TestAdvanceFunctions::theOptionsTabOpensIt()

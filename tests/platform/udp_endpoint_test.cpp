@@ -51,11 +51,11 @@ protected:
 TEST_F(QtUdpEndpointTest, ExchangesDatagramsAndNamesTheSenderDotted)
 {
     QtUdpEndpoint window;
-    QtUdpEndpoint device("127.0.0.2");
+    QtUdpEndpoint device;
     std::string error;
-    ASSERT_EQ(window.open(10000, error), UdpEndpoint::Opened::Yes) << error;
-    ASSERT_EQ(device.open(10000, error), UdpEndpoint::Opened::Yes) << "another address shares the port: " << error;
-    EXPECT_EQ(window.open(10000, error), UdpEndpoint::Opened::Yes) << "opening an open endpoint";
+    ASSERT_EQ(window.open(10000, "127.0.0.1", error), UdpEndpoint::Opened::Yes) << error;
+    ASSERT_EQ(device.open(10000, "127.0.0.2", error), UdpEndpoint::Opened::Yes) << "another address: " << error;
+    EXPECT_EQ(window.open(10000, "127.0.0.1", error), UdpEndpoint::Opened::Yes) << "opening an open endpoint";
 
     ASSERT_TRUE(window.send("127.0.0.2", 10000, {0xB0}, error)) << error;
     const auto request = device.next_datagram(5s);
@@ -81,6 +81,38 @@ TEST_F(QtUdpEndpointTest, ExchangesDatagramsAndNamesTheSenderDotted)
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(QtUdpEndpointTest, APortIsHeldAloneOnOverlappingAddresses)
+{
+    // Our own programs too: sharing would hand the answers to whichever bound last.
+    const struct
+    {
+        const char* first;
+        const char* second;
+        UdpEndpoint::Opened opened;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1", UdpEndpoint::Opened::InUse},
+        {"127.0.0.2", "127.0.0.2", UdpEndpoint::Opened::InUse},
+        {"", "", UdpEndpoint::Opened::InUse},
+        {"", "127.0.0.2", UdpEndpoint::Opened::InUse},
+        {"127.0.0.1", "", UdpEndpoint::Opened::InUse},
+        {"127.0.0.1", "127.0.0.2", UdpEndpoint::Opened::Yes},
+    };
+    for (const auto& c : cases) {
+        QtUdpEndpoint first, second;
+        std::string error;
+        ASSERT_EQ(first.open(10000, c.first, error), UdpEndpoint::Opened::Yes) << error;
+        EXPECT_EQ(second.open(10000, c.second, error), c.opened) << "'" << c.first << "' then '" << c.second << "'";
+        EXPECT_EQ(second.is_open(), c.opened == UdpEndpoint::Opened::Yes);
+    }
+
+    // Opened on another address, an endpoint lets go of the first.
+    QtUdpEndpoint moving, other;
+    std::string error;
+    ASSERT_EQ(moving.open(10000, "127.0.0.1", error), UdpEndpoint::Opened::Yes);
+    ASSERT_EQ(moving.open(10000, "127.0.0.3", error), UdpEndpoint::Opened::Yes) << error;
+    EXPECT_EQ(other.open(10000, "127.0.0.1", error), UdpEndpoint::Opened::Yes) << error;
+}
+
 TEST_F(QtUdpEndpointTest, APortAnotherProgramHoldsAloneIsInUse)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -90,14 +122,41 @@ TEST_F(QtUdpEndpointTest, APortAnotherProgramHoldsAloneIsInUse)
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
     QtUdpEndpoint endpoint;
     std::string error;
-    EXPECT_EQ(endpoint.open(10000, error), UdpEndpoint::Opened::InUse);
+    EXPECT_EQ(endpoint.open(10000, "", error), UdpEndpoint::Opened::InUse);
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(endpoint.is_open());
     ::close(fd);
-    EXPECT_EQ(endpoint.open(10000, error), UdpEndpoint::Opened::Yes) << "free again: " << error;
+    EXPECT_EQ(endpoint.open(10000, "", error), UdpEndpoint::Opened::Yes) << "free again: " << error;
 
-    QtUdpEndpoint nowhere("192.0.2.1"); // no address of this network
-    EXPECT_EQ(nowhere.open(10000, error), UdpEndpoint::Opened::Failed);
+    QtUdpEndpoint nowhere;
+    EXPECT_EQ(nowhere.open(10000, "192.0.2.1", error), UdpEndpoint::Opened::Failed) << "no address of this network";
+}
+
+TEST_F(QtUdpEndpointTest, TheRoutesNameTheAddressToSendFromAndOwnDatagramsAreNotHeard)
+{
+    QtUdpEndpoint endpoint;
+    EXPECT_EQ(endpoint.source_for("127.0.0.2").address, "127.0.0.1");
+    EXPECT_EQ(endpoint.source_for("127.0.0.1").address, "127.0.0.1");
+    const auto nowhere = endpoint.source_for("192.0.2.1"); // only the loopback is up here
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_FALSE(nowhere.error.empty());
+
+    // A request sent to this computer's own address comes back to its sender: not an answer.
+    std::string error;
+    ASSERT_EQ(endpoint.open(10000, "127.0.0.1", error), UdpEndpoint::Opened::Yes) << error;
+    QtUdpEndpoint device;
+    ASSERT_EQ(device.open(10000, "127.0.0.2", error), UdpEndpoint::Opened::Yes) << error;
+    ASSERT_TRUE(endpoint.send("127.0.0.1", 10000, {0xB0}, error)) << error;
+    ASSERT_TRUE(device.send("127.0.0.1", 10000, {0xB0, 0x01}, error)) << error;
+    const auto first = endpoint.next_datagram(5s);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->sender, "127.0.0.2") << "its own request was passed over";
+    std::vector<Datagram> received;
+    endpoint.set_receiver([&](const Datagram& d) { received.push_back(d); });
+    ASSERT_TRUE(endpoint.send("127.0.0.1", 10000, {0xB2}, error)) << error;
+    ASSERT_TRUE(device.send("127.0.0.1", 10000, {0xB2, 0x01}, error)) << error;
+    ASSERT_TRUE(wait_until([&] { return !received.empty(); }));
+    EXPECT_EQ(received[0].sender, "127.0.0.2");
 }
 
 TEST_F(QtUdpEndpointTest, ResolvesWithoutHoldingTheCaller)

@@ -102,7 +102,7 @@ class FakeUdpEndpoint : public UdpEndpoint
 public:
     explicit FakeUdpEndpoint(FakeClock* clock = nullptr) : clock(clock) {}
 
-    Opened open(std::uint16_t port, std::string& error) override
+    Opened open(std::uint16_t port, const std::string& local_address, std::string& error) override
     {
         ++opens;
         if (open_result != Opened::Yes) {
@@ -110,9 +110,14 @@ public:
             return open_result;
         }
         bound_port = port;
+        bound_address = local_address;
         return Opened::Yes;
     }
-    void close() override { bound_port = 0; }
+    void close() override
+    {
+        bound_port = 0;
+        bound_address.clear();
+    }
     bool is_open() const override { return bound_port != 0; }
     bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
         std::string& error) override
@@ -142,6 +147,12 @@ public:
         auto d = incoming.front();
         incoming.pop_front();
         return d;
+    }
+    Resolved source_for(const std::string& address) override
+    {
+        if (!route_error.empty())
+            return {{}, route_error};
+        return {address.rfind("127.", 0) == 0 ? "127.0.0.1" : source, {}};
     }
     Resolved resolve(const std::string& host) override
     {
@@ -195,7 +206,12 @@ public:
     std::string open_error;
     std::string send_error;
     std::uint16_t bound_port = 0;
+    std::string bound_address;
     int opens = 0;
+    // The local address every datagram leaves from (127.0.0.1 to loopback addresses), or, when
+    // route_error says why, none.
+    std::string source = "192.168.0.2";
+    std::string route_error;
     FakeClock* clock;
 
 private:

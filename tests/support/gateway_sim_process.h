@@ -1,5 +1,5 @@
-// trelmar-gatewaysim run for a test: started with its arguments, its output collected, stopped
-// and reaped when the object goes.
+// trelmar-gatewaysim (or another of our programs) run for a test: started with its arguments,
+// its output collected, stopped and reaped when the object goes.
 #pragma once
 
 #include <fcntl.h>
@@ -17,9 +17,9 @@ namespace trelmar::testing {
 class GatewaySimProcess
 {
 public:
-    explicit GatewaySimProcess(const std::vector<std::string>& args)
+    explicit GatewaySimProcess(const std::vector<std::string>& args, const char* program = TRELMAR_SIM)
     {
-        std::vector<std::string> all = {TRELMAR_SIM};
+        std::vector<std::string> all = {program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all)
@@ -63,6 +63,37 @@ public:
             read_for(std::chrono::milliseconds(100));
         }
         return true;
+    }
+
+    // Whether it has printed text; waits up to ten seconds for it.
+    bool printed(const std::string& text)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_output.find(text) == std::string::npos) {
+            if (m_ended || std::chrono::steady_clock::now() > until)
+                return false;
+            read_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
+    // Its exit status once it has ended by itself, within ten seconds; -1 when it still runs
+    // (it is stopped then) or ended otherwise.
+    int exit_status()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_ended && std::chrono::steady_clock::now() < until)
+            read_for(std::chrono::milliseconds(100));
+        if (m_pid <= 0)
+            return -1;
+        int status = 0;
+        if (::waitpid(m_pid, &status, m_ended ? 0 : WNOHANG) != m_pid) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+            status = -1;
+        }
+        m_pid = -1;
+        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // Everything it printed, once nothing more has come for settle.

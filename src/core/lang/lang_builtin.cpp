@@ -891,6 +891,8 @@ const std::vector<BuiltinText>& added_texts()
             "Close that program, then try again."},
         {kTextServicePortFailed, "UDP port %1 cannot be opened: %2"},
         {kTextServiceSendFailed, "The request could not be sent to %1: %2"},
+        {kTextServiceEmptyAnswer, "The answer from %1 held no data, so nothing was read."},
+        {kTextServicePartialStatus, "The answer covered polls 1 to %1 of %2; the others were not read."},
         {kTextFirmwareMissing, "Firmware file %1 not found; it is expected in %2"},
         {kTextUpdaterMissing, "Updater %1 not found; it is expected in %2"},
         {kTextUpdaterNotStarted, "The updater %1 could not be started: %2"},

@@ -31,11 +31,13 @@ public:
 
     virtual ~UdpEndpoint() = default;
 
-    // Binds port on the endpoint's local addresses. A socket on another local address may hold
-    // the same port (a simulator on 127.0.0.2 beside a window on all addresses); a port that
-    // another program holds for itself gives InUse. error: the system's reason. An open
-    // endpoint stays as it is.
-    virtual Opened open(std::uint16_t port, std::string& error) = 0;
+    // Binds port on local_address (dotted IPv4; empty: every local address) for this endpoint
+    // alone. Another socket on the same port and an overlapping address, even one of our own
+    // programs, gives InUse: a shared port would hand the answers to whichever bound last.
+    // error: the system's reason. Open on the same address, the endpoint stays as it is; open on
+    // another, it is closed and bound anew. Datagrams from the endpoint's own address and port
+    // (a request sent to this computer's own address) are never handed over.
+    virtual Opened open(std::uint16_t port, const std::string& local_address, std::string& error) = 0;
     virtual void close() = 0;
     virtual bool is_open() const = 0;
 
@@ -49,6 +51,10 @@ public:
     virtual void set_receiver(Receiver receiver) = 0;
     // For callers without an event loop: the next datagram within timeout, or none.
     virtual std::optional<Datagram> next_datagram(std::chrono::milliseconds timeout) = 0;
+
+    // The local address a datagram to address (dotted IPv4) leaves from, as the system's routes
+    // choose it; the reason when no route leads there.
+    virtual Resolved source_for(const std::string& address) = 0;
 
     // The IPv4 address of a host name; blocks until the resolver answers.
     virtual Resolved resolve(const std::string& host) = 0;

@@ -16,10 +16,14 @@ std::string hex_code(std::uint8_t code)
     return text;
 }
 
-std::string ignored_length(const char* code, size_t expected, size_t got)
+GatewaySim::Reply ignored(const std::string& why)
 {
-    return std::string("ignored: ") + code + " takes " + std::to_string(expected) + (expected == 1 ? " byte" : " bytes")
-        + ", got " + std::to_string(got);
+    return {{}, "ignored: " + why, true};
+}
+
+GatewaySim::Reply ignored_length(const char* code, size_t expected, size_t got)
+{
+    return ignored(std::string(code) + " takes " + byte_count(expected) + ", got " + std::to_string(got));
 }
 
 std::vector<int> disabled_polls(const PollFlags& disabled)
@@ -55,7 +59,7 @@ void GatewaySim::tick()
 GatewaySim::Reply GatewaySim::set_polls(const std::vector<int>& polls, int action, const std::string& what)
 {
     if (action != 0 && action != 1)
-        return {{}, "ignored: " + what + ", action " + std::to_string(action) + " is neither 0 (enable) nor 1 (disable)"};
+        return ignored(what + ", action " + std::to_string(action) + " is neither 0 (enable) nor 1 (disable)");
     for (const int poll : polls)
         m_disabled[static_cast<size_t>(poll - 1)] = action == 1;
     if (polls.empty())
@@ -67,11 +71,11 @@ GatewaySim::Reply GatewaySim::set_polls(const std::vector<int>& polls, int actio
 GatewaySim::Reply GatewaySim::receive(std::span<const std::uint8_t> d)
 {
     if (d.empty())
-        return {{}, "ignored: an empty datagram"};
+        return ignored("an empty datagram");
     switch (d[0]) {
     case ReadStatus: {
         if (d.size() != 1)
-            return {{}, ignored_length("B0", 1, d.size())};
+            return ignored_length("B0", 1, d.size());
         Reply r{{ReadStatus}, {}};
         put_bitmap(m_disabled, r.answer, kBitmapBytes);
         r.log = "B0 read poll status: answered, disabled " + poll_list_text(disabled_polls(m_disabled));
@@ -79,14 +83,14 @@ GatewaySim::Reply GatewaySim::receive(std::span<const std::uint8_t> d)
     }
     case WriteStatus: {
         if (d.size() != 1 + kBitmapBytes + 1)
-            return {{}, ignored_length("B1", 1 + kBitmapBytes + 1, d.size())};
+            return ignored_length("B1", 1 + kBitmapBytes + 1, d.size());
         m_disabled = read_bitmap(d.subspan(1, kBitmapBytes));
         return {{}, "B1 write poll status: disabled " + poll_list_text(disabled_polls(m_disabled))
                         + ", every other poll enabled"};
     }
     case ReadErrors: {
         if (d.size() != 1)
-            return {{}, ignored_length("B2", 1, d.size())};
+            return ignored_length("B2", 1, d.size());
         Reply r{{ReadErrors}, {}};
         for (const auto count : m_errors)
             put_counter(count, r.answer);
@@ -97,20 +101,20 @@ GatewaySim::Reply GatewaySim::receive(std::span<const std::uint8_t> d)
     }
     case WriteMode:
         if (d.size() != 2)
-            return {{}, ignored_length("B3", 2, d.size())};
+            return ignored_length("B3", 2, d.size());
         m_transparent = d[1] == 1;
         return {{}, std::string("B3 write transparent mode: ") + (m_transparent ? "enabled" : "disabled")};
     case ReadMode:
         if (d.size() != 1)
-            return {{}, ignored_length("B4", 1, d.size())};
+            return ignored_length("B4", 1, d.size());
         return {{ReadMode, static_cast<std::uint8_t>(m_transparent ? 1 : 0)},
             std::string("B4 read transparent mode: answered ") + (m_transparent ? "enabled" : "disabled")};
     case SlavePolls: {
         if (d.size() != 3)
-            return {{}, ignored_length("B5", 3, d.size())};
+            return ignored_length("B5", 3, d.size());
         const std::string what = "B5 polls of slave " + std::to_string(d[1]);
         if (!m_has_table)
-            return {{}, "ignored: " + what + ", no table given, so no poll belongs to a slave"};
+            return ignored(what + ", no table given, so no poll belongs to a slave");
         std::vector<int> polls;
         for (int i = 0; i < polls_running(); ++i)
             if (decimal_or_hex_or(m_table[static_cast<size_t>(i)].slave_id, -1) == d[1])
@@ -119,11 +123,11 @@ GatewaySim::Reply GatewaySim::receive(std::span<const std::uint8_t> d)
     }
     case OnePoll:
         if (d.size() != 3)
-            return {{}, ignored_length("B6", 3, d.size())};
+            return ignored_length("B6", 3, d.size());
         // Counted from 0: number 0 is the first poll.
         return set_polls({d[1] + 1}, d[2], "B6 number " + std::to_string(d[1]));
     default:
-        return {{}, "ignored: " + hex_code(d[0]) + " is no service code (" + std::to_string(d.size()) + " bytes)"};
+        return ignored(hex_code(d[0]) + " is no service code (" + byte_count(d.size()) + ")");
     }
 }
 
@@ -147,6 +151,11 @@ std::string poll_list_text(const std::vector<int>& polls)
         i = j + 1;
     }
     return text;
+}
+
+std::string byte_count(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
 } // namespace trelmar::service

@@ -5,6 +5,7 @@
 #include "core/service/poll_table.h"
 #include "core/service/service_protocol.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +25,7 @@ public:
     {
         Bytes answer; // empty: nothing goes back
         std::string log;
+        bool ignored = false; // no request the gateway takes: nothing was done
     };
     // What the gateway does with one datagram: B0, B2 and B4 are answered, B1, B3, B5 and B6
     // applied; anything else, or a request of the wrong length, is ignored. The log says which.
@@ -51,5 +53,7 @@ private:
 
 // Poll numbers as ranges, "3, 5-9"; "none" for none.
 std::string poll_list_text(const std::vector<int>& polls);
+// "1 byte", "5 bytes".
+std::string byte_count(std::size_t n);
 
 } // namespace trelmar::service

@@ -4,6 +4,7 @@
 #include "core/lang/lang_builtin.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace trelmar::service {
 
@@ -31,12 +32,19 @@ std::string seconds_text(std::chrono::milliseconds wait)
     return text;
 }
 
+// The host as typed and, when it was a name, its address.
+std::string device_name(const std::string& typed, const std::string& address)
+{
+    const std::string host = trimmed(typed);
+    return host == address || host.empty() ? address : host + " (" + address + ")";
+}
+
 } // namespace
 
-std::optional<TextMessage> open_port(UdpEndpoint& udp)
+std::optional<TextMessage> open_port_on(UdpEndpoint& udp, const std::string& local_address)
 {
     std::string error;
-    switch (udp.open(kPort, error)) {
+    switch (udp.open(kPort, local_address, error)) {
     case UdpEndpoint::Opened::Yes:
         return std::nullopt;
     case UdpEndpoint::Opened::InUse:
@@ -45,6 +53,14 @@ std::optional<TextMessage> open_port(UdpEndpoint& udp)
         break;
     }
     return TextMessage{kTextServicePortFailed, {std::to_string(kPort), error}};
+}
+
+std::optional<TextMessage> open_port_for(UdpEndpoint& udp, const std::string& address)
+{
+    const auto source = udp.source_for(address);
+    if (!source.ok())
+        return TextMessage{kTextServiceSendFailed, {address, source.error}};
+    return open_port_on(udp, source.address);
 }
 
 std::optional<std::string> dotted_ipv4(std::string_view text)
@@ -112,9 +128,19 @@ std::optional<TextMessage> send_request(UdpEndpoint& udp, ServiceSession& sessio
 
 TextMessage no_answer_message(const std::string& typed, const std::string& address, std::chrono::milliseconds wait)
 {
-    const std::string host = trimmed(typed);
-    const std::string who = host == address || host.empty() ? address : host + " (" + address + ")";
-    return {kTextServiceNoAnswer, {who, seconds_text(wait)}};
+    return {kTextServiceNoAnswer, {device_name(typed, address), seconds_text(wait)}};
+}
+
+TextMessage empty_answer_message(const std::string& typed, const std::string& address)
+{
+    return {kTextServiceEmptyAnswer, {device_name(typed, address)}};
+}
+
+std::optional<TextMessage> partial_status_message(const StatusAnswer& answer)
+{
+    if (answer.disabled.size() >= static_cast<size_t>(kPolls))
+        return std::nullopt;
+    return TextMessage{kTextServicePartialStatus, {std::to_string(answer.disabled.size()), std::to_string(kPolls)}};
 }
 
 Exchange exchange(UdpEndpoint& udp, const Clock& clock, const std::string& typed, const Request& request,
@@ -126,12 +152,14 @@ Exchange exchange(UdpEndpoint& udp, const Clock& clock, const std::string& typed
         out.failure = unresolved_message(typed, resolved);
         return out;
     }
-    if ((out.failure = open_port(udp)))
+    if ((out.failure = open_port_for(udp, resolved.address)))
         return out;
     ServiceSession session;
     session.open();
     out.failure = send_request(udp, session, resolved.address, request);
     if (!out.failure && request.awaits_answer()) {
+        // An empty answer is told only when no whole one follows it in time.
+        bool empty = false;
         const auto deadline = clock.now() + wait;
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock.now());
@@ -140,11 +168,15 @@ Exchange exchange(UdpEndpoint& udp, const Clock& clock, const std::string& typed
             const auto datagram = udp.next_datagram(left);
             if (!datagram)
                 break;
-            if ((out.answer = session.take(datagram->sender, datagram->bytes)))
+            auto answer = session.take(datagram->sender, datagram->bytes);
+            if (answer && std::holds_alternative<EmptyAnswer>(*answer))
+                empty = true;
+            else if ((out.answer = std::move(answer)))
                 break;
         }
         if (!out.answer)
-            out.failure = no_answer_message(typed, resolved.address, wait);
+            out.failure = empty ? empty_answer_message(typed, resolved.address)
+                                : no_answer_message(typed, resolved.address, wait);
     }
     udp.close();
     return out;

@@ -14,8 +14,13 @@
 
 namespace trelmar::service {
 
-// Opens the service port (all local addresses); the message names a port already in use.
-std::optional<TextMessage> open_port(UdpEndpoint& udp);
+// Opens the service port on local_address (empty: every local address) for this program alone;
+// the message names a port already in use.
+std::optional<TextMessage> open_port_on(UdpEndpoint& udp, const std::string& local_address);
+// The same on the local address that reaches the device at address (dotted IPv4), so that a
+// simulator on another local address can hold the port beside it; the message also says why no
+// way leads there.
+std::optional<TextMessage> open_port_for(UdpEndpoint& udp, const std::string& address);
 
 // The canonical dotted form ("10.0.0.5") of text made of four decimal numbers 0 to 255 and
 // dots; none for anything else. Leading zeros are decimal, never octal.
@@ -33,16 +38,21 @@ std::optional<TextMessage> send_request(UdpEndpoint& udp, ServiceSession& sessio
 
 // "No answer from ... within ... s", naming the host as typed and, when it was a name, its address.
 TextMessage no_answer_message(const std::string& typed, const std::string& address, std::chrono::milliseconds wait);
+// The device answered the awaited code without data; named as in no_answer_message.
+TextMessage empty_answer_message(const std::string& typed, const std::string& address);
+// A status answer that reached fewer than all polls: which ones it covered; none for all of them.
+std::optional<TextMessage> partial_status_message(const StatusAnswer& answer);
 
 struct Exchange
 {
-    std::optional<Answer> answer;        // a read's answer
-    std::optional<TextMessage> failure;  // why nothing was sent, or no answer came
+    std::optional<Answer> answer;        // a read's answer, never an EmptyAnswer
+    std::optional<TextMessage> failure;  // why nothing was sent, or no answer or an empty one came
 };
 
-// For a caller that may wait: opens the port, resolves typed, sends request and, for a read,
-// waits up to wait for the first datagram the session takes from the device (others are
-// passed over); closes the port again.
+// For a caller that may wait: resolves typed, opens the port for it, sends request and, for a
+// read, waits up to wait for the first datagram the session takes from the device (others are
+// passed over, and so are empty answers while a whole one may still come); closes the port
+// again.
 Exchange exchange(UdpEndpoint& udp, const Clock& clock, const std::string& typed, const Request& request,
     std::chrono::milliseconds wait);
 

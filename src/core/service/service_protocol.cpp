@@ -68,19 +68,26 @@ std::optional<Answer> parse_answer(int last_cmd, std::span<const std::uint8_t> d
     const size_t n = d.size();
     if (n < 1)
         return std::nullopt;
-    if (last_cmd == 0 && n >= 2 && d[0] == ReadStatus)
+    if (last_cmd == 0 && d[0] == ReadStatus) {
+        if (n < 2)
+            return EmptyAnswer{ReadStatus};
         return StatusAnswer{read_bitmap(d.subspan(1))};
-    if (last_cmd == 2 && n >= 5 && d[0] == ReadErrors) {
-        // Whole counters only. A bare code would fill nothing, and is what a request sent to this
-        // computer's own address brings back: it is not the gateway's answer.
+    }
+    if (last_cmd == 2 && d[0] == ReadErrors) {
+        // Whole counters only.
+        if (n < 5)
+            return EmptyAnswer{ReadErrors};
         ErrorsAnswer a;
         for (size_t p = 1; p + 4 <= n && a.counters.size() < static_cast<size_t>(kPolls); p += 4)
             a.counters.push_back(static_cast<std::uint32_t>(d[p]) | static_cast<std::uint32_t>(d[p + 1]) << 8
                 | static_cast<std::uint32_t>(d[p + 2]) << 16 | static_cast<std::uint32_t>(d[p + 3]) << 24);
         return a;
     }
-    if (last_cmd == 4 && n >= 2 && d[0] == ReadMode)
+    if (last_cmd == 4 && d[0] == ReadMode) {
+        if (n < 2)
+            return EmptyAnswer{ReadMode};
         return ModeAnswer{d[1] == 1};
+    }
     return std::nullopt;
 }
 

@@ -81,10 +81,16 @@ struct ModeAnswer
     bool enabled = false;
     friend bool operator==(const ModeAnswer&, const ModeAnswer&) = default;
 };
-using Answer = std::variant<StatusAnswer, ErrorsAnswer, ModeAnswer>;
+// The awaited code with nothing after it that the code needs (a B0 bitmap byte, a whole B2
+// counter, the B4 mode byte).
+struct EmptyAnswer
+{
+    std::uint8_t code = 0;
+    friend bool operator==(const EmptyAnswer&, const EmptyAnswer&) = default;
+};
+using Answer = std::variant<StatusAnswer, ErrorsAnswer, ModeAnswer, EmptyAnswer>;
 
-// What a datagram answers while Last_CMD is last_cmd; none for another kind or a datagram too
-// short to carry anything (a B0 bitmap byte, a whole B2 counter, the B4 mode byte).
+// What a datagram answers while Last_CMD is last_cmd; none for another kind.
 std::optional<Answer> parse_answer(int last_cmd, std::span<const std::uint8_t> datagram);
 
 // The gateway's side: a bitmap of polls (bit set: disabled), and counters least significant

@@ -257,14 +257,13 @@ void TFAdvanceFunctions::FormShow()
     ensure_built();
     ++m_generation;
     m_open = true;
-    auto& udp = m_services.udp;
-    udp.set_receiver([this](const UdpEndpoint::Datagram& d) { IdUDPS1UDPRead(d); });
-    const auto port_failure = service::open_port(udp);
+    m_services.udp.set_receiver([this](const UdpEndpoint::Datagram& d) { IdUDPS1UDPRead(d); });
     m_session.open();
     show_no_answer({});
 
     const auto& ws = m_services.app.ws;
     E_IP_Address->setText(qs(service::device_address_of(ws.ParGen_File)));
+    open_port_for_typed();
 
     m_grids->FormShow();
     std::string table_error;
@@ -277,17 +276,37 @@ void TFAdvanceFunctions::FormShow()
     m_status_model->refresh();
     m_errors_model->refresh();
 
-    // Told once the window is up, which stays usable; sending tries the port again.
-    if (port_failure || !table_error.empty()) {
-        QTimer::singleShot(0, this, [this, port_failure, table_error, generation = m_generation] {
-            if (generation != m_generation)
-                return;
-            if (port_failure)
-                show_failure(*port_failure);
-            if (!table_error.empty())
+    // Told once the window is up, which stays usable.
+    if (!table_error.empty()) {
+        QTimer::singleShot(0, this, [this, table_error, generation = m_generation] {
+            if (generation == m_generation)
                 m_services.prompt.error(table_error);
         });
     }
+}
+
+void TFAdvanceFunctions::open_port_for_typed()
+{
+    // The port is bound on the local address that reaches the device, so the device's address
+    // comes first. One that cannot be found or reached is said when a request is sent, as the
+    // address may still change before that.
+    QPointer<TFAdvanceFunctions> self(this);
+    service::resolve_device_async(m_services.udp, E_IP_Address->text().toStdString(),
+        [self, generation = m_generation](const UdpEndpoint::Resolved& address) {
+            if (!self || generation != self->m_generation || !address.ok())
+                return;
+            const auto source = self->m_services.udp.source_for(address.address);
+            if (!source.ok())
+                return;
+            const auto failure = service::open_port_on(self->m_services.udp, source.address);
+            if (!failure)
+                return;
+            // Told once the window is up, which stays usable; sending tries the port again.
+            QTimer::singleShot(0, self, [self, failure, generation] {
+                if (self && generation == self->m_generation)
+                    self->show_failure(*failure);
+            });
+        });
 }
 
 void TFAdvanceFunctions::FormClose()
@@ -401,8 +420,8 @@ void TFAdvanceFunctions::resolved(const UdpEndpoint::Resolved& address)
     std::optional<TextMessage> failure;
     if (!address.ok())
         failure = service::unresolved_message(p.host, address);
-    else if (!m_services.udp.is_open())
-        failure = service::open_port(m_services.udp);
+    else
+        failure = service::open_port_for(m_services.udp, address.address);
     if (!failure)
         failure = service::send_request(m_services.udp, m_session, address.address, p.request);
     if (failure) {
@@ -414,6 +433,7 @@ void TFAdvanceFunctions::resolved(const UdpEndpoint::Resolved& address)
     if (p.request.awaits_answer()) {
         m_answered = false;
         show_no_answer({});
+        m_empty_answer = qs(render_message(m_services.app.lang, service::empty_answer_message(p.host, address.address)));
         const QString notice = qs(render_message(m_services.app.lang,
             service::no_answer_message(p.host, address.address, answer_wait)));
         m_answer_timer->disconnect();
@@ -439,7 +459,9 @@ void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
     m_answered = true;
     m_answer_timer->stop();
     show_no_answer({});
-    if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
+    if (std::holds_alternative<service::EmptyAnswer>(*answer)) {
+        show_no_answer(m_empty_answer);
+    } else if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
         m_grids->apply(*status);
         m_status_model->refresh();
     } else if (const auto* errors = std::get_if<service::ErrorsAnswer>(&*answer)) {

@@ -68,6 +68,8 @@ private:
         service::Request request;
         std::string host; // as typed when the button was pressed
     };
+    // At each opening, for the address the window starts with.
+    void open_port_for_typed();
     // Requests leave in the order of the clicks; a host name is looked up first, without
     // holding the window.
     void send(service::Request request);
@@ -129,6 +131,8 @@ private:
     int m_generation = 0;
     QTimer* m_answer_timer = nullptr;
     bool m_answered = false;
+    // What the notice says when the awaited read comes back without data.
+    QString m_empty_answer;
     // From FormShow to FormClose: the port is this window's and its datagrams come here.
     bool m_open = false;
 };

@@ -27,84 +27,16 @@ std::multiset<std::string> placeholders(const std::string& text)
 
 TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
 {
-    // The window's block, and the design's last text in it.
-    const struct
-    {
-        int index;
-        int block_first, block_last;
-        int last_design_text;
-    } cases[] = {
-        {61, 0, 99, 60},            // main window
-        {62, 0, 99, 60},            // main window: the GSD file
-        {63, 0, 99, 60},            // main window: the EDS file
-        {64, 0, 99, 60},
-        {65, 0, 99, 60},
-        {66, 0, 99, 60},
-        {67, 0, 99, 60},            // main window: the settings cannot be read
-        {68, 0, 99, 60},            // every question box
-        {69, 0, 99, 60},
-        {70, 0, 99, 60},            // main window, the family layout
-        {71, 0, 99, 60},
-        {324, 300, 399, 323},       // Options, the family layout
-        {550, 400, 599, 549},       // Set Communication, two blocks
-        {1251, 1200, 1299, 1250},   // Advanced Functions; trelmar-cli service
-        {1252, 1200, 1299, 1250},
-        {1253, 1200, 1299, 1250},
-        {1254, 1200, 1299, 1250},
-        {1255, 1200, 1299, 1250},
-        {1716, 1700, 1799, 1715},   // Update Device
-        {1717, 1700, 1799, 1715},
-        {1718, 1700, 1799, 1715},
-        {1719, 1700, 1799, 1715},
-        {1720, 1700, 1799, 1715},
-        {1721, 1700, 1799, 1715},
-        {1722, 1700, 1799, 1715},
-        {1723, 1700, 1799, 1715},
-        {1724, 1700, 1799, 1715},
-        {1725, 1700, 1799, 1715},
-        {1726, 1700, 1799, 1715},
-        {1727, 1700, 1799, 1715},
-        // Rule tables, after the row clipboard's texts; 1803-1805 and 1817-1819 loading, 1806-1816
-        // CSV import, 1820 its refusal of a document not read whole.
-        {1803, 1800, 1899, 1802},
-        {1804, 1800, 1899, 1802},
-        {1805, 1800, 1899, 1802},
-        {1806, 1800, 1899, 1802},
-        {1807, 1800, 1899, 1802},
-        {1808, 1800, 1899, 1802},
-        {1809, 1800, 1899, 1802},
-        {1810, 1800, 1899, 1802},
-        {1811, 1800, 1899, 1802},
-        {1812, 1800, 1899, 1802},
-        {1813, 1800, 1899, 1802},
-        {1814, 1800, 1899, 1802},
-        {1815, 1800, 1899, 1802},
-        {1816, 1800, 1899, 1802},
-        {1817, 1800, 1899, 1802},
-        {1818, 1800, 1899, 1802},
-        {1819, 1800, 1899, 1802},
-        {1820, 1800, 1899, 1802},
-        // CAN byte maps, loading: receive, then send.
-        {2030, 2000, 2099, 2029},
-        {2031, 2000, 2099, 2029},
-        {2032, 2000, 2099, 2029},
-        {2033, 2000, 2099, 2029},
-        {2225, 2200, 2299, 2224},
-        {2226, 2200, 2299, 2224},
-        {2227, 2200, 2299, 2224},
-        {2228, 2200, 2299, 2224},
-    };
+    // A window's block of 100 holds its built-in texts first; an added text takes a free slot
+    // after the last of them, so that a later built-in text can never land on it.
     const LangTable t;
-    ASSERT_EQ(added_texts().size(), std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const auto& c = cases[i];
-        EXPECT_EQ(added_texts()[i].index, c.index);
-        EXPECT_EQ(t[c.index], added_texts()[i].text);
-        int last_design = -1;
-        for (const auto& design : builtin_texts())
-            if (design.index >= c.block_first && design.index <= c.block_last)
-                last_design = design.index;
-        EXPECT_EQ(last_design, c.last_design_text) << c.index;
+    std::set<int> taken;
+    for (const auto& added : added_texts()) {
+        EXPECT_TRUE(taken.insert(added.index).second) << added.index << " is added twice";
+        EXPECT_EQ(t[added.index], added.text) << added.index;
+        for (const auto& builtin : builtin_texts())
+            if (builtin.index / 100 == added.index / 100)
+                EXPECT_LT(builtin.index, added.index) << added.index << " lies among its block's built-in texts";
     }
 }
 

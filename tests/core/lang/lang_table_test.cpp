@@ -1,4 +1,5 @@
 #include "core/lang/lang_table.h"
+#include "core/lang/lang_builtin.h"
 #include "support/lang_changes.h"
 #include "support/temp_home.h"
 
@@ -27,11 +28,8 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
         ASSERT_FALSE(t[i].empty()) << i;
         with_text += t[i] != " ";
     }
-    // The design's 851, the texts this system adds (61, 67-69, 550, 1716-1720), the table
-    // machinery's own (1803-1820), the GSD file's and the CAN byte maps' (62, 2030-2033,
-    // 2225-2228), the EDS file's (63-66), the family layout's (70, 71, 324) and the service
-    // functions' (1251-1255), the updater's outcome and Execute's refusal (1721-1727).
-    EXPECT_EQ(with_text, 851 + 10 + 18 + 9 + 4 + 3 + 5 + 7);
+    // The 851 built-in texts and every added one, each in a slot of its own.
+    EXPECT_EQ(with_text, 851 + static_cast<int>(added_texts().size()));
     EXPECT_EQ(t[1718], "The updater %1 could not be started: %2");
     EXPECT_EQ(t[-1], " ");
     EXPECT_EQ(t[2500], " ");

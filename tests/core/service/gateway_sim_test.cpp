@@ -108,12 +108,16 @@ TEST(GatewaySim, IgnoresWhatIsNoRequestAndSaysWhy)
         {bytes({0xB5, 1}), "ignored: B5 takes 3 bytes, got 2"},
         {bytes({0xB6, 1, 2}), "ignored: B6 number 1, action 2 is neither 0 (enable) nor 1 (disable)"},
         {bytes({0x41, 0x42}), "ignored: 0x41 is no service code (2 bytes)"},
+        {bytes({0x41}), "ignored: 0x41 is no service code (1 byte)"},
     };
     for (const auto& c : cases) {
         const auto r = sim.receive(c.datagram);
         EXPECT_TRUE(r.answer.empty());
         EXPECT_EQ(r.log, c.log);
+        EXPECT_TRUE(r.ignored) << c.log;
     }
+    EXPECT_FALSE(sim.receive(read_mode_request().bytes).ignored);
+    EXPECT_FALSE(sim.receive(write_mode_request(false).bytes).ignored);
     EXPECT_EQ(read_status(sim), PollFlags(kPolls)) << "nothing changed";
 }
 

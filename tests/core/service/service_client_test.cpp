@@ -85,7 +85,7 @@ TEST_F(Exchanges, AReadTakesTheFirstMatchingAnswerAndPassesOverTheRest)
         return std::vector<Datagram>{
             {"10.0.0.99", {0xB4, 0x01}},  // another sender
             {address, {0xB0, 0xFF}},      // another kind
-            {address, {0xB4}},            // too short
+            {address, {0xB4}},            // empty, while a whole answer may still come
             {address, {0xB4, 0x00}},      // the answer
             {address, {0xB4, 0x01}},      // too late to count
         };
@@ -113,6 +113,58 @@ TEST_F(Exchanges, ASilentDeviceOrAStrangerGivesNoAnswerAfterTheWholeWait)
 
     udp.hosts["plc.local"] = "10.0.0.6";
     EXPECT_EQ(failure(run("plc.local", read_errors_request())), "No answer from plc.local (10.0.0.6) within 3 s.");
+}
+
+TEST_F(Exchanges, AnAnswerWithoutDataIsToldAsSuch)
+{
+    for (const auto& request : {read_status_request(), read_errors_request(), read_mode_request()}) {
+        udp.device = [](const std::string& address, const std::vector<std::uint8_t>& bytes) {
+            return std::vector<Datagram>{{address, {bytes[0]}}};
+        };
+        const auto start = clock.t;
+        const auto e = run("10.0.0.5", request);
+        EXPECT_FALSE(e.answer);
+        EXPECT_EQ(failure(e), "The answer from 10.0.0.5 held no data, so nothing was read.") << int(request.bytes[0]);
+        EXPECT_EQ(clock.t - start, 3s) << "a whole answer could still have come";
+    }
+    udp.hosts["plc.local"] = "10.0.0.6";
+    udp.device = [](const std::string& address, const std::vector<std::uint8_t>&) {
+        return std::vector<Datagram>{{address, {0xB2, 0x01, 0x00}}};
+    };
+    EXPECT_EQ(failure(run("plc.local", read_errors_request())),
+        "The answer from plc.local (10.0.0.6) held no data, so nothing was read.");
+}
+
+TEST_F(Exchanges, ThePortIsOpenedOnTheAddressThatReachesTheDevice)
+{
+    udp.source = "10.0.0.1";
+    run("10.0.0.5", write_mode_request(true));
+    EXPECT_EQ(udp.opens, 1);
+    ASSERT_EQ(udp.sent.size(), 1u);
+    std::string bound;
+    udp.device = [&](const std::string&, const std::vector<std::uint8_t>&) {
+        bound = udp.bound_address;
+        return std::vector<Datagram>{};
+    };
+    run("127.0.0.2", write_mode_request(true));
+    EXPECT_EQ(bound, "127.0.0.1");
+    run("10.0.0.5", write_mode_request(true));
+    EXPECT_EQ(bound, "10.0.0.1");
+
+    udp.route_error = "Network is unreachable";
+    EXPECT_EQ(failure(run("10.0.0.5", read_status_request())),
+        "The request could not be sent to 10.0.0.5: Network is unreachable");
+    EXPECT_EQ(udp.opens, 3) << "no way out: nothing to open the port for";
+    EXPECT_EQ(udp.sent.size(), 3u);
+}
+
+TEST(ServiceClient, AStatusAnswerShortOfAllPollsSaysWhichItCovered)
+{
+    const LangTable lang;
+    const auto partial = partial_status_message(StatusAnswer{PollFlags(16)});
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(render_message(lang, *partial), "The answer covered polls 1 to 16 of 1024; the others were not read.");
+    EXPECT_FALSE(partial_status_message(StatusAnswer{PollFlags(kPolls)}));
 }
 
 TEST_F(Exchanges, WritesDoNotWait)

@@ -95,7 +95,7 @@ TEST(ServiceProtocol, AnswersAreTakenOnlyAsTheirRulesSay)
         Bytes datagram;
         std::optional<Answer> answer;
     } cases[] = {
-        {"B0 alone", 0, bytes({0xB0}), std::nullopt},
+        {"B0 alone: an answer without data", 0, bytes({0xB0}), EmptyAnswer{0xB0}},
         {"B0 0x05: polls 1 and 3 disabled, 2 and 4-8 enabled", 0, bytes({0xB0, 0x05}),
             StatusAnswer{{true, false, true, false, false, false, false, false}}},
         {"B0 with a trailing partial byte still counts its eight bits", 0, bytes({0xB0, 0x00, 0x01}),
@@ -107,13 +107,14 @@ TEST(ServiceProtocol, AnswersAreTakenOnlyAsTheirRulesSay)
             ErrorsAnswer{{2147483649u}}},
         {"B2 with two counters, least significant byte first", 2, bytes({0xB2, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF}),
             ErrorsAnswer{{0x12345678u, 0xFFFFFFFFu}}},
-        {"B2 alone, as a request echoed back", 2, bytes({0xB2}), std::nullopt},
-        {"B2 without a whole counter", 2, bytes({0xB2, 1, 2, 3}), std::nullopt},
+        {"B2 alone", 2, bytes({0xB2}), EmptyAnswer{0xB2}},
+        {"B2 without a whole counter", 2, bytes({0xB2, 1, 2, 3}), EmptyAnswer{0xB2}},
         {"B2 while B0 is awaited", 0, bytes({0xB2, 1, 0, 0, 0}), std::nullopt},
         {"B4 0x01", 4, bytes({0xB4, 0x01}), ModeAnswer{true}},
         {"B4 0x02 is disabled", 4, bytes({0xB4, 0x02}), ModeAnswer{false}},
         {"B4 0x00", 4, bytes({0xB4, 0x00}), ModeAnswer{false}},
-        {"B4 alone", 4, bytes({0xB4}), std::nullopt},
+        {"B4 alone", 4, bytes({0xB4}), EmptyAnswer{0xB4}},
+        {"B4 alone while B0 is awaited", 0, bytes({0xB4}), std::nullopt},
         {"an answer to B5 is not examined", 5, bytes({0xB5, 0x01}), std::nullopt},
         {"an answer to B6 is not examined", 6, bytes({0xB6}), std::nullopt},
         {"empty", 0, {}, std::nullopt},
