@@ -35,7 +35,7 @@ constexpr MainButton kButtons[] = {
     {"Btn_CAN_Send_Frame", 50, 54, true, 8, 2, false, "TFCAN_Send_Frame"},
     {"Btn_CAN_Send_Info", 51, 55, true, 8, 3, false, "TF_Sen_Info"},
     {"Btn_CreateBin", 17, 33, true, 3, 0, true, "Update_Device"},
-    // No button of the design opens the Modbus TCP master table; its hint names that table.
+    // No button of the product's layout opens the Modbus TCP master table; its hint names that table.
     {"Btn_Modbus_TCP_Master", kTextFamilyTcpMaster, 35, true, 4, 1, false, "TFModbus_TCP_Master_Set_Access", true},
 };
 

@@ -18,7 +18,7 @@ struct MainButton
     bool in_product;    // shown in this product's layout; the others exist, hidden
     // A window (TF…) to show modally, or one of the main window's operations.
     const char* opens;
-    // A button the design's main window does not have: only the layout of the whole family
+    // A button the product's main window does not have: only the layout of the whole family
     // shows it, and this product's layout does not create it.
     bool family_only = false;
 };

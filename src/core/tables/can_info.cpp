@@ -20,7 +20,7 @@ std::string byte_attribute(int k)
 }
 
 // Bytes beyond the Dimension are not in use and stored as none; a Dimension or position that
-// is not a number cannot be shown, so it is taken as the design's default and said.
+// is not a number cannot be shown, so it is taken as the default and said.
 void settle_row(RuleTable& table, int row, std::vector<TextMessage>* issues, const MapTexts& texts)
 {
     const std::string frame = std::to_string(row + 1);
