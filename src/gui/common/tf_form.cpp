@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,15 @@ static void init_trelmar_resources()
 namespace trelmar {
 
 namespace {
+
+// Our pictures are PNG: told so, the reader decodes them itself instead of loading every image
+// plugin of the system to ask each whether it knows the file.
+QPixmap decode_png(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 // Decodes the picture the first time it is drawn: every window is created at start-up, but
 // only the main window's icons are needed for its first paint.
@@ -82,7 +92,7 @@ private:
         const QString file = m_path.left(slash + 1) + QString::number(size.width()) + m_path.mid(slash);
         QPixmap exact;
         if (QFile::exists(file))
-            exact.load(file);
+            exact = decode_png(file);
         m_sized.insert(size.width(), exact);
         return exact;
     }
@@ -90,7 +100,7 @@ private:
     const QIcon& icon()
     {
         if (m_icon.isNull())
-            m_icon = QIcon(m_path);
+            m_icon = QIcon(decode_png(m_path));
         return m_icon;
     }
 
