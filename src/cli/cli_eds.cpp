@@ -25,7 +25,7 @@ int cmd_eds(Env& env)
     const auto& ws = env.app.ws;
     const EdsRun run = Write_EDS_File(file, ws.PDO_File, ws.SDO_Server_File, env.services.wall_clock);
     if (run.refusal)
-        return env.fail(render_message(env.app.lang, *run.refusal));
+        return env.fail(eds_refusal_text(env.app.lang, run));
     if (!run.written)
         return env.fail(run.write_error);
     for (const auto& note : run.notes)

@@ -1,7 +1,8 @@
 // table kinds | show | check | export | import: the rule-table editors' documents.
 //
 // show and export print the used rows as the window loads them; check prints every failing row
-// as the window's error box words it and exits 1 when there is one; import replaces a section
+// as the window's error box words it and exits 1 when there is one or the document was not
+// loaded whole; import replaces a section
 // with a CSV file's rows only when the whole document then passes the window's check.
 #include "cli/cli.h"
 
@@ -167,7 +168,8 @@ int check(Env& env, const TableKind& kind)
         return 1;
     const auto failures = check_failure_texts(env.app.lang, kind, doc.tables, b);
     print_all(env.out, failures);
-    return failures.empty() ? 0 : 1;
+    // Rows that were not loaded were not checked either: a partial load is no pass.
+    return failures.empty() && doc.complete() ? 0 : 1;
 }
 
 int export_csv(Env& env, const TableKind& kind, int t, const std::optional<std::string>& file)

@@ -17,9 +17,7 @@ HomeChoice resolve_app_home(const std::optional<std::filesystem::path>& override
     user_dir += QLatin1Char('/') + QString::fromLatin1(product::kProgramName);
 
     HomeChoice choice = choose_exe_dir(override_dir, program_dir.toStdString(), user_dir.toStdString());
-    if (choice.per_user) {
-        seed_language_files(language_source_dir(program_dir.toStdString()), choice.exe_dir / "LANGUAGE");
-    }
+    seed_language_files(language_seed_dir(choice, program_dir.toStdString()), choice.exe_dir / "LANGUAGE");
     return choice;
 }
 

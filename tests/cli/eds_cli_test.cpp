@@ -23,8 +23,9 @@ struct Project
             R"(<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" Dimension="2"/></Receive_PDO>)"
             R"(<Transmit_PDO><row COB-ID="0x181" Dimension="1"/></Transmit_PDO></EtherNetIP_to_SDO_CANopen>)");
         home.write("PROJECTS/Plant/SDO_Server.xml",
-            R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="2" NByte="2"/></SDO_Read>)"
-            R"(<SDO_Write><row Index="0x2000" SubIndex="1" NByte="1"/></SDO_Write></EtherNetIP_to_SDO_CANopen>)");
+            R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="2" NByte="2" Address_B1="0" )"
+            R"(Address_B2="1"/></SDO_Read><SDO_Write><row Index="0x2000" SubIndex="1" NByte="1" Address_B1="0"/>)"
+            R"(</SDO_Write></EtherNetIP_to_SDO_CANopen>)");
     }
     std::filesystem::path folder() const { return home / "PROJECTS/Plant"; }
 };
@@ -84,6 +85,31 @@ TEST(EdsCli, RefusalsWriteNothing)
         "Row 1 of SDO_Write in SDO_Server.xml: NByte is missing or not an integer, so the EDS file was not written.\n");
     EXPECT_EQ(p.cli.out.str(), "");
     EXPECT_EQ(p.home.read("Plant.eds"), "old");
+
+    // What the editors would not load or accept is refused in their words.
+    const struct
+    {
+        const char* file;
+        const char* xml;
+        const char* err;
+    } documents[] = {
+        {"PDO.xml", R"(<?xml version="1.0"?><EtherNetIP_to_SDO_CANopen/>)",
+            "The EDS file was not written, as PDO.xml does not begin with its root element, so nothing in it can be "
+            "read.\n"},
+        {"SDO_Server.xml",
+            R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="4096" SubIndex="1" NByte="1" Address_B1="0"/>)"
+            R"(</SDO_Read></EtherNetIP_to_SDO_CANopen>)",
+            "The EDS file was not written, as SDO_Server.xml does not pass its table's check: Error row 1!! [SDO in "
+            "Read] Index must be between 0x2000 and 0x5FFF\n"},
+    };
+    for (const auto& d : documents) {
+        Project q;
+        q.home.write("PROJECTS/Plant/" + std::string(d.file), d.xml);
+        EXPECT_EQ(q.cli.run(q.home.path(), {"eds", "write", out.string()}), 1) << d.file;
+        EXPECT_EQ(q.cli.err.str(), d.err);
+        EXPECT_EQ(q.cli.out.str(), "");
+        EXPECT_FALSE(std::filesystem::exists(q.home / "Plant.eds")) << d.file;
+    }
 
     // The disk's refusal, the old file kept.
     std::filesystem::remove(p.folder() / "SDO_Server.xml");

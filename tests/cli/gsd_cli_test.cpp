@@ -48,6 +48,15 @@ TEST(GsdCli, WritesTheFileOfTheProjectsDataSizes)
     EXPECT_EQ(r.err, "The EtherNet/IP data of 20000 input and 10 output bytes needs 314 modules of up to 64 bytes, "
                      "but a GSD file can number at most 255. No file was written.\n");
     EXPECT_EQ(home.read("out/station.gsd"), gsd_text({65, 10}));
+
+    // A count it cannot read: the key named, nothing written.
+    home.write("PROJECTS/Plant1/ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>8</EtherNetIP_NB_Input>"
+                                             "<EtherNetIP_NB_Output>5 </EtherNetIP_NB_Output></Par_Gen>");
+    r = run_cli(home.path(), {"gsd", "write", (out / "station.gsd").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "EtherNetIP_NB_Output in ParGen.xml is \"5 \", which is not a byte count, so the GSD file was not "
+                     "written.\n");
+    EXPECT_EQ(home.read("out/station.gsd"), gsd_text({65, 10}));
 }
 
 TEST(GsdCli, RefusedUsesAndPlaces)

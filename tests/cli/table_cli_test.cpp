@@ -242,6 +242,67 @@ TEST(TableCli, CheckPrintsEveryFailingRowAsTheWindowsMessage)
     EXPECT_TRUE(p.err().ends_with("): the positions are limited by the default byte counts.\n")) << p.err();
 }
 
+// A document not loaded whole has rows nobody checked: check fails with the load's own message,
+// and a malformed one is left as it is by every command.
+TEST(TableCli, CheckFailsWhenTheDocumentWasNotLoadedWhole)
+{
+    const std::string good_row = R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" )"
+                                 R"(MaxError="3" Position="0" Bit="0" Mnemonic=""/>)";
+    std::string too_many;
+    for (int i = 0; i < 513; ++i)
+        too_many += good_row;
+    const struct
+    {
+        const char* what;
+        const char* kind;
+        const char* file;
+        std::string xml;
+        std::string err;
+    } cases[] = {
+        {"a declaration first", "nmea-rx", "Receive_NMEA.xml", R"(<?xml version="1.0"?><R><row PGN="1"/></R>)",
+            "The document does not begin with its root element: nothing was loaded, and the next save will replace it.\n"},
+        {"a required attribute missing", "modbus", "Set_Access.xml",
+            "<R><Modbus_Read>" + good_row + R"(<row Slave_ID="2"/></Modbus_Read></R>)",
+            "Loading stopped at row 2 of Modbus_Read: the attribute Type is missing. The rows from there on were not "
+            "loaded and will be dropped at the next save.\n"},
+        {"more rows than the table holds", "modbus", "Set_Access.xml", "<R><Modbus_Read>" + too_many + "</Modbus_Read></R>",
+            "Modbus_Read holds 513 rows, but the table takes only 512: the rows after row 512 were not loaded and will "
+            "be dropped at the next save.\n"},
+        {"a second top-level element", "modbus", "Set_Access.xml",
+            "<R><Modbus_Read>" + good_row + "</Modbus_Read></R>\n<R><Modbus_Write/></R>",
+            "Set_Access.xml: line 2, column 1: a second top-level element, <R>, after the root element"},
+        {"a reference to NUL", "modbus", "Set_Access.xml",
+            R"(<R><Modbus_Read><row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" )"
+            R"(MaxError="3" Position="0" Bit="0" Mnemonic="a&#0;b"/></Modbus_Read></R>)",
+            "Set_Access.xml: line 1, column 137: a character reference to NUL, which no document may hold"},
+    };
+    for (const auto& c : cases) {
+        Project p;
+        p.write(c.file, c.xml);
+        EXPECT_EQ(p.run({"table", "check", c.kind}), 1) << c.what;
+        EXPECT_NE(p.err().find(c.err), std::string::npos) << c.what << ": " << p.err();
+    }
+
+    // Malformed: no command reads it in part, and none writes it.
+    Project p;
+    const std::string malformed = "<R><Modbus_Read/></R><R><Modbus_Write>" + good_row + "</Modbus_Write></R>";
+    p.write("Set_Access.xml", malformed);
+    p.home.write("rows.csv", "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\n"
+                             "1,Coil Status,0,1,100,0,0,0,\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"table", "show", "modbus", "--section", "Modbus_Write"},
+        {"table", "export", "modbus", "--section", "Modbus_Write"},
+        {"table", "import", "modbus", (p.home / "rows.csv").string(), "--section", "Modbus_Read"},
+    };
+    for (const auto& args : commands) {
+        EXPECT_EQ(p.run(args), 1) << args[1];
+        EXPECT_EQ(p.out(), "") << args[1];
+        EXPECT_NE(p.err().find("Set_Access.xml: line 1, column 22: a second top-level element"), std::string::npos)
+            << args[1] << ": " << p.err();
+        EXPECT_EQ(p.read("Set_Access.xml"), malformed) << args[1];
+    }
+}
+
 // A spreadsheet's round trip: export, edit elsewhere, import; texts of every awkward kind.
 TEST(TableCli, CsvRoundTripWithAwkwardTexts)
 {

@@ -179,6 +179,12 @@ void TestBuildGsd::nothingIsAskedWithoutProjectOrSizes()
     QCOMPARE(texts(f.prompt),
         std::vector<std::string>{"e: The EtherNet/IP data of 16321 input and 10 output bytes needs 257 modules of up "
                                  "to 64 bytes, but a GSD file can number at most 255. No file was written."});
+    f.pargen("16", "");
+    f.prompt.shown.clear();
+    f.build();
+    QCOMPARE(texts(f.prompt),
+        std::vector<std::string>{"e: EtherNetIP_NB_Output in ParGen.xml is \"\", which is not a byte count, so the GSD "
+                                 "file was not written."});
     QVERIFY(f.dialog.calls.empty());
     // ParGen.xml and bin only.
     QCOMPARE(std::distance(std::filesystem::directory_iterator(f.home / "PROJECTS/Plant"), {}), 2);
@@ -196,7 +202,7 @@ void TestBuildGsd::writesTheCommandLinesFile_data()
                                  << R"(Module="DI  (PORT8)    " 0x42,0x2F,0x00,0x08)";
     QTest::newRow("one full module") << "64" << "0" << "device.GSD" << "device.GSD" << 1
                                      << R"(Module="DI  (PORT1)    " 0x42,0x3F,0x00,0x01)";
-    QTest::newRow("65 bytes") << "0x41" << "" << "station.gsd.bak" << "station.gsd.bak.gsd" << 2
+    QTest::newRow("65 bytes") << "0x41" << "0" << "station.gsd.bak" << "station.gsd.bak.gsd" << 2
                               << R"(Module="DI  (PORT2)    " 0x42,0x00,0x00,0x02)";
     QTest::newRow("outputs only") << "0" << "10" << "out" << "out.gsd" << 1 << "";
 }

@@ -627,8 +627,9 @@ void TestCanopenTables::edsFileFromTheMainWindow()
     f.write("PDO.xml", R"(<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" Dimension="2"/></Receive_PDO>)"
                        R"(<Transmit_PDO><row COB-ID="$181" Dimension="1"/></Transmit_PDO></EtherNetIP_to_SDO_CANopen>)");
     f.write("SDO_Server.xml",
-        R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="2" NByte="2"/></SDO_Read>)"
-        R"(<SDO_Write><row Index="0x2000" SubIndex="1" NByte="1"/><row Index="0x2000" SubIndex="10" NByte="4"/>)"
+        R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="2" NByte="2" Address_B1="0" )"
+        R"(Address_B2="1"/></SDO_Read><SDO_Write><row Index="0x2000" SubIndex="1" NByte="1" Address_B1="0"/>)"
+        R"(<row Index="0x2000" SubIndex="10" NByte="4" Address_B1="1" Address_B2="2" Address_B3="3" Address_B4="4"/>)"
         R"(</SDO_Write></EtherNetIP_to_SDO_CANopen>)");
 
     SaveDialog seen;
@@ -691,7 +692,24 @@ void TestCanopenTables::edsFileRefusalsNotesAndFailures()
     QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Row 2 of SDO_Write in SDO_Server.xml: Index is missing or "
                                                         "not an integer, so the EDS file was not written."}));
     QCOMPARE(f.read("Old.eds"), std::string("old"));
+
+    // A row the editor's own check refuses, in the editor's words.
+    f.write("SDO_Server.xml", R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="4096" SubIndex="1" NByte="1" )"
+                              R"(Address_B1="0"/></SDO_Read></EtherNetIP_to_SDO_CANopen>)");
+    QVERIFY(build(QStringLiteral("Old.eds")));
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: The EDS file was not written, as SDO_Server.xml does not "
+                                                        "pass its table's check: Error row 1!! [SDO in Read] Index "
+                                                        "must be between 0x2000 and 0x5FFF"}));
+    QCOMPARE(f.read("Old.eds"), std::string("old"));
     std::filesystem::remove(f.project() / "SDO_Server.xml");
+
+    // A document the editor loads nothing from is no empty list.
+    f.write("PDO.xml", R"(<?xml version="1.0"?><EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" )"
+                       R"(Dimension="1"/></Receive_PDO></EtherNetIP_to_SDO_CANopen>)");
+    QVERIFY(build(QStringLiteral("Old.eds")));
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: The EDS file was not written, as PDO.xml does not begin "
+                                                        "with its root element, so nothing in it can be read."}));
+    QCOMPARE(f.read("Old.eds"), std::string("old"));
 
     // More PDOs than the converter has: written, and the user told what was left out.
     std::string receive;

@@ -90,6 +90,7 @@ private slots:
     void newProjectShowsFallbacksAndCancelsAtOnce();
     void layoutAndCaptions();
     void collapseAndExpandRelayout();
+    void enterOnAFoldArrowFoldsTheBox();
     void loadsWithFallbacksAndSavesExactly();
     void serialIndexOutsideItsList();
     void failedCheckShowsOneTextAndKeepsEntries_data();
@@ -191,6 +192,38 @@ void TestParGen::collapseAndExpandRelayout()
     QVERIFY(!f.get<QLabel>("L_EtherNetIP_IP")->isHidden() && !f.list("CB_Serial_Serial")->isHidden());
     QVERIFY(f.edit("E_NB_Input")->isHidden());
     QVERIFY(f.box("GB_CANopen")->isHidden());
+}
+
+void TestParGen::enterOnAFoldArrowFoldsTheBox()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    // Each key as Space does it: the box folds, the focus stays on its arrow, nothing is saved.
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& k : keys) {
+        auto* collapse = f.get<QToolButton>("Btn_Serial_Collapse");
+        collapse->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(collapse, k.key, k.modifiers);
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(f.box("GB_Serial")->height(), 26);
+        auto* expand = f.get<QToolButton>("Btn_Serial_Expande");
+        QCOMPARE(QApplication::focusWidget(), expand);
+        QTest::keyClick(expand, k.key, k.modifiers);
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(f.box("GB_Serial")->height(), 160);
+        QCOMPARE(QApplication::focusWidget(), collapse);
+    }
+    QVERIFY(!f.has_doc());
+    QVERIFY(f.prompt.shown.empty());
+    // Elsewhere Enter is still OK.
+    QTest::keyClick(f.edit("E_IP1"), Qt::Key_Return);
+    QVERIFY(f.has_doc());
 }
 
 void TestParGen::loadsWithFallbacksAndSavesExactly()

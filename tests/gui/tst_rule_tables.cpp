@@ -425,6 +425,21 @@ void TestRuleTables::loadIssuesAreShownWhenTheWindowOpens()
     QCOMPARE(f.prompt.shown.size(), size_t(1));
     QVERIFY(f.prompt.shown[0].text.starts_with("The document cannot be read ("));
     QCOMPARE(cell(w, 0, 0, "Slave_ID"), QString());
+
+    // Well-formed only in part: nothing of it is shown, the place is named, and Cancel keeps it.
+    w->hide();
+    const std::string two_roots = "<EtherNetIP_to_Modbus><Modbus_Read/></EtherNetIP_to_Modbus>\n"
+                                  "<EtherNetIP_to_Modbus><Modbus_Write><row Slave_ID=\"2\"/></Modbus_Write></EtherNetIP_to_Modbus>";
+    f.write("Set_Access.xml", two_roots);
+    f.prompt.shown.clear();
+    w = f.open(kSetAccessWindow);
+    QCOMPARE(f.prompt.shown.size(), size_t(1));
+    const std::string malformed = f.prompt.shown[0].text;
+    QVERIFY2(malformed.find("Set_Access.xml: line 2, column 1: a second top-level element") != std::string::npos,
+        malformed.c_str());
+    QCOMPARE(cell(w, 1, 0, "Slave_ID"), QString());
+    press(w, "Btn_Cancel");
+    QCOMPARE(f.read("Set_Access.xml"), QString::fromStdString(two_roots));
 }
 
 void TestRuleTables::aFailedWriteShowsWhyAndKeepsTheEntries()

@@ -116,6 +116,11 @@ void TestSoftOptions::noLanguageFiles()
     QCOMPARE(f.text("L_Page_Lang"), QStringLiteral("Page 1 / 0"));
     QCOMPARE(f.text("L_Sel_Lang"), QStringLiteral("Selected Language : English"));
     QVERIFY(f.slot_names().isEmpty());
+    // The page says where language files go.
+    QVERIFY(f.shown("L_No_Lang"));
+    QCOMPARE(f.text("L_No_Lang"),
+        QStringLiteral("No language files were found. Language files (Name.lng, with Name.bmp as its flag) go in ")
+            + QString::fromStdString((f.home / "LANGUAGE").string()));
     for (auto n : {"I_L1", "I_L2", "I_L3", "I_L4", "I_L5", "I_L6"})
         QVERIFY2(!f.shown(n), n);
     QVERIFY(!f.shown("Btn_Prev"));
@@ -123,6 +128,12 @@ void TestSoftOptions::noLanguageFiles()
     f.child<QPushButton>("Btn_Next")->click();
     QCOMPARE(f.w()->Show_Page, 1);
     QCOMPARE(f.text("L_Page_Lang"), QStringLiteral("Page 1 / 0"));
+
+    // Files put there while it is closed: the next opening lists them and says no more.
+    f.language("English");
+    f.w()->FormShow();
+    QCOMPARE(f.slot_names(), QStringList{QStringLiteral("English")});
+    QVERIFY(!f.shown("L_No_Lang"));
 }
 
 void TestSoftOptions::sevenFilesGiveTwoPages()

@@ -43,6 +43,22 @@ TEST(InstalledCopy, PutsEachFileWhereItsUserLooks)
     EXPECT_EQ(metainfo, 1);
 }
 
+// A program folder named with --home starts with the shipped languages, and keeps its own.
+TEST(InstalledCopy, SeedsTheLanguagesOfANewHomeFolder)
+{
+    const auto& prefix = installed_prefix();
+    ASSERT_FALSE(prefix.empty()) << "cmake --install failed";
+    testing::TempHome home;
+    home.write("fresh/LANGUAGE/English.lng", "STR18 = Mine\n");
+    const std::string cli = shell_quote((prefix / "bin/trelmar-cli").string()) + " --home "
+        + shell_quote((home / "fresh").string()) + " lang ";
+    const auto listed = shell(cli + "list");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "Deutsch\nEnglish\nItaliano\n");
+    EXPECT_EQ(read_file(home / "fresh/LANGUAGE/English.lng"), "STR18 = Mine\n");
+    EXPECT_EQ(read_file(home / "fresh/LANGUAGE/Deutsch.lng"), read_file(prefix / "share/trelmar/LANGUAGE/Deutsch.lng"));
+}
+
 // Compressed at the highest level, without the name or time that would make each build differ.
 TEST(InstalledCopy, CompressesReproducibly)
 {

@@ -65,6 +65,17 @@ HomeChoice choose_exe_dir(const std::optional<fs::path>& home_override, const fs
     return {user_data_dir, true};
 }
 
+fs::path language_seed_dir(const HomeChoice& choice, const fs::path& program_dir)
+{
+    if (choice.per_user)
+        return language_source_dir(program_dir);
+    std::error_code ec;
+    const auto shipped = shipped_language_dir(program_dir);
+    if (fs::is_directory(shipped, ec) && !fs::equivalent(choice.exe_dir, program_dir, ec))
+        return shipped;
+    return {};
+}
+
 void seed_language_files(const fs::path& shipped_dir, const fs::path& language_dir)
 {
     std::error_code ec;

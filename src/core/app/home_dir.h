@@ -29,6 +29,11 @@ std::optional<std::filesystem::path> home_option(const std::string& dir, std::st
 HomeChoice choose_exe_dir(const std::optional<std::filesystem::path>& home_override,
     const std::filesystem::path& program_dir, const std::filesystem::path& user_data_dir);
 
+// Where the chosen program folder takes its missing language files from: the per-user folder
+// as language_source_dir says, a --home folder of an installed copy its shipped ones; empty
+// for the program's own folder and a portable copy's --home, whose languages are the user's.
+std::filesystem::path language_seed_dir(const HomeChoice& choice, const std::filesystem::path& program_dir);
+
 // Copies the shipped language files that the user's LANGUAGE folder lacks; never overwrites.
 void seed_language_files(const std::filesystem::path& shipped_dir, const std::filesystem::path& language_dir);
 

@@ -3,12 +3,15 @@
 #include "core/app/plain_file.h"
 
 #include <sstream>
+#include <string_view>
 
 namespace trelmar {
 
 namespace {
+// As a fragment, so that text beside the root element stays in the tree to be refused: a plain
+// parse drops it, and a second top-level element with it, without a word.
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments
-    | pugi::parse_pi | pugi::parse_doctype;
+    | pugi::parse_pi | pugi::parse_doctype | pugi::parse_fragment;
 
 // Line and column of a byte offset, for messages the user can act on.
 std::pair<long, long> line_column(const std::string& data, std::ptrdiff_t offset)
@@ -24,6 +27,80 @@ std::pair<long, long> line_column(const std::string& data, std::ptrdiff_t offset
     }
     return {line, col};
 }
+
+// Skips from i past the first occurrence of end; the data's end when there is none.
+size_t past(const std::string& data, size_t i, std::string_view end)
+{
+    const auto at = data.find(end, i);
+    return at == std::string::npos ? data.size() : at + end.size();
+}
+
+// Offset of the first character reference to NUL (&#0;, &#x00;) in markup or text; the parser
+// turns it into an end of string, which would cut the value short unnoticed. Comments,
+// CDATA sections and processing instructions hold no references.
+std::optional<size_t> nul_reference(const std::string& data)
+{
+    size_t i = 0;
+    while (i < data.size()) {
+        if (data.compare(i, 4, "<!--") == 0) {
+            i = past(data, i + 4, "-->");
+        } else if (data.compare(i, 9, "<![CDATA[") == 0) {
+            i = past(data, i + 9, "]]>");
+        } else if (data.compare(i, 2, "<?") == 0) {
+            i = past(data, i + 2, "?>");
+        } else if (data.compare(i, 2, "&#") == 0) {
+            size_t k = i + 2;
+            const bool hex = k < data.size() && (data[k] == 'x' || data[k] == 'X');
+            k += hex;
+            const size_t digits = k;
+            while (k < data.size() && data[k] == '0')
+                ++k;
+            if (k > digits && k < data.size() && data[k] == ';')
+                return i;
+            i = k;
+        } else {
+            ++i;
+        }
+    }
+    return std::nullopt;
+}
+
+// What makes a document that parsed as a fragment not well-formed: no element, a second
+// top-level element, text outside the root, a reference to NUL. Empty when it is well-formed.
+std::string malformed(const std::string& data, const pugi::xml_document& doc, std::ptrdiff_t& offset)
+{
+    int elements = 0;
+    for (auto c = doc.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+            offset = c.offset_debug();
+            while (offset < static_cast<std::ptrdiff_t>(data.size())
+                && (data[static_cast<size_t>(offset)] == ' ' || data[static_cast<size_t>(offset)] == '\t'
+                    || data[static_cast<size_t>(offset)] == '\n' || data[static_cast<size_t>(offset)] == '\r'))
+                ++offset;
+            return "text outside the root element";
+        }
+        if (c.type() == pugi::node_element && ++elements == 2) {
+            offset = c.offset_debug() > 0 ? c.offset_debug() - 1 : 0;
+            return std::string("a second top-level element, <") + c.name() + ">, after the root element";
+        }
+    }
+    if (elements == 0) {
+        offset = static_cast<std::ptrdiff_t>(data.size());
+        return "No document element found";
+    }
+    if (const auto at = nul_reference(data)) {
+        offset = static_cast<std::ptrdiff_t>(*at);
+        return "a character reference to NUL, which no document may hold";
+    }
+    return {};
+}
+
+std::string located(const std::filesystem::path& file, const std::string& data, std::ptrdiff_t offset,
+    const std::string& what)
+{
+    const auto [line, col] = line_column(data, offset);
+    return file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
+}
 } // namespace
 
 void load_xml_file(const std::filesystem::path& file, XmlLoad& out)
@@ -38,9 +115,13 @@ void load_xml_file(const std::filesystem::path& file, XmlLoad& out)
         return;
     const auto res = out.doc.load_buffer(data.data(), data.size(), kParseFlags);
     if (!res) {
-        const auto [line, col] = line_column(data, res.offset);
-        out.error = file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": "
-            + res.description();
+        out.error = located(file, data, res.offset, res.description());
+        out.doc.reset();
+        return;
+    }
+    std::ptrdiff_t offset = 0;
+    if (const std::string what = malformed(data, out.doc, offset); !what.empty()) {
+        out.error = located(file, data, offset, what);
         out.doc.reset();
         return;
     }

@@ -21,7 +21,9 @@ struct XmlLoad
     std::string error; // "<file>: line L, column C: <what is wrong>" or "<file>: <why not read>"
 };
 
-// Only a plain file up to kDocumentSizeMax is parsed; anything else is refused unparsed.
+// Only a plain file up to kDocumentSizeMax is parsed; anything else is refused unparsed. A file
+// that is not well-formed is refused with line and column, also where the parser alone would
+// read it in part: a second top-level element, text outside the root, a reference to NUL.
 void load_xml_file(const std::filesystem::path& file, XmlLoad& out);
 
 // The document's first node, whatever it is (may be a comment or a declaration).

@@ -18,6 +18,11 @@ std::string ParGenReader::text(const char* key, const std::string& fallback) con
     return fallback;
 }
 
+std::optional<std::string> ParGenReader::find(const char* key) const
+{
+    return read_child_text(m_root, key);
+}
+
 int ParGenReader::integer(const char* key, int fallback) const
 {
     const auto v = read_child_text(m_root, key);

@@ -4,6 +4,7 @@
 #include "core/app/xml_read.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace trelmar {
@@ -23,6 +24,8 @@ public:
     // Text of the first element named key among the root's children, or fallback when the
     // root, the element or its text is missing or the element holds child elements.
     std::string text(const char* key, const std::string& fallback) const;
+    // The same text, nullopt where text gives the fallback.
+    std::optional<std::string> find(const char* key) const;
     // The key's text as a strict decimal number (decimal_or), or fallback when it is not one.
     int integer(const char* key, int fallback) const;
 

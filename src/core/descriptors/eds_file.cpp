@@ -4,7 +4,11 @@
 #include "core/app/product.h"
 #include "core/app/text_convert.h"
 #include "core/app/xml_read.h"
+#include "core/comm/pargen_reader.h"
 #include "core/lang/lang_builtin.h"
+#include "core/tables/sdo_server.h"
+#include "core/tables/table_bounds.h"
+#include "core/tables/table_document.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +53,44 @@ std::string two_digits(int v)
     return s;
 }
 
+// A COB-ID is a 32-bit field whose top bits are flags (bit 31: the PDO is not valid), so the
+// table's decimal-or-hex form is read up to 0xFFFFFFFF; a negative value is its two's complement.
+std::optional<std::uint32_t> cob_id_value(std::string_view s)
+{
+    if (const auto v = parse_decimal_or_hex(s))
+        return static_cast<std::uint32_t>(*v);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    if (s.starts_with('+'))
+        s.remove_prefix(1);
+    int base = 10;
+    if (s.starts_with('$') || s.starts_with('x') || s.starts_with('X')) {
+        base = 16;
+        s.remove_prefix(1);
+    } else if (s.starts_with("0x") || s.starts_with("0X")) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    if (s.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : s) {
+        int d = -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        if (d < 0)
+            return std::nullopt;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+        if (value > 0xFFFFFFFFULL)
+            return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 // The first child element of that exact name (a processing instruction may share the name).
 pugi::xml_node child_element(pugi::xml_node parent, const char* name)
 {
@@ -70,9 +112,31 @@ bool load_root(const fs::path& file, XmlLoad& xml, pugi::xml_node& root, EdsSour
         return false;
     }
     const auto first = first_node(xml.doc);
-    if (first.type() == pugi::node_element)
-        root = first;
+    if (first.type() != pugi::node_element) {
+        // The editor loads nothing from such a document; describing it as empty would hide that.
+        source.refusal = TextMessage{kTextEdsNoRoot, {file.filename().string()}};
+        return false;
+    }
+    root = first;
     return true;
+}
+
+// The SDO server table as its editor's OK checks it, with the byte bounds of the communication
+// document beside it: a row the editor would refuse would give the file duplicate objects.
+void check_sdo_table(const fs::path& file, EdsSource& source)
+{
+    const DocumentDesc& desc = sdo_server::document();
+    const TableLoad load = load_table_document(file, desc);
+    if (!load.complete()) {
+        source.refusal = TextMessage{kTextEdsTableRefused, {file.filename().string()}};
+        source.refusal_detail = load.error.empty() ? load.issues.front() : TextMessage{kTextTableUnreadable, {load.error}};
+        return;
+    }
+    const ParGenReader pargen(file.parent_path() / "ParGen.xml");
+    if (auto failure = sdo_server::Controllo_dati(load.tables, read_bounds(desc, pargen))) {
+        source.refusal = TextMessage{kTextEdsTableRefused, {file.filename().string()}};
+        source.refused_row = std::move(failure);
+    }
 }
 
 std::vector<pugi::xml_node> rows_of(pugi::xml_node root, const char* list)
@@ -92,7 +156,7 @@ void load_pdos(const fs::path& file, pugi::xml_node root, const char* list, std:
     const size_t described = std::min(rows.size(), static_cast<size_t>(kEdsPdoMax));
     for (size_t k = 0; k < described; ++k) {
         PDO_Entry e;
-        e.COB_ID = decimal_or_hex_or(rows[k].attribute("COB-ID").value(), 0);
+        e.COB_ID = cob_id_value(rows[k].attribute("COB-ID").value()).value_or(0);
         e.Dimension = decimal_or_hex_or(rows[k].attribute("Dimension").value(), kPdoBytes);
         // A PDO carries at most 8 bytes; a larger count would describe entries the device
         // cannot map (and a huge one would not fit in memory).
@@ -249,7 +313,7 @@ void communication(EdsLines& out, const std::vector<PDO_Entry>& pdos, std::uint3
         out.section(sub_section(x, 0));
         variable(out, "Number of Entries", "0x0005", "ro", "0x03");
         out.section(sub_section(x, 1));
-        variable(out, "COB-ID", "0x0007", "rw", "0x" + hex(static_cast<std::uint32_t>(pdos[i].COB_ID), 8));
+        variable(out, "COB-ID", "0x0007", "rw", "0x" + hex(pdos[i].COB_ID, 8));
         out.section(sub_section(x, 2));
         variable(out, "Transmission Type", "0x0005", "rw", "0xFE");
         out.section(sub_section(x, 3));
@@ -347,8 +411,8 @@ void Load_SDO_Server_List(const fs::path& file, EdsSource& source)
     pugi::xml_node root;
     if (!load_root(file, xml, root, source))
         return;
-    if (load_sdo_rows(file, root, "SDO_Read", true, source))
-        load_sdo_rows(file, root, "SDO_Write", false, source);
+    if (load_sdo_rows(file, root, "SDO_Read", true, source) && load_sdo_rows(file, root, "SDO_Write", false, source))
+        check_sdo_table(file, source);
 }
 
 int Find_SDO_Index(const std::vector<SDO_Index>& list, std::uint16_t index)
@@ -451,6 +515,8 @@ EdsRun Write_EDS_File(const fs::path& path, const fs::path& pdo_file, const fs::
         Load_SDO_Server_List(sdo_server_file, source);
     if (source.refusal) {
         run.refusal = std::move(source.refusal);
+        run.refusal_detail = std::move(source.refusal_detail);
+        run.refused_row = std::move(source.refused_row);
         return run;
     }
     run.notes = std::move(source.notes);
@@ -458,6 +524,22 @@ EdsRun Write_EDS_File(const fs::path& path, const fs::path& pdo_file, const fs::
     const std::string text = eds_text(source.pdos, source.SDO_Index_List, clock.now());
     run.written = write_file_atomic(path, text, &run.write_error);
     return run;
+}
+
+} // namespace trelmar
+
+namespace trelmar {
+
+std::string eds_refusal_text(const LangTable& lang, const EdsRun& run)
+{
+    if (!run.refusal)
+        return {};
+    TextMessage message = *run.refusal;
+    if (run.refused_row)
+        message.args.push_back(render_failure(lang, *run.refused_row));
+    else if (run.refusal_detail)
+        message.args.push_back(render_message(lang, *run.refusal_detail));
+    return render_message(lang, message);
 }
 
 } // namespace trelmar

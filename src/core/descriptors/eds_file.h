@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ports/wall_clock.h"
+#include "core/tables/check_failure.h"
 #include "core/tables/table_message.h"
 
 #include <cstdint>
@@ -14,9 +15,11 @@
 
 namespace trelmar {
 
+class LangTable;
+
 struct PDO_Entry
 {
-    std::int32_t COB_ID = 0;
+    std::uint32_t COB_ID = 0; // the whole 32-bit field, flag bits included
     std::int32_t Dimension = 8; // mapped bytes, one 8-bit mapping entry each
 };
 
@@ -50,17 +53,21 @@ struct EdsSource
     PdoLists pdos;
     std::vector<SDO_Index> SDO_Index_List; // first-seen order
     std::optional<TextMessage> refusal;
+    std::optional<TextMessage> refusal_detail; // why the SDO table's loading was refused
+    std::optional<CheckFailure> refused_row;   // the SDO table's first row its check refuses
     std::vector<TextMessage> notes;
 };
 
-// Receive_PDO, then Transmit_PDO, each row a PDO; a missing file, root or list is no PDO. A
-// COB-ID that is not an integer counts as 0, a Dimension that is not one as 8; a Dimension
+// Receive_PDO, then Transmit_PDO, each row a PDO; a missing file or list is no PDO, a document
+// that cannot be read or does not begin with its root is refused. A COB-ID that is not an
+// integer from 0 to 0xFFFFFFFF counts as 0, a Dimension that is not one as 8; a Dimension
 // outside 0 to 8 is refused, rows past the 30th are left out with a note.
 void Load_PDO_List(const std::filesystem::path& file, EdsSource& source);
 
 // SDO_Read rows (read only), then SDO_Write rows, by index in first-seen order, the
 // sub-entries as they come (a repeated sub-index is not merged). An Index, SubIndex or NByte
-// that is missing or not an integer is refused.
+// that is missing or not an integer is refused, and so is what the SDO server editor's load or
+// check refuses (bounds from the ParGen.xml beside file).
 void Load_SDO_Server_List(const std::filesystem::path& file, EdsSource& source);
 
 // Position of index in the list, -1 when absent.
@@ -80,6 +87,8 @@ struct EdsRun
 {
     bool written = false;
     std::optional<TextMessage> refusal; // a document cannot be described; nothing written
+    std::optional<TextMessage> refusal_detail;
+    std::optional<CheckFailure> refused_row;
     std::string write_error;            // the disk's refusal; the old file is untouched
     std::vector<TextMessage> notes;     // written, but these were left out
 };
@@ -87,5 +96,8 @@ struct EdsRun
 // Reads both documents (each only if it exists), then replaces path whole in one rename.
 EdsRun Write_EDS_File(const std::filesystem::path& path, const std::filesystem::path& pdo_file,
     const std::filesystem::path& sdo_server_file, const WallClock& clock);
+
+// The refusal as both front ends show it, with the load issue or the refused row's own text.
+std::string eds_refusal_text(const LangTable& lang, const EdsRun& run);
 
 } // namespace trelmar

@@ -284,8 +284,22 @@ std::optional<GsdSizes> read_gsd_sizes(const std::filesystem::path& pargen_file,
         return std::nullopt;
     }
     // A negative size has no modules, and a negative length would make the file contradict itself.
-    const auto size = [&doc](const char* key) { return std::max(decimal_or_hex_or(doc.text(key, ""), 0), 0); };
-    GsdSizes sizes{size("EtherNetIP_NB_Input"), size("EtherNetIP_NB_Output")};
+    // A text that is no integer is refused rather than read as 0: the file would describe no
+    // data at all. The form is the tables' own, leading blanks and all.
+    GsdSizes sizes;
+    for (const auto& [key, length] : {std::pair{"EtherNetIP_NB_Input", &sizes.GSD_Input_Len},
+             std::pair{"EtherNetIP_NB_Output", &sizes.GSD_Output_Len}}) {
+        const auto text = doc.find(key);
+        if (!text)
+            continue;
+        const auto value = parse_decimal_or_hex(*text);
+        if (!value) {
+            if (message)
+                *message = fill_in(lang[kTextGsdBadByteCount], {key, pargen_file.filename().string(), *text});
+            return std::nullopt;
+        }
+        *length = std::max(*value, 0);
+    }
     if (const long long modules = total_modules(sizes); modules > kGsdMaxModules) {
         if (message)
             *message = too_many_modules(lang, sizes, modules);

@@ -32,9 +32,11 @@ struct GsdSizes
 long long gsd_module_count(int length);
 
 // Steps 1 and 2 of Build_GSD_File: EtherNetIP_NB_Input and EtherNetIP_NB_Output of the
-// project's communication document (decimal or hexadecimal; 0 when missing, not a number or
-// below 0). Nothing, with message set, when the document is missing (kGsdNoParGen), cannot be
-// read (the parser's message) or asks for more modules than a GSD file can number.
+// project's communication document (decimal or hexadecimal; 0 when missing or below 0).
+// Nothing, with message set, when the document is missing (kGsdNoParGen), cannot be read (the
+// parser's message), holds a byte count that is not an integer (a trailing blank, an empty
+// text and values beyond 32 bits included; the key named) or asks for more modules than a GSD file can
+// number.
 std::optional<GsdSizes> read_gsd_sizes(const std::filesystem::path& pargen_file, const LangTable& lang,
     std::string* message);
 

@@ -880,7 +880,13 @@ const std::vector<BuiltinText>& added_texts()
         {kTextNo, "&No"},
         {kTextFamilyTcpMaster, "Set TCP Access"},
         {kTextFamilyNotBuilt, "This step's window is not part of this build yet."},
+        {kTextEdsNoRoot,
+            "The EDS file was not written, as %1 does not begin with its root element, so nothing in it can be read."},
+        {kTextEdsTableRefused, "The EDS file was not written, as %1 does not pass its table's check: %2"},
+        {kTextGsdBadByteCount, "%1 in %2 is \"%3\", which is not a byte count, so the GSD file was not written."},
         {kTextAdvanceNotBuilt, "The Advanced Functions window is not part of this build yet."},
+        {kTextOptionsNoLanguages,
+            "No language files were found. Language files (Name.lng, with Name.bmp as its flag) go in %1"},
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},

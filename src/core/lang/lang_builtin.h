@@ -30,7 +30,11 @@ inline constexpr int kTextYes = 68;                 // every question box's butt
 inline constexpr int kTextNo = 69;
 inline constexpr int kTextFamilyTcpMaster = 70;     // main window, family layout: the Modbus TCP master entry
 inline constexpr int kTextFamilyNotBuilt = 71;      // main window, family layout: a step without its window yet
+inline constexpr int kTextEdsNoRoot = 72;           // EDS file: the document's name
+inline constexpr int kTextEdsTableRefused = 73;     // EDS file: document, the table's load issue or refused row
+inline constexpr int kTextGsdBadByteCount = 74;     // GSD file: key, document, its text
 inline constexpr int kTextAdvanceNotBuilt = 324;    // Options, family layout: Advanced Functions not built yet
+inline constexpr int kTextOptionsNoLanguages = 325; // Options: no language file found; the folder
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 // Advanced Functions and trelmar-cli service; %1, %2 as the comment says.
 inline constexpr int kTextServiceNoAnswer = 1251;    // device, seconds

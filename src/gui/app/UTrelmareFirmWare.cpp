@@ -376,7 +376,7 @@ void TFTrelmareFirmWare::Build_EDS_File()
 
     const EdsRun run = Write_EDS_File(file, ws.PDO_File, ws.SDO_Server_File, m_services.wall_clock);
     if (run.refusal) {
-        m_services.prompt.error(render_message(m_services.app.lang, *run.refusal));
+        m_services.prompt.error(eds_refusal_text(m_services.app.lang, run));
         return;
     }
     if (!run.written) {

@@ -193,6 +193,7 @@ QGroupBox* TFParGen::make_box(const char* name, const char* prefix, bool* expand
         t->setArrowType(arrow);
         t->setAutoRaise(true);
         t->setCursor(Qt::PointingHandCursor);
+        t->installEventFilter(this);
         return t;
     };
     b.collapse = button("Collapse", Qt::UpArrow);
@@ -533,6 +534,18 @@ bool TFParGen::event(QEvent* e)
 
 bool TFParGen::eventFilter(QObject* watched, QEvent* e)
 {
+    // A tool button takes Space alone: Enter would reach the dialog, whose default is OK, and
+    // save and close instead of folding the box.
+    if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const auto folds = [watched](const Box& b) { return watched == b.collapse || watched == b.expand; };
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && std::any_of(m_boxes.begin(), m_boxes.end(), folds)) {
+            static_cast<QToolButton*>(watched)->click();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String(".")) {
         const auto it = std::find(m_octets.begin(), m_octets.end(), watched);
         if (it != m_octets.end()) {

@@ -3,6 +3,7 @@
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_flag.h"
 #include "core/lang/lang_list.h"
+#include "core/lang/lang_table.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -90,6 +91,13 @@ void TFSoftOptions::build()
         // One keyboard stop per language: its name.
         make_keyboard_link(L_L[k]);
     }
+    // Without a word an empty page would look like a fault of the window, not of the folder.
+    L_No_Lang = make_label(TS_Language, "L_No_Lang", 24, 40);
+    L_No_Lang->setWordWrap(true);
+    L_No_Lang->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_No_Lang->setGeometry(24, 40, 460, 150);
+    L_No_Lang->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    L_No_Lang->hide();
     Btn_Prev = make_button(TS_Language, "Btn_Prev", QRect(12, 204, 110, 28));
     Btn_Next = make_button(TS_Language, "Btn_Next", QRect(379, 205, 110, 28));
     Btn_Next->setLayoutDirection(Qt::RightToLeft);
@@ -212,6 +220,10 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
     L_Page_Lang->adjustSize();
     Btn_Prev->setVisible(page.prev_visible);
     Btn_Next->setVisible(page.next_visible);
+    L_No_Lang->setText(SL_Languages.empty()
+            ? qs(fill_in(text(kTextOptionsNoLanguages), {m_services.app.ws.Language_Dir.string()}))
+            : QString());
+    L_No_Lang->setVisible(SL_Languages.empty());
     for (int k = 0; k < kLangSlotsPerPage; ++k) {
         if (k >= page.shown) {
             I_L[k]->hide();

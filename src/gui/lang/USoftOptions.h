@@ -67,6 +67,7 @@ private:
     QWidget* TS_AdvanceFunctions = nullptr;
     QLabel* L_Sel_Lang = nullptr;
     QLabel* L_Page_Lang = nullptr;
+    QLabel* L_No_Lang = nullptr; // where language files go, while none is found
     std::array<QLabel*, 6> I_L{};
     std::array<QLabel*, 6> L_L{};
     QPushButton* Btn_Prev = nullptr;

@@ -62,6 +62,32 @@ TEST(HomeDir, InstalledCopyIsPerUserEvenWhenItsBinFolderIsWritable)
     EXPECT_EQ(choose_exe_dir(t / "mine", t / "prefix/bin", t / "user").exe_dir, t / "mine");
 }
 
+// Every program folder but the program's own gets the languages it would have had per user.
+TEST(HomeDir, WhereEachProgramFolderTakesItsLanguagesFrom)
+{
+    TempHome t;
+    t.write("prefix/share/trelmar/LANGUAGE/English.lng", "STR0 = Begin");
+    fs::create_directories(t / "prefix/bin");
+    fs::create_directories(t / "portable/LANGUAGE");
+    fs::create_directories(t / "mine");
+    const fs::path shipped = t / "prefix/share/trelmar/LANGUAGE";
+    const struct
+    {
+        const char* what;
+        HomeChoice choice;
+        fs::path program_dir, source;
+    } cases[] = {
+        {"an installed copy's per-user folder", {t / "user", true}, t / "prefix/bin", shipped},
+        {"an installed copy's --home", {t / "mine", false}, t / "prefix/bin", shipped},
+        {"a read-only portable copy's per-user folder", {t / "user", true}, t / "portable", t / "portable/LANGUAGE"},
+        {"a portable copy in its own folder", {t / "portable", false}, t / "portable", {}},
+        {"a portable copy's --home", {t / "mine", false}, t / "portable", {}},
+        {"--home naming the installed copy's bin folder", {t / "prefix/bin", false}, t / "prefix/bin", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(language_seed_dir(c.choice, c.program_dir), c.source) << c.what;
+}
+
 TEST(HomeDir, SeedingCopiesMissingLanguageFilesOnly)
 {
     TempHome t;

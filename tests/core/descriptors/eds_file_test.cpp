@@ -1,5 +1,6 @@
 #include "core/descriptors/eds_file.h"
 #include "core/lang/lang_builtin.h"
+#include "core/lang/lang_table.h"
 
 #include "support/fake_ports.h"
 #include "support/table_rows.h"
@@ -506,8 +507,8 @@ TEST(EdsFile, WithoutDocumentsOnlyTheFixedPartsLineByLine)
     EXPECT_TRUE(p.text().ends_with("PDOMapping=0\r\n\r\n\r\n"));
     EXPECT_EQ(eds_problems(p.text()), std::vector<std::string>{});
 
-    // Documents without their root or their lists describe nothing either.
-    for (const char* xml : {"<!--x--><EtherNetIP_to_SDO_CANopen/>", "<Other><Unknown/></Other>", "<R/>"}) {
+    // Documents without their lists describe nothing either.
+    for (const char* xml : {"<Other><Unknown/></Other>", "<R/>"}) {
         p.home.write("PDO.xml", xml);
         p.home.write("SDO_Server.xml", xml);
         ASSERT_TRUE(p.write().written);
@@ -621,6 +622,33 @@ TEST(EdsFile, PdoFieldsThatAreNotIntegers)
     EXPECT_EQ(eds_problems(t), std::vector<std::string>{});
 }
 
+// The whole 32-bit field, as the device takes it: bit 31 marks a PDO that is not valid.
+TEST(EdsFile, CobIdKeepsAllThirtyTwoBits)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "0x00000000"},
+        {"0x7FF", "0x000007FF"},
+        {"0x7FFFFFFF", "0x7FFFFFFF"},
+        {"0x80000201", "0x80000201"},
+        {"$C0000181", "0xC0000181"},
+        {"2147484161", "0x80000201"},
+        {"4294967295", "0xFFFFFFFF"},
+        {"0xffffffff", "0xFFFFFFFF"},
+        {"-1", "0xFFFFFFFF"},
+        {"4294967296", "0x00000000"},
+        {"0x100000000", "0x00000000"},
+        {"0x80000201 ", "0x00000000"},
+    };
+    for (const auto& [cob_id, written] : cases) {
+        Project p;
+        p.pdos({{cob_id, "1"}}, {{cob_id, "1"}});
+        ASSERT_TRUE(p.write().written) << cob_id;
+        const auto t = p.text();
+        EXPECT_EQ(section(t, "1400sub1")[5], std::string("DefaultValue=") + written) << cob_id;
+        EXPECT_EQ(section(t, "1800sub1")[5], std::string("DefaultValue=") + written) << cob_id;
+    }
+}
+
 TEST(EdsFile, ManufacturerObjectsFromTheSdoServerTable)
 {
     Project p;
@@ -645,9 +673,9 @@ TEST(EdsFile, ManufacturerObjectsFromTheSdoServerTable)
         (std::vector<std::string>{"2000", "2000sub0", "2000sub1", "2000sub2"}));
     EXPECT_EQ(eds_problems(t), std::vector<std::string>{});
 
-    // Sub-index 0 given: no generated sub0; sub-index 10 is A; four bytes and anything else
-    // are 32 bits; indexes in the order first met, read rows before write rows.
-    p.sdos({{"0x3000", "10", "4"}, {"0x2500", "0", "1"}, {"0x3000", "1", "3"}}, {{"0x2000", "7", "2"}, {"0x2500", "3", "2"}});
+    // Sub-index 0 given: no generated sub0; sub-index 10 is A; four bytes are 32 bits; indexes
+    // in the order first met, read rows before write rows.
+    p.sdos({{"0x3000", "10", "4"}, {"0x2500", "0", "1"}, {"0x3000", "1", "4"}}, {{"0x2000", "7", "2"}, {"0x2500", "3", "2"}});
     ASSERT_TRUE(p.write().written);
     t = p.text();
     EXPECT_EQ(section(t, "ManufacturerObjects"),
@@ -729,6 +757,11 @@ TEST(EdsFile, WhatCannotBeDescribedWritesNothing)
             "", {kTextEdsDimension, {"2", "Receive_PDO", "PDO.xml", "-1"}}},
         {"a huge Dimension", R"(<R><Receive_PDO><row COB-ID="1" Dimension="0x7FFFFFFF"/></Receive_PDO></R>)", "",
             {kTextEdsDimension, {"1", "Receive_PDO", "PDO.xml", "0x7FFFFFFF"}}},
+        // The editor loads nothing from these, so they are not empty lists.
+        {"a PDO document after a declaration", R"(<?xml version="1.0"?><R><Receive_PDO/></R>)", "",
+            {kTextEdsNoRoot, {"PDO.xml"}}},
+        {"an SDO document after a comment", "", "<!--x-->" + sdo_head + "</SDO_Read></EtherNetIP_to_SDO_CANopen>",
+            {kTextEdsNoRoot, {"SDO_Server.xml"}}},
     };
     for (const auto& c : cases) {
         Project p;
@@ -754,6 +787,83 @@ TEST(EdsFile, WhatCannotBeDescribedWritesNothing)
     ASSERT_EQ(run.refusal->args.size(), 1u);
     EXPECT_NE(run.refusal->args[0].find("SDO_Server.xml: line 1"), std::string::npos) << run.refusal->args[0];
     EXPECT_FALSE(std::filesystem::exists(p.eds()));
+}
+
+// What the SDO server editor would refuse is refused here too, by its own words: such rows
+// would give the file objects twice or outside the manufacturer's range.
+TEST(EdsFile, SdoRowsTheTablesCheckRefusesWriteNothing)
+{
+    const LangTable lang;
+    const std::string head = "<EtherNetIP_to_SDO_CANopen><SDO_Read>";
+    const std::string tail = "</SDO_Read></EtherNetIP_to_SDO_CANopen>";
+    const auto row = [](const char* index, const char* extra = "") {
+        return std::string(R"(<row Index=")") + index + R"(" SubIndex="1" NByte="1" Address_B1="0")" + extra + "/>";
+    };
+    const std::string prefix = "The EDS file was not written, as SDO_Server.xml does not pass its table's check: ";
+    std::string many_rows;
+    for (int i = 0; i < 501; ++i)
+        many_rows += row("0x2000");
+    const struct
+    {
+        const char* what;
+        std::string sdo, pargen; // pargen empty: no ParGen.xml
+        std::string text;
+    } cases[] = {
+        {"an Index below the range", head + row("0x2000") + row("4096") + tail, "",
+            prefix + "Error row 2!! [SDO in Read] Index must be between 0x2000 and 0x5FFF"},
+        {"an Index beyond 16 bits", head + row("0x11400") + tail, "",
+            prefix + "Error row 1!! [SDO in Read] Index must be between 0x2000 and 0x5FFF"},
+        {"a negative Index", head + row("-1") + tail, "", prefix + "Error row 1!! [SDO in Read] Index must be between 0x2000 and 0x5FFF"},
+        {"an address past the communication document's bytes", head + row("0x2000", R"( NByte="1")") + tail,
+            "<Par_Gen><EtherNetIP_NB_Output>0</EtherNetIP_NB_Output></Par_Gen>", ""},
+        {"more rows than the table holds", head + many_rows + tail, "",
+            prefix + "SDO_Read holds 501 rows, but the table takes only 500: the rows after row 500 were not loaded "
+                     "and will be dropped at the next save."},
+    };
+    for (const auto& c : cases) {
+        Project p;
+        p.home.write("SDO_Server.xml", c.sdo);
+        if (!c.pargen.empty())
+            p.home.write("ParGen.xml", c.pargen);
+        const auto run = p.write();
+        EXPECT_FALSE(run.written) << c.what;
+        ASSERT_TRUE(run.refusal) << c.what;
+        EXPECT_EQ(run.refusal->text, kTextEdsTableRefused) << c.what;
+        if (!c.text.empty())
+            EXPECT_EQ(eds_refusal_text(lang, run), c.text) << c.what;
+        else
+            EXPECT_TRUE(eds_refusal_text(lang, run).starts_with(prefix + "Error row 1!! [SDO in Read] Address Byte1"))
+                << eds_refusal_text(lang, run);
+        EXPECT_FALSE(std::filesystem::exists(p.eds())) << c.what;
+    }
+}
+
+// Well-formed only in part: the parser alone would read the first element and drop the rest.
+TEST(EdsFile, MalformedDocumentsAreRefusedWithLineAndColumn)
+{
+    const struct
+    {
+        const char* file;
+        std::string xml;
+        std::string where;
+    } cases[] = {
+        {"PDO.xml", "<R><Receive_PDO/></R>\n<R><Receive_PDO><row COB-ID=\"1\" Dimension=\"1\"/></Receive_PDO></R>",
+            "PDO.xml: line 2, column 1: a second top-level element, <R>, after the root element"},
+        {"SDO_Server.xml", "<EtherNetIP_to_SDO_CANopen/>\n  more", "SDO_Server.xml: line 2, column 3: text outside the root element"},
+        {"PDO.xml", "<R>\n<Receive_PDO><row COB-ID=\"0x201&#0;\" Dimension=\"1\"/></Receive_PDO></R>",
+            "PDO.xml: line 2, column 32: a character reference to NUL, which no document may hold"},
+    };
+    for (const auto& c : cases) {
+        Project p;
+        p.home.write(c.file, c.xml);
+        const auto run = p.write();
+        EXPECT_FALSE(run.written) << c.xml;
+        ASSERT_TRUE(run.refusal) << c.xml;
+        EXPECT_EQ(run.refusal->text, kTextEdsUnreadable) << c.xml;
+        ASSERT_EQ(run.refusal->args.size(), 1u);
+        EXPECT_TRUE(run.refusal->args[0].ends_with(c.where)) << run.refusal->args[0];
+        EXPECT_FALSE(std::filesystem::exists(p.eds()));
+    }
 }
 
 TEST(EdsFile, AFileThatCannotBeWrittenSaysWhy)

@@ -222,7 +222,6 @@ TEST(GsdFile, TheSizesFromTheCommunicationDocument)
         {"<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input><EtherNetIP_NB_Output>20</EtherNetIP_NB_Output></Par_Gen>", 496, 20},
         {"<Par_Gen><EtherNetIP_NB_Input>0x40</EtherNetIP_NB_Input><EtherNetIP_NB_Output> $41</EtherNetIP_NB_Output></Par_Gen>", 64, 65},
         {"<Par_Gen><EtherNetIP_NB_Input>X10</EtherNetIP_NB_Input><EtherNetIP_NB_Output>+7</EtherNetIP_NB_Output></Par_Gen>", 16, 7},
-        {"<Par_Gen><EtherNetIP_NB_Input>many</EtherNetIP_NB_Input></Par_Gen>", 0, 0},
         {"<Par_Gen><EtherNetIP_NB_Input>-5</EtherNetIP_NB_Input><EtherNetIP_NB_Output>10</EtherNetIP_NB_Output></Par_Gen>", 0, 10},
         {"<Par_Gen/>", 0, 0},
         {"<!--first--><Par_Gen><EtherNetIP_NB_Input>8</EtherNetIP_NB_Input></Par_Gen>", 0, 0},
@@ -233,6 +232,22 @@ TEST(GsdFile, TheSizesFromTheCommunicationDocument)
         ASSERT_TRUE(sizes) << c.xml << ": " << message;
         EXPECT_EQ(sizes->GSD_Input_Len, c.in) << c.xml;
         EXPECT_EQ(sizes->GSD_Output_Len, c.out) << c.xml;
+    }
+
+    // A count that cannot be read is no count of 0: the file would describe no data.
+    const std::pair<const char*, const char*> unreadable[] = {
+        {"many", "EtherNetIP_NB_Input"},
+        {"5 ", "EtherNetIP_NB_Output"},
+        {"1e3", "EtherNetIP_NB_Input"},
+        {"2147483648", "EtherNetIP_NB_Output"},
+        {"", "EtherNetIP_NB_Input"},
+    };
+    for (const auto& [text, key] : unreadable) {
+        const std::string other = std::string(key) == "EtherNetIP_NB_Input" ? "EtherNetIP_NB_Output" : "EtherNetIP_NB_Input";
+        home.write("ParGen.xml", "<Par_Gen><" + other + ">8</" + other + "><" + key + ">" + text + "</" + key + "></Par_Gen>");
+        EXPECT_EQ(read_gsd_sizes(file, lang, &message), std::nullopt) << text;
+        EXPECT_EQ(message, std::string(key) + " in ParGen.xml is \"" + text
+                + "\", which is not a byte count, so the GSD file was not written.");
     }
 
     // Slots are numbered in one byte: a station of more modules cannot be described.

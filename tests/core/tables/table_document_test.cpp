@@ -205,6 +205,44 @@ TEST(LoadTableDocument, MissingOrUnreadableFiles)
     EXPECT_EQ(broken.tables[R].used_rows(), 0);
 }
 
+// What the parser alone reads only in part is refused whole, at the place it goes wrong, so that
+// a save never drops what was not read.
+TEST(LoadTableDocument, MalformedDocumentsAreNotReadInPart)
+{
+    TempHome home;
+    const std::string read = "<Modbus_Read>" + read_row("1") + "</Modbus_Read>";
+    const struct
+    {
+        const char* what;
+        std::string xml;
+        std::string error; // after "<file>: "; empty: well-formed
+    } cases[] = {
+        {"a second top-level element", "<R>" + read + "</R>\n<R><Modbus_Write>" + write_row("2") + "</Modbus_Write></R>",
+            "line 2, column 1: a second top-level element, <R>, after the root element"},
+        {"text after the root", "<R>" + read + "</R>\n\n  trailing words\n", "line 3, column 3: text outside the root element"},
+        {"text before the root", "words <R>" + read + "</R>", "line 1, column 1: text outside the root element"},
+        {"a reference to NUL in a value", "<R>\n<Modbus_Read><row Slave_ID=\"1&#0;2\"/></Modbus_Read></R>",
+            "line 2, column 30: a character reference to NUL, which no document may hold"},
+        {"a hexadecimal one, zeros padded", "<R><Modbus_Read>&#x000;</Modbus_Read></R>",
+            "line 1, column 17: a character reference to NUL, which no document may hold"},
+        {"no element at all", "<!-- only -->", "line 1, column 14: No document element found"},
+        {"blanks and comments around the root", "<!--a--><R>" + read + "</R>  \n<!-- &#0; -->\n", ""},
+        {"NUL spelled out where no reference is read", "<R><![CDATA[&#0;]]>" + read + "<?pi &#0;?></R>", ""},
+        {"other references", "<R><Modbus_Read>&#10;&#x30;&#1000;" + read_row("1") + "</Modbus_Read></R>", ""},
+    };
+    for (const auto& c : cases) {
+        const auto l = load(home, c.xml);
+        if (c.error.empty()) {
+            EXPECT_TRUE(l.error.empty()) << c.what << ": " << l.error;
+            continue;
+        }
+        EXPECT_EQ(l.error, (home / "doc.xml").string() + ": " + c.error) << c.what;
+        EXPECT_FALSE(l.complete()) << c.what;
+        EXPECT_EQ(l.tables[R].used_rows(), 0) << c.what;
+        EXPECT_EQ(l.tables[W].used_rows(), 0) << c.what;
+    }
+}
+
 TEST(LoadTableDocument, ADocumentWithoutSections)
 {
     TempHome home;
