@@ -201,8 +201,11 @@ void TestRuleTables::setAccessEditsThroughTheDelegateAndSavesTheExactDocument()
     QCOMPARE(cell(w, 0, 1, "Type"), QStringLiteral("coil status"));
     type(read, 1, "Slave_ID", "");
 
+    // Row 2 kept its Type: saving without it is asked first.
+    f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 2 has no Slave_ID, so the table ends there: rows 2 to 2 "
+                                                        "will not be saved. Save anyway?"}));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QCOMPARE(f.read("Set_Access.xml"),

@@ -14,7 +14,10 @@ constexpr int kPrefix = 1616;
 DocumentDesc make_document()
 {
     DocumentDesc d;
+    // The stored root is the receive table's, which the devices read; the messages must not
+    // name that table.
     d.root = "Receive_J1939";
+    d.name = "Transmit_J1939";
     TableDesc t;
     t.capacity = 62;
     t.key_column = PGN;
