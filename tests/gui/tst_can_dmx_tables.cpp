@@ -151,6 +151,7 @@ private slots:
     void byteMapLayoutAndItsFrames();
     void byteMapStoresOrRefusesWhatIsTyped();
     void aRefusalInARealMessageBoxKeepsTheFrameAndTheFocus();
+    void aClickOnAnotherFrameAfterARefusalKeepsListAndBoxesTogether();
     void receiveMapRefusesABytePositionUsedTwice();
     void sendMapSavesSharedPositions();
     void byteMapSaysWhatItCouldNotPair();
@@ -462,6 +463,53 @@ void TestCanDmxTables::aRefusalInARealMessageBoxKeepsTheFrameAndTheFocus()
     QCOMPARE(w.map().position(0, 2), 4);
     closer.stop();
     w.hide();
+}
+
+void TestCanDmxTables::aClickOnAnotherFrameAfterARefusalKeepsListAndBoxesTogether()
+{
+    for (const bool receive : {true, false}) {
+        FamilyProject f;
+        f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml",
+            frames(receive, {{"0x005", "8"}, {"0x100", "8"}, {"0x200", "8"}}));
+        auto* w = open_active(f, receive ? "TF_Rec_Info" : "TF_Sen_Info");
+        auto* list = control<QListWidget>(w, "ListBox1");
+        const auto click_frame = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QCoreApplication::processEvents();
+        };
+        const auto highlighted = [list] {
+            QList<int> rows;
+            for (auto* item : list->selectedItems())
+                rows << list->row(item);
+            return rows;
+        };
+        click_frame(2);
+        QCOMPARE(w->shown_frame(), 2);
+        enter_position(w, 2, "9999");
+        QCOMPARE(texts(f.prompt).size(), size_t(1));
+
+        // Leaving the box for frame 0x100 refuses it again; the list stays on the frame shown.
+        click_frame(1);
+        QCOMPARE(texts(f.prompt).size(), size_t(2));
+        QCOMPARE(w->shown_frame(), 2);
+        QCOMPARE(list->currentRow(), 2);
+        QCOMPARE(highlighted(), QList<int>{2});
+        QCOMPARE(QApplication::focusWidget(), edit(w, 2));
+
+        // What is typed next belongs to the frame both show.
+        enter_position(w, 2, "9");
+        enter_position(w, 3, "10");
+        QCOMPARE(w->map().position(2, 2), 9);
+        QCOMPARE(w->map().position(2, 3), 10);
+        QCOMPARE(w->map().position(1, 3), 65535);
+        click_frame(1);
+        QCOMPARE(w->shown_frame(), 1);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(highlighted(), QList<int>{1});
+        QCOMPARE(edit(w, 3)->text(), QStringLiteral("none"));
+        QCOMPARE(texts(f.prompt).size(), size_t(2));
+        w->hide();
+    }
 }
 
 void TestCanDmxTables::receiveMapRefusesABytePositionUsedTwice()
