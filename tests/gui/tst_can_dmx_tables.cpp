@@ -201,7 +201,8 @@ void TestCanDmxTables::frameTablesEditCheckAndSave()
     sga->go_to(4);
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error row 2!! CAN Cob-Id must be between 0x000 and 0x7FF"});
-    QCOMPARE(sga->current_row(), 1);
+    // The cursor stands on the cell found wrong.
+    QCOMPARE(sga->currentIndex(), index_of(sga, 1, "Cob_Id"));
     QVERIFY(w->isVisible());
     QVERIFY(!f.exists(fw.file));
     // The same number as a 2.0B frame; one under the Dimension's lower bound fails.
@@ -211,6 +212,7 @@ void TestCanDmxTables::frameTablesEditCheckAndSave()
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{receive ? "e: Error row 2!! CAN Dimension must be between 1 and 8"
                                                                 : "e: Error row 2!! CAN Dimension must be between 0 and 8"});
+    QCOMPARE(sga->currentIndex(), index_of(sga, 1, "Dimension"));
     type(sga, 1, "Dimension", "8");
 
     // Insert and delete: the delete question with the row number.
