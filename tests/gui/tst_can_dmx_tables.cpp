@@ -510,7 +510,17 @@ void TestCanDmxTables::aClickOnAnotherFrameAfterARefusalKeepsListAndBoxesTogethe
         QCOMPARE(highlighted(), QList<int>{1});
         QCOMPARE(edit(w, 3)->text(), QStringLiteral("none"));
         QCOMPARE(texts(f.prompt).size(), size_t(2));
-        w->hide();
+
+        // Ctrl+Return from a box still being typed in takes it, then saves.
+        edit(w, 1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit(w, 1), "20");
+        QTest::keyClick(edit(w, 1), Qt::Key_Return, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(texts(f.prompt).size(), size_t(2));
+        QVERIFY(!w->isVisible());
+        const QString saved = f.read(receive ? "Receive_Info.xml" : "Send_Info.xml");
+        QVERIFY2(saved.contains(QStringLiteral(R"(<row B1="20" B2="65535" B3="65535")")), qPrintable(saved));
+        QVERIFY2(saved.contains(QStringLiteral(R"(<row B1="65535" B2="9" B3="10")")), qPrintable(saved));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/lang/lang_table.h"
 #include "core/tables/table_kind.h"
 #include "core/tables/table_project.h"
+#include "gui/tables/editor_keys.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -117,6 +118,7 @@ void TFByteMapEditor::build()
         b->setFocusPolicy(Qt::TabFocus);
     }
     connect(Btn_OK, &QPushButton::clicked, this, &TFByteMapEditor::Btn_OKClick);
+    add_ok_keys(this, Btn_OK);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFByteMapEditor::reject);
 
     QWidget* previous = ListBox1;
