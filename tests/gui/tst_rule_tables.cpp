@@ -598,8 +598,10 @@ void TestRuleTables::listCellsTakeEveryKeyTyped_data()
     QTest::newRow("words with a blank") << "Type" << false << "Input R" << 0 << "" << int(Qt::Key_Return)
                                         << "Input Register";
     QTest::newRow("any letter case") << "Type" << true << "inp" << 0 << "" << int(Qt::Key_Tab) << "Input Status";
-    QTest::newRow("a key no item follows starts afresh")
+    QTest::newRow("a key no item follows changes nothing")
         << "Type" << false << "HX" << 0 << "" << int(Qt::Key_Return) << "Holding Register";
+    QTest::newRow("a key that begins an item alone starts afresh")
+        << "Type" << false << "HC" << 0 << "" << int(Qt::Key_Return) << "Coil Status";
     QTest::newRow("Escape keeps the cell") << "Position" << false << "45" << 0 << "" << int(Qt::Key_Escape) << "";
 }
 
