@@ -149,6 +149,45 @@ TEST(TableCli, ByteMapTakesItsRowsFromTheFrames)
     EXPECT_EQ(p.read("Receive_Info.xml"), saved);
 }
 
+// An import refused for what the project holds names the document at fault: the frame document
+// without frames, the transmit J1939 table by its own name though it is stored under the receive
+// table's root.
+TEST(TableCli, ImportRefusalsNameTheDocumentAtFault)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* document; // written first when given
+        const char* csv;
+        std::string err;
+    } cases[] = {
+        {"can-rx-info", nullptr, "B1\n3\n",
+            "Receive_Frame.xml holds no frames, so the rows of the CSV file belong to none: nothing was imported.\n"},
+        {"can-tx-info", nullptr, "Cob_Id,Dimension,B1\n0x181,8,3\n4,,5\n",
+            "Send_Frame.xml holds no frames, so the rows of the CSV file belong to none: nothing was imported.\n"},
+        {"can-tx-info", "<PROFINET_to_Send_CAN><Send_Frames/></PROFINET_to_Send_CAN>", "B1\n3\n",
+            "Send_Frame.xml holds no frames, so the rows of the CSV file belong to none: nothing was imported.\n"},
+        {"j1939-tx", nullptr, "PGN,Speed\n61444,1\n", "Line 1: Speed is not a column of Transmit_J1939.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.csv);
+        Project p;
+        if (c.document)
+            p.write(std::string(c.kind) == "can-tx-info" ? "Send_Frame.xml" : "Receive_Frame.xml", c.document);
+        p.home.write("in.csv", c.csv);
+        EXPECT_EQ(p.run({"table", "import", c.kind, (p.home / "in.csv").string()}), 1);
+        EXPECT_EQ(p.err(), c.err);
+        EXPECT_FALSE(fs::exists(p.file(std::string(c.kind) == "j1939-tx" ? "Transmit_J1939.xml"
+                                           : std::string(c.kind) == "can-rx-info" ? "Receive_Info.xml"
+                                                                                  : "Send_Info.xml")));
+    }
+    // A header alone imports nothing, frames or not: nothing to refuse, nothing written.
+    Project p;
+    p.home.write("in.csv", "B1\n");
+    EXPECT_EQ(p.run({"table", "import", "can-rx-info", (p.home / "in.csv").string()}), 0) << p.err();
+    EXPECT_FALSE(fs::exists(p.file("Receive_Info.xml")));
+}
+
 TEST(TableCli, RefusedArguments)
 {
     Project p;

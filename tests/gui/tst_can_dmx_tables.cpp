@@ -151,6 +151,7 @@ private slots:
     void byteMapLayoutAndItsFrames();
     void byteMapStoresOrRefusesWhatIsTyped();
     void aRefusalInARealMessageBoxKeepsTheFrameAndTheFocus();
+    void aClickOnAnotherFrameAfterARefusalKeepsListAndBoxesTogether();
     void receiveMapRefusesABytePositionUsedTwice();
     void sendMapSavesSharedPositions();
     void byteMapSaysWhatItCouldNotPair();
@@ -200,7 +201,8 @@ void TestCanDmxTables::frameTablesEditCheckAndSave()
     sga->go_to(4);
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error row 2!! CAN Cob-Id must be between 0x000 and 0x7FF"});
-    QCOMPARE(sga->current_row(), 1);
+    // The cursor stands on the cell found wrong.
+    QCOMPARE(sga->currentIndex(), index_of(sga, 1, "Cob_Id"));
     QVERIFY(w->isVisible());
     QVERIFY(!f.exists(fw.file));
     // The same number as a 2.0B frame; one under the Dimension's lower bound fails.
@@ -210,6 +212,7 @@ void TestCanDmxTables::frameTablesEditCheckAndSave()
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{receive ? "e: Error row 2!! CAN Dimension must be between 1 and 8"
                                                                 : "e: Error row 2!! CAN Dimension must be between 0 and 8"});
+    QCOMPARE(sga->currentIndex(), index_of(sga, 1, "Dimension"));
     type(sga, 1, "Dimension", "8");
 
     // Insert and delete: the delete question with the row number.
@@ -462,6 +465,63 @@ void TestCanDmxTables::aRefusalInARealMessageBoxKeepsTheFrameAndTheFocus()
     QCOMPARE(w.map().position(0, 2), 4);
     closer.stop();
     w.hide();
+}
+
+void TestCanDmxTables::aClickOnAnotherFrameAfterARefusalKeepsListAndBoxesTogether()
+{
+    for (const bool receive : {true, false}) {
+        FamilyProject f;
+        f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml",
+            frames(receive, {{"0x005", "8"}, {"0x100", "8"}, {"0x200", "8"}}));
+        auto* w = open_active(f, receive ? "TF_Rec_Info" : "TF_Sen_Info");
+        auto* list = control<QListWidget>(w, "ListBox1");
+        const auto click_frame = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QCoreApplication::processEvents();
+        };
+        const auto highlighted = [list] {
+            QList<int> rows;
+            for (auto* item : list->selectedItems())
+                rows << list->row(item);
+            return rows;
+        };
+        click_frame(2);
+        QCOMPARE(w->shown_frame(), 2);
+        enter_position(w, 2, "9999");
+        QCOMPARE(texts(f.prompt).size(), size_t(1));
+
+        // Leaving the box for frame 0x100 refuses it again; the list stays on the frame shown.
+        click_frame(1);
+        QCOMPARE(texts(f.prompt).size(), size_t(2));
+        QCOMPARE(w->shown_frame(), 2);
+        QCOMPARE(list->currentRow(), 2);
+        QCOMPARE(highlighted(), QList<int>{2});
+        QCOMPARE(QApplication::focusWidget(), edit(w, 2));
+
+        // What is typed next belongs to the frame both show.
+        enter_position(w, 2, "9");
+        enter_position(w, 3, "10");
+        QCOMPARE(w->map().position(2, 2), 9);
+        QCOMPARE(w->map().position(2, 3), 10);
+        QCOMPARE(w->map().position(1, 3), 65535);
+        click_frame(1);
+        QCOMPARE(w->shown_frame(), 1);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(highlighted(), QList<int>{1});
+        QCOMPARE(edit(w, 3)->text(), QStringLiteral("none"));
+        QCOMPARE(texts(f.prompt).size(), size_t(2));
+
+        // Ctrl+Return from a box still being typed in takes it, then saves.
+        edit(w, 1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit(w, 1), "20");
+        QTest::keyClick(edit(w, 1), Qt::Key_Return, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(texts(f.prompt).size(), size_t(2));
+        QVERIFY(!w->isVisible());
+        const QString saved = f.read(receive ? "Receive_Info.xml" : "Send_Info.xml");
+        QVERIFY2(saved.contains(QStringLiteral(R"(<row B1="20" B2="65535" B3="65535")")), qPrintable(saved));
+        QVERIFY2(saved.contains(QStringLiteral(R"(<row B1="65535" B2="9" B3="10")")), qPrintable(saved));
+    }
 }
 
 void TestCanDmxTables::receiveMapRefusesABytePositionUsedTwice()

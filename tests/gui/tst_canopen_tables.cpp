@@ -348,10 +348,12 @@ void TestCanopenTables::okWithGoodRowsWritesTheExactDocument()
     show_tab(w, 1);
     set_row(w, 1, 0, {{"Index", "$2001"}, {"SubIndex", "x0A"}, {"NByte", "4"}, {"Address_B1", "4"}, {"Address_B2", "5"},
                          {"Address_B3", "6"}, {"Address_B4", "7"}});
-    // A gap ends the table: the row after it is neither checked nor saved.
+    // A gap ends the table: the row after it is neither checked nor saved, once the user agrees.
     set_row(w, 1, 2, {{"Index", "0"}});
+    f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 2 has no Index, so the table ends there: rows 3 to 3 "
+                                                        "will not be saved. Save anyway?"}));
     QVERIFY(!w->isVisible());
     QCOMPARE(f.read("SDO_Server.xml"),
         std::string(R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="1" NByte="2" Address_B1="0" )"
@@ -394,8 +396,10 @@ void TestCanopenTables::okWithGoodRowsWritesTheExactDocument()
     set_row(w, 0, 0, {{"NodeID", "1"}, {"GuardTime", "65535"}, {"LifeTimeFactor", "255"}, {"Mnemonic", "a"}});
     set_row(w, 0, 1, {{"NodeID", "$7F"}, {"GuardTime", "1"}, {"LifeTimeFactor", "1"}});
     set_row(w, 0, 3, {{"NodeID", "200"}});
+    f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 3 has no NodeID, so the table ends there: rows 4 to 4 "
+                                                        "will not be saved. Save anyway?"}));
     QCOMPARE(f.read("Node_Guard.xml"),
         std::string(R"(<Node_Guarding><row NodeID="1" GuardTime="65535" LifeTimeFactor="255" Mnemonic="a"/>)"
                     R"(<row NodeID="$7F" GuardTime="1" LifeTimeFactor="1" Mnemonic=""/></Node_Guarding>)"

@@ -334,10 +334,12 @@ void TestFrameTables::loadingFillsMissingAttributesAndReportsRowsBeyondTheGrid()
     press(w, "Btn_InsRow");
     QCOMPARE(cell(w, 0, 2, "PGN"), std::string());
     QCOMPARE(cell(w, 0, 61, "Mnemonic"), std::string("61"));
-    // The table now ends at row 3: only the first two rows are saved.
+    // The table now ends at row 3: only the first two rows are saved, once the user agrees.
     f.prompt.shown.clear();
+    f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(f.shown(), std::vector<std::string>{});
+    QCOMPARE(f.shown(), (std::vector<std::string>{"q: Row 3 has no PGN, so the table ends there: rows 4 to 62 will not "
+                                                  "be saved. Save anyway?"}));
     QCOMPARE(f.read("Receive_NMEA.xml"),
         std::string(R"(<Receive_NMEA_2000><row PGN="59905" SA="0" TP="N" FP="N" TP_Start="" TP_NByte="" )"
                     R"(Delete="N" Mnemonic="1"/><row PGN="59906" SA="0" TP="N" FP="N" TP_Start="" TP_NByte="" )"

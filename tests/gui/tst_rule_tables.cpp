@@ -32,6 +32,42 @@ RuleTableView* grid(TFRuleTableEditor* w, int t)
     return w->grid(t);
 }
 
+// Sets the named cells of row as an edit of the grid would.
+void set_cells(RuleTableView* view, int row, const std::vector<std::pair<const char*, const char*>>& cells)
+{
+    for (const auto& [attribute, value] : cells)
+        if (!view->model()->setData(index_of(view, row, attribute), QString::fromUtf8(value)))
+            qFatal("%s refused %s", attribute, value);
+}
+
+// Each key to whatever holds the focus, as a keyboard sends it.
+void keys(const QString& typed)
+{
+    for (const QChar ch : typed)
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+}
+
+void key(int code, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(code), modifiers);
+    QCoreApplication::processEvents();
+}
+
+TFRuleTableEditor* open_active(Fixture& f, const char* window)
+{
+    auto* w = f.open(window);
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        qFatal("%s does not become active", window);
+    return w;
+}
+
+QString focus_name()
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
 const std::string kTcpRead1 = R"(<row IP_Address="10.0.0.1" Port="502" Slave_ID="1" Type="Holding Register" )"
                               R"(Address="0" NPoint="1" PollTime="100" MaxError="0" Position="0" Bit="0" )"
                               R"(Swap="N" Swap_Word="N" Mnemonic="one"/>)";
@@ -61,6 +97,12 @@ private slots:
     void aFailedWriteShowsWhyAndKeepsTheEntries();
     void enterAndTitleDoubleClickFollowTheSettings();
     void cancelClosesAtOnceAndTheNextShowingStartsAfresh();
+    void listCellsTakeEveryKeyTyped_data();
+    void listCellsTakeEveryKeyTyped();
+    void aPickFromTheOpenedListEndsTheEdit();
+    void ctrlTabLeavesTheGridAndCtrlReturnPressesOk();
+    void aRefusedOkPutsTheFocusOnTheFailingCell();
+    void okAsksBeforeLeavingOutRowsAfterAnEmptyKey();
 };
 
 void TestRuleTables::modelServesTheGridAndPassesTheModelTester()
@@ -201,8 +243,11 @@ void TestRuleTables::setAccessEditsThroughTheDelegateAndSavesTheExactDocument()
     QCOMPARE(cell(w, 0, 1, "Type"), QStringLiteral("coil status"));
     type(read, 1, "Slave_ID", "");
 
+    // Row 2 kept its Type: saving without it is asked first.
+    f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 2 has no Slave_ID, so the table ends there: rows 2 to 2 "
+                                                        "will not be saved. Save anyway?"}));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QCOMPARE(f.read("Set_Access.xml"),
@@ -550,6 +595,203 @@ void TestRuleTables::cancelClosesAtOnceAndTheNextShowingStartsAfresh()
     });
     f.main->Btn_Click(f.main->findChild<QPushButton*>("Btn_Modbus_TCP_Master"));
     QVERIFY(opened);
+}
+
+void TestRuleTables::listCellsTakeEveryKeyTyped_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<bool>("f2");     // opened by F2 first, else by the first key typed
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("backspaces"); // after typed, then typed_after
+    QTest::addColumn<QString>("typed_after");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("two digits, Enter") << "Position" << false << "45" << 0 << "" << int(Qt::Key_Return) << "45";
+    QTest::newRow("F2, three digits, Tab") << "Position" << true << "123" << 0 << "" << int(Qt::Key_Tab) << "123";
+    QTest::newRow("a digit taken back") << "Position" << false << "45" << 1 << "9" << int(Qt::Key_Return) << "49";
+    QTest::newRow("words with a blank") << "Type" << false << "Input R" << 0 << "" << int(Qt::Key_Return)
+                                        << "Input Register";
+    QTest::newRow("any letter case") << "Type" << true << "inp" << 0 << "" << int(Qt::Key_Tab) << "Input Status";
+    QTest::newRow("a key no item follows changes nothing")
+        << "Type" << false << "HX" << 0 << "" << int(Qt::Key_Return) << "Holding Register";
+    QTest::newRow("a key that begins an item alone starts afresh")
+        << "Type" << false << "HC" << 0 << "" << int(Qt::Key_Return) << "Coil Status";
+    QTest::newRow("Escape keeps the cell") << "Position" << false << "45" << 0 << "" << int(Qt::Key_Escape) << "";
+}
+
+void TestRuleTables::listCellsTakeEveryKeyTyped()
+{
+    QFETCH(QString, attribute);
+    QFETCH(bool, f2);
+    QFETCH(QString, typed);
+    QFETCH(int, backspaces);
+    QFETCH(QString, typed_after);
+    QFETCH(int, end);
+    QFETCH(QString, stored);
+
+    Fixture f;
+    auto* w = open_active(f, kSetAccessWindow);
+    auto* read = grid(w, 0);
+    const QByteArray name = attribute.toLatin1();
+    read->setFocus();
+    read->setCurrentIndex(index_of(read, 0, name.constData()));
+    if (f2)
+        key(Qt::Key_F2);
+    keys(typed);
+    QVERIFY(qobject_cast<QComboBox*>(QApplication::focusWidget()));
+    for (int i = 0; i < backspaces; ++i)
+        key(Qt::Key_Backspace);
+    keys(typed_after);
+    key(end);
+    QCOMPARE(cell(w, 0, 0, name.constData()), stored);
+}
+
+void TestRuleTables::aPickFromTheOpenedListEndsTheEdit()
+{
+    Fixture f;
+    auto* w = open_active(f, kSetAccessWindow);
+    auto* read = grid(w, 0);
+    read->setFocus();
+    read->setCurrentIndex(index_of(read, 0, "Type"));
+    key(Qt::Key_F2);
+    auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(list);
+    list->showPopup();
+    QAbstractItemView* items = list->view();
+    QVERIFY(QTest::qWaitForWindowExposed(items->window()));
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(1, 0)).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(cell(w, 0, 0, "Type"), QStringLiteral("Input Status"));
+    QVERIFY(!read->indexWidget(index_of(read, 0, "Type")));
+}
+
+void TestRuleTables::ctrlTabLeavesTheGridAndCtrlReturnPressesOk()
+{
+    for (const char* window : {kSetAccessWindow, "TFCAN_Rec_Frames"}) {
+        Fixture f;
+        auto* w = open_active(f, window);
+        auto* g = grid(w, 0);
+        const QString grid_name = g->objectName();
+        g->setFocus();
+        g->go_to(0, 1);
+        // Tab stays in the grid, moving from cell to cell.
+        key(Qt::Key_Tab);
+        QCOMPARE(focus_name(), grid_name);
+        QCOMPARE(g->currentIndex().column(), 2);
+        // Ctrl+Tab from an open cell editor keeps what was typed and goes to the buttons.
+        g->go_to(0, 1);
+        keys("12");
+        QCOMPARE(focus_name(), QStringLiteral("CellText"));
+        key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focus_name(), QStringLiteral("Btn_OK"));
+        QCOMPARE(g->model()->index(0, 1).data().toString(), QStringLiteral("12"));
+        key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focus_name(), QStringLiteral("Btn_Cancel"));
+        key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(focus_name(), QStringLiteral("Btn_OK"));
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focus_name(), grid_name);
+        QCOMPARE(g->model()->index(0, 1), g->currentIndex());
+        // Ctrl+Shift+Tab leaves the grid backwards, to the control before it.
+        key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(focus_name() != grid_name);
+        key(Qt::Key_Tab);
+        QCOMPARE(focus_name(), grid_name);
+
+        // Ctrl+Return presses OK from an open cell editor: the row is checked with the text
+        // just typed, and refused, the window stays.
+        g->go_to(0, 1);
+        keys("99999");
+        key(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(g->model()->index(0, 1).data().toString(), QStringLiteral("99999"));
+        QCOMPARE(texts(f.prompt).size(), size_t(1));
+        QVERIFY(w->isVisible());
+        // Emptied, the table saves and the window closes.
+        g->go_to(0, 1);
+        key(Qt::Key_Delete);
+        keys("x");
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(texts(f.prompt).size(), size_t(1));
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+    }
+}
+
+void TestRuleTables::aRefusedOkPutsTheFocusOnTheFailingCell()
+{
+    Fixture f;
+    auto* w = open_active(f, kSetAccessWindow);
+    auto* read = grid(w, 0);
+    set_cells(read, 0, {{"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "126"},
+                      {"PollTime", "100"}, {"MaxError", "0"}, {"Position", "0"}, {"Bit", "0"}});
+    read->setFocus();
+    read->go_to(0, 1);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(focus_name(), QStringLiteral("Btn_OK"));
+    key(Qt::Key_Space);
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"e: Error row 1!! [Modbus Read] NPoint must be between 1 and 125"}));
+    QCOMPARE(QApplication::focusWidget(), read);
+    QCOMPARE(read->currentIndex(), index_of(read, 0, "NPoint"));
+    // Put right there by the keyboard, Ctrl+Return saves.
+    keys("125");
+    key(Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!w->isVisible());
+    QVERIFY(f.read("Set_Access.xml").contains(QStringLiteral("NPoint=\"125\"")));
+}
+
+void TestRuleTables::okAsksBeforeLeavingOutRowsAfterAnEmptyKey()
+{
+    Fixture f;
+    auto* w = f.open(kTcpWindow);
+    auto* read = grid(w, 0);
+    auto* write = grid(w, 1);
+    const std::vector<std::pair<const char*, const char*>> row{{"IP_Address", "10.0.0.1"}, {"Port", "502"},
+        {"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "1"}, {"PollTime", "100"},
+        {"MaxError", "0"}, {"Position", "0"}, {"Bit", "0"}};
+    set_cells(read, 0, row);
+    read->go_to(0);
+    press(w, "Btn_CopyRow");
+    // Pasted after an empty row, and a row of a mnemonic only further on.
+    read->go_to(2);
+    press(w, "Btn_PasteRow");
+    set_cells(read, 5, {{"Mnemonic", "note"}});
+    // A tick alone holds nothing that would be lost.
+    click(write, 3, "Swap");
+
+    f.prompt.shown.clear();
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 2 has no IP_Address, so the table ends there: rows 3 "
+                                                        "to 6 will not be saved. Save anyway?"}));
+    QVERIFY(w->isVisible());
+    QVERIFY(!f.exists("MB_TCP_Master.xml"));
+    QCOMPARE(read->currentIndex(), index_of(read, 1, "IP_Address"));
+
+    // The write table is asked about in its turn, its tab brought forward.
+    set_cells(read, 1, row);
+    set_cells(read, 5, {{"Mnemonic", ""}});
+    set_cells(write, 0, {{"Mnemonic", "w"}});
+    f.prompt.shown.clear();
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 1 has no IP_Address, so the table ends there: rows 1 "
+                                                        "to 1 will not be saved. Save anyway?"}));
+    QCOMPARE(control<QTabWidget>(w, "PageControl1")->currentIndex(), 1);
+    QCOMPARE(write->currentIndex(), index_of(write, 0, "IP_Address"));
+
+    // Yes saves what the table holds up to its end.
+    set_cells(read, 5, {{"Mnemonic", "note"}});
+    set_cells(write, 0, {{"Mnemonic", ""}});
+    f.prompt.shown.clear();
+    f.prompt.answers = {true};
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 4 has no IP_Address, so the table ends there: rows 6 "
+                                                        "to 6 will not be saved. Save anyway?"}));
+    QVERIFY(!w->isVisible());
+    w = f.open(kTcpWindow);
+    QCOMPARE(w->tables()[0].used_rows(), 3);
+    QCOMPARE(cell(w, 0, 5, "Mnemonic"), QString());
 }
 
 QTEST_MAIN(TestRuleTables)

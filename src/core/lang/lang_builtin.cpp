@@ -949,6 +949,7 @@ const std::vector<BuiltinText>& added_texts()
             "The communication settings cannot be read (%1): the positions are limited by the default byte counts."},
         {kTextImportIncomplete,
             "Nothing was imported: the document could not be read whole, and replacing one of its sections would drop what was not read."},
+        {kTextRowsLeftOut, "Row %1 has no %2, so the table ends there: rows %3 to %4 will not be saved. Save anyway?"},
         {kTextRecInfoMismatch,
             "%1 holds %2 rows, but %3 holds %4 frames. The rows belong to the frames by position: check every frame's bytes before saving. Frames without a row start with no positions, and rows after the last frame will be dropped at the next save."},
         {kTextRecInfoNoFrames,
@@ -965,6 +966,8 @@ const std::vector<BuiltinText>& added_texts()
             "Frame %1 (COB ID %2): the Dimension %3 is not a number from 0 to 8; it is taken as 8, so all eight bytes are shown."},
         {kTextSenInfoBadPosition,
             "Frame %1 (COB ID %2), byte %3: the position %4 is not a byte position; it is taken as none."},
+        {kTextRecInfoImportNoFrames, "%1 holds no frames, so the rows of the CSV file belong to none: nothing was imported."},
+        {kTextSenInfoImportNoFrames, "%1 holds no frames, so the rows of the CSV file belong to none: nothing was imported."},
     };
     return texts;
 }

@@ -77,6 +77,9 @@ inline constexpr int kTextTableRowsAfterEnd = 1817; // row, table, key attribute
 inline constexpr int kTextTableUnreadable = 1818;    // the parser's message
 inline constexpr int kTextTableBoundsDefault = 1819; // the parser's message
 inline constexpr int kTextImportIncomplete = 1820;
+// Rule tables: OK with rows after the first row without a key (that row, its key attribute,
+// the first and last row that would not be saved).
+inline constexpr int kTextRowsLeftOut = 1821;
 // CAN byte maps, loading: the info and frame documents disagree in rows (info file, its rows,
 // frame file, frames); the frame document cannot be read (frame file, info file); a Dimension
 // that is not one (frame, Cob-ID, text); a position that is not one (frame, Cob-ID, byte, text).
@@ -88,6 +91,9 @@ inline constexpr int kTextSenInfoMismatch = 2225;
 inline constexpr int kTextSenInfoNoFrames = 2226;
 inline constexpr int kTextSenInfoBadDimension = 2227;
 inline constexpr int kTextSenInfoBadPosition = 2228;
+// CAN byte maps, CSV import: the frame document holds no frame (frame file).
+inline constexpr int kTextRecInfoImportNoFrames = 2034;
+inline constexpr int kTextSenInfoImportNoFrames = 2229;
 
 const std::vector<BuiltinText>& added_texts();
 

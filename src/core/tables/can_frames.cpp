@@ -36,7 +36,11 @@ FrameRules find_columns(const TableDesc& desc, const char* time_attribute)
 
 std::optional<CheckFailure> check_frame_row(const RuleTable& table, int row, const FrameRules& rules)
 {
-    const auto fail = [&](int message) { return CheckFailure{0, row + 1, rules.prefix, message, std::nullopt, {}}; };
+    const auto fail = [&](int column, int message) {
+        CheckFailure failure{0, row + 1, rules.prefix, message, std::nullopt, {}};
+        failure.column = column;
+        return failure;
+    };
     const auto number = [&](int column) { return decimal_or_hex_or(table.cell(row, column), -1); };
     const auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
 
@@ -45,14 +49,14 @@ std::optional<CheckFailure> check_frame_row(const RuleTable& table, int row, con
     const std::string type = ascii_upper(trim(table.cell(row, rules.type)));
     const auto& items = can_type_items();
     if (type != ascii_upper(items[0]) && type != ascii_upper(items[1]))
-        return fail(rules.m_type);
+        return fail(rules.type, rules.m_type);
     const bool standard = type == ascii_upper(items[0]);
     if (!in(number(rules.cob_id), 0, standard ? kMaxCobIdA : kMaxCobIdB))
-        return fail(standard ? rules.m_cob_id_a : rules.m_cob_id_b);
+        return fail(rules.cob_id, standard ? rules.m_cob_id_a : rules.m_cob_id_b);
     if (!in(number(rules.dimension), rules.dimension_min, 8))
-        return fail(rules.m_dimension);
+        return fail(rules.dimension, rules.m_dimension);
     if (!in(number(rules.time), 0, kMaxTime))
-        return fail(rules.m_time);
+        return fail(rules.time, rules.m_time);
     return std::nullopt;
 }
 

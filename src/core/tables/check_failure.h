@@ -22,7 +22,13 @@ struct CheckFailure
     int message = 0;
     std::optional<long long> bound; // written right after the message: a bound, or what it is about
     std::vector<std::pair<int, std::string>> more = {}; // further texts, each followed by its value
-    friend bool operator==(const CheckFailure&, const CheckFailure&) = default;
+    int column = -1; // the cell found wrong, where the window puts the cursor; -1: the row's key
+    // Where the cursor goes is no part of what the check says.
+    friend bool operator==(const CheckFailure& a, const CheckFailure& b)
+    {
+        return a.table == b.table && a.row == b.row && a.prefix == b.prefix && a.message == b.message
+            && a.bound == b.bound && a.more == b.more;
+    }
 };
 
 // Receives each failing row's first failure; answers false to end the walk there.

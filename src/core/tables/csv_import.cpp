@@ -79,6 +79,13 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
     // carries them, and they are read past.
     RuleTable table(ts);
     const RuleTable& before = out.tables.at(static_cast<size_t>(t));
+    // Rows that follow another document's rows have none to belong to when it has none; each
+    // one's key would then look empty, though the CSV does not hold it.
+    const bool derived_key = ts.key_column >= 0 && !ts.columns[static_cast<size_t>(ts.key_column)].stored;
+    if (derived_key && ts.follows.import_empty_text >= 0 && before.used_rows() == 0 && parsed.records.size() > 1) {
+        out.problems.push_back({ts.follows.import_empty_text, {ts.follows.file_name}});
+        return out;
+    }
     for (int c = 0; c < table.columns(); ++c)
         if (!ts.columns[static_cast<size_t>(c)].stored)
             for (int r = 0; r < table.rows(); ++r)

@@ -42,7 +42,7 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>&, c
             const int value = decimal_or_hex_or(table.cell(row, 0), -1);
             if (value >= 0 && value <= 255)
                 return std::nullopt;
-            return CheckFailure{0, row + 1, 1407, 1408, std::nullopt, {}};
+            return CheckFailure{0, row + 1, 1407, 1408, std::nullopt, {}, 0};
         },
         report);
 }

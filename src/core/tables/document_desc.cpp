@@ -13,7 +13,9 @@ int DocumentDesc::table_of(std::string_view section) const
 const std::string& DocumentDesc::label(int table) const
 {
     const auto& s = tables[static_cast<size_t>(table)].section;
-    return s.empty() ? root : s;
+    if (!s.empty())
+        return s;
+    return name.empty() ? root : name;
 }
 
 } // namespace trelmar

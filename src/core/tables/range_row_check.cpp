@@ -72,7 +72,9 @@ std::optional<CheckFailure> check_range_row(const RuleTable& table, int t, int r
             std::optional<long long> shown;
             if (rule.below_bound)
                 shown = static_cast<long long>(bound) - 1;
-            return CheckFailure{t, row + 1, rules.prefix, rule.message, shown};
+            CheckFailure failure{t, row + 1, rules.prefix, rule.message, shown};
+            failure.column = rule.column;
+            return failure;
         }
     }
     return std::nullopt;

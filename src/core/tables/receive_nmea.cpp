@@ -55,13 +55,17 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
     const RuleTable& table = tables.at(0);
     ByteBudget budget(0, bounds.at(0), 722);
     walk_used_rows(table, [&](int row) -> std::optional<CheckFailure> {
-        const auto fail = [row](int message) { return CheckFailure{0, row + 1, kPrefix, message, std::nullopt}; };
+        const auto fail = [row](int column, int message) {
+            CheckFailure failure{0, row + 1, kPrefix, message, std::nullopt};
+            failure.column = column;
+            return failure;
+        };
         const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
 
         if (!in(number(PGN), 0, 131071))
-            return fail(716);
+            return fail(PGN, 716);
         if (!in(number(SA), 0, 255))
-            return fail(717);
+            return fail(SA, 717);
         long long bytes = 8;
         // Transport Protocol wins over Fast Packet when both are ticked.
         const bool tp = table.cell(row, TP) == "Y";
@@ -69,10 +73,10 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
             const int max = tp ? kTransportMax : kFastPacketMax;
             const long long start = number(TP_Start);
             if (!in(start, 0, max))
-                return fail(tp ? 718 : 720);
+                return fail(TP_Start, tp ? 718 : 720);
             bytes = number(TP_NByte);
             if (bytes < 0 || start + bytes > max)
-                return fail(tp ? 719 : 721);
+                return fail(TP_NByte, tp ? 719 : 721);
         }
         return budget.add(row, bytes);
     }, report);

@@ -33,6 +33,8 @@ struct FollowedRows
     // row is known (that file, this file).
     int mismatch_text = -1;
     int unreadable_text = -1;
+    // A CSV import refused because that one has no used row (that file).
+    int import_empty_text = -1;
 };
 
 // Brings used row into the form an editor works on and its document stores, the same after a

@@ -14,7 +14,10 @@ constexpr int kPrefix = 1616;
 DocumentDesc make_document()
 {
     DocumentDesc d;
+    // The stored root is the receive table's, which the devices read; the messages must not
+    // name that table.
     d.root = "Receive_J1939";
+    d.name = "Transmit_J1939";
     TableDesc t;
     t.capacity = 62;
     t.key_column = PGN;
@@ -59,27 +62,29 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
     ByteBudget budget(0, limit, 1622);
     const auto& page_column = table.desc().columns[DataPage];
     walk_used_rows(table, [&](int row) -> std::optional<CheckFailure> {
-        const auto fail = [row](int message, std::optional<long long> shown = std::nullopt) {
-            return CheckFailure{0, row + 1, kPrefix, message, shown};
+        const auto fail = [row](int column, int message, std::optional<long long> shown = std::nullopt) {
+            CheckFailure failure{0, row + 1, kPrefix, message, shown};
+            failure.column = column;
+            return failure;
         };
         const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
 
         if (!in(number(Priority), 0, 7))
-            return fail(1617);
+            return fail(Priority, 1617);
         // The message asks for 0 or 1, and the data page is one bit on the bus.
         if (list_item_index(page_column, table.cell(row, DataPage)) < 0)
-            return fail(1618);
+            return fail(DataPage, 1618);
         if (!in(number(PGN), 0, 131071))
-            return fail(1619);
+            return fail(PGN, 1619);
         if (!in(number(SA), 0, 255))
-            return fail(1620);
+            return fail(SA, 1620);
         const long long bytes = number(TP_NumByte);
         if (!in(bytes, 1, limit))
-            return fail(1621, limit);
+            return fail(TP_NumByte, 1621, limit);
         if (auto f = budget.add(row, bytes))
             return f;
         if (table.cell(row, On_Timer) == "Y" && !in(number(Send_Timer), 1, 65535))
-            return fail(1623);
+            return fail(Send_Timer, 1623);
         return std::nullopt;
     }, report);
 }

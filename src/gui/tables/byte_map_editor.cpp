@@ -6,6 +6,7 @@
 #include "core/lang/lang_table.h"
 #include "core/tables/table_kind.h"
 #include "core/tables/table_project.h"
+#include "gui/tables/editor_keys.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -86,6 +87,7 @@ void TFByteMapEditor::build()
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(8, 88, 169, 377);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFByteMapEditor::ListBox1Click);
+    ListBox1->viewport()->installEventFilter(this);
 
     for (int i = 0; i < kBytes; ++i) {
         const int k = i + 1;
@@ -116,6 +118,7 @@ void TFByteMapEditor::build()
         b->setFocusPolicy(Qt::TabFocus);
     }
     connect(Btn_OK, &QPushButton::clicked, this, &TFByteMapEditor::Btn_OKClick);
+    add_ok_keys(this, Btn_OK);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFByteMapEditor::reject);
 
     QWidget* previous = ListBox1;
@@ -220,7 +223,7 @@ void TFByteMapEditor::ListBox1Click()
         return;
     // A refused position is still in its box, which holds the focus: the frame stays until it
     // is put right.
-    if (m_frame >= 0 && std::find(m_typed.begin(), m_typed.end(), true) != m_typed.end()) {
+    if (refusal_pending()) {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->setCurrentRow(m_frame);
         return;
@@ -313,8 +316,27 @@ void TFByteMapEditor::Btn_OKClick()
     accept();
 }
 
+bool TFByteMapEditor::refusal_pending() const
+{
+    return m_frame >= 0 && std::find(m_typed.begin(), m_typed.end(), true) != m_typed.end();
+}
+
 bool TFByteMapEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // A press on the list first takes the focus from the box being edited; when that box then
+    // refuses its text, the press itself must not go on to select another frame: the list
+    // would highlight it while the boxes still show, and store into, the frame before.
+    if (ListBox1 && watched == ListBox1->viewport() && refusal_pending()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         // Another window taking the focus (a message box among them) is no leaving of the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -56,6 +56,8 @@ protected:
 
 private:
     int text_index(int offset) const;
+    // A box holds text it has not stored (refused, or typed and not yet left): the frame stays.
+    bool refusal_pending() const;
     void show_frame(int f);
     void select_frame(int f);
     // The byte that a failure of the check is about, 0 when it names none.

@@ -1,10 +1,13 @@
 #include "gui/tables/rule_table_editor.h"
 
 #include "core/tables/row_clipboard.h"
+#include "core/tables/rows_left_out.h"
 #include "core/tables/table_project.h"
+#include "gui/tables/editor_keys.h"
 #include "gui/tables/rule_table_model.h"
 #include "gui/tables/rule_table_view.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -140,6 +143,8 @@ void TFRuleTableEditor::build()
         // Enter belongs to the grid: no button of the panel takes it from there.
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, &b] { act(b); });
+        if (b.action == EditorAction::ok)
+            add_ok_keys(this, button);
         m_buttons.push_back(button);
     }
     apply_texts();
@@ -217,6 +222,16 @@ void TFRuleTableEditor::FormShow()
     m_grids.front()->setFocus();
 }
 
+void TFRuleTableEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (is_focus_key(*event)) {
+        focusNextPrevChild(!is_backward_key(*event));
+        event->accept();
+        return;
+    }
+    TFForm::keyPressEvent(event);
+}
+
 void TFRuleTableEditor::show_load_messages()
 {
     if (isVisible() && !m_load_messages.empty())
@@ -260,9 +275,33 @@ bool TFRuleTableEditor::Controllo_dati()
     // The failing row stands behind the message.
     if (PageControl1)
         PageControl1->setCurrentIndex(failure->table);
-    if (RuleTableView* g = grid(failure->table))
-        g->go_to(failure->row - 1);
+    RuleTableView* g = grid(failure->table);
+    if (g)
+        g->go_to(failure->row - 1, RuleTableModel::model_column(failure->column >= 0 ? failure->column
+                : std::max(m_tables[static_cast<size_t>(failure->table)].desc().key_column, 0)));
     m_services.prompt.error(render_failure(m_services.app.lang, *failure));
+    // The keys go where the fault is, not back to the button that found it.
+    if (g)
+        g->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool TFRuleTableEditor::ask_before_save()
+{
+    const auto left_out = rows_left_out(m_tables);
+    if (!left_out)
+        return true;
+    const int t = left_out->table;
+    if (PageControl1)
+        PageControl1->setCurrentIndex(t);
+    RuleTableView* g = grid(t);
+    g->go_to(left_out->first - 1);
+    const RuleTable& table = m_tables[static_cast<size_t>(t)];
+    if (m_services.prompt.ask(render_message(m_services.app.lang, rows_left_out_question(table, *left_out))))
+        return true;
+    // Filling the key of the row where the table ends keeps the rows after it.
+    g->go_to(left_out->end - 1, RuleTableModel::model_column(table.desc().key_column));
+    g->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
@@ -271,7 +310,7 @@ void TFRuleTableEditor::Btn_OKClick()
     ensure_built();
     for (auto* g : m_grids)
         g->commit_edit();
-    if (!Controllo_dati())
+    if (!Controllo_dati() || !ask_before_save())
         return;
     const auto file = table_document_file(m_services.app.ws, *m_kind);
     std::string error;

@@ -99,6 +99,8 @@ public:
 protected:
     void build() override;
     void showEvent(QShowEvent* event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab outside the grids move on as Tab and Shift+Tab do.
+    void keyPressEvent(QKeyEvent* event) override;
     // A button of EditorAction::custom.
     virtual void button_clicked(const EditorButton& button) { (void)button; }
     // Called at the end of build(), for controls an editor adds.
@@ -115,6 +117,9 @@ private:
     void apply_texts();
     void act(const EditorButton& button);
     void show_load_messages();
+    // OK's questions before the save: rows the save would leave out. False when the user goes
+    // back to the grid, the cursor then on the empty key where the table ends.
+    bool ask_before_save();
 
     const EditorLayout& m_layout;
     const TableKind* m_kind;

@@ -2,6 +2,7 @@
 
 #include "core/app/settings.h"
 #include "core/tables/column_desc.h"
+#include "gui/tables/editor_keys.h"
 #include "gui/tables/rule_table_model.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace trelmar {
 
@@ -31,6 +34,75 @@ void toggle(QAbstractItemModel* model, const QModelIndex& index)
     model->setData(index, static_cast<int>(state == Qt::Checked ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
 }
 
+// The editor of a list cell. What is typed while it is open adds up: the first item beginning
+// with all of it is chosen ("45" is 45, "Input R" Input Register), without the time limit of
+// the toolkit's own search, which starts afresh at every slow keystroke and, closing the cell
+// at each match, would keep only the last key. A pick from the opened list ends the edit.
+class CellList : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    // True once after the opened list was closed: the activation that follows is a pick.
+    bool take_pick() { return std::exchange(m_list_closed, false); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        m_list_closed = false;
+        const QString typed = event->text();
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && event->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
+            m_typed.chop(1);
+            if (!m_typed.isEmpty())
+                choose(m_typed);
+            event->accept();
+            return;
+        }
+        // A space before anything was typed opens the list, as it always did.
+        const bool text = plain && typed.size() == 1 && typed.at(0).isPrint()
+            && !(event->key() == Qt::Key_Space && m_typed.isEmpty());
+        if (!text) {
+            QComboBox::keyPressEvent(event);
+            return;
+        }
+        if (choose(m_typed + typed))
+            m_typed += typed;
+        else if (choose(typed))
+            m_typed = typed;
+        event->accept();
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        m_list_closed = false;
+        QComboBox::wheelEvent(event);
+    }
+    void showPopup() override
+    {
+        m_list_closed = false;
+        m_typed.clear();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        m_list_closed = true;
+        QComboBox::hidePopup();
+    }
+
+private:
+    bool choose(const QString& prefix)
+    {
+        const int item = findText(prefix, Qt::MatchStartsWith);
+        if (item < 0)
+            return false;
+        setCurrentIndex(item);
+        return true;
+    }
+
+    QString m_typed;
+    bool m_list_closed = false;
+};
+
 } // namespace
 
 QWidget* RuleTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -38,11 +110,14 @@ QWidget* RuleTableDelegate::createEditor(QWidget* parent, const QStyleOptionView
 {
     switch (editor_of(index)) {
     case static_cast<int>(CellEditor::list): {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new CellList(parent);
         combo->setObjectName(QStringLiteral("CellList"));
         combo->addItems(index.data(RuleTableModel::ListItemsRole).toStringList());
-        // A choice from the list is the whole edit.
+        // A pick from the opened list is the whole edit; a choice made by typing or the arrow
+        // keys is taken when the cell is left or on Enter.
         connect(combo, &QComboBox::activated, this, [this, combo] {
+            if (!combo->take_pick())
+                return;
             emit const_cast<RuleTableDelegate*>(this)->commitData(combo);
             emit const_cast<RuleTableDelegate*>(this)->closeEditor(combo);
         });
@@ -134,6 +209,12 @@ bool RuleTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
 
 bool RuleTableDelegate::eventFilter(QObject* editor, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && is_focus_key(*static_cast<QKeyEvent*>(event))) {
+        if (auto* view = qobject_cast<RuleTableView*>(parent())) {
+            view->leave(!is_backward_key(*static_cast<QKeyEvent*>(event)));
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && is_enter(static_cast<QKeyEvent*>(event)->key())) {
         auto* view = qobject_cast<RuleTableView*>(parent());
         auto* widget = qobject_cast<QWidget*>(editor);
@@ -236,8 +317,21 @@ void RuleTableView::go_to(int row, int column)
     scrollTo(at);
 }
 
+void RuleTableView::leave(bool forward)
+{
+    commit_edit();
+    setFocus(Qt::OtherFocusReason);
+    // The window's order of controls, not the cells' (this class's override moves between cells).
+    QWidget::focusNextPrevChild(forward);
+}
+
 void RuleTableView::keyPressEvent(QKeyEvent* event)
 {
+    if (is_focus_key(*event)) {
+        leave(!is_backward_key(*event));
+        event->accept();
+        return;
+    }
     if (Jump_Next_Field(event->key())) {
         event->accept();
         return;

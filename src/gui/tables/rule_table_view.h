@@ -54,6 +54,9 @@ public:
 
     // Puts an open cell editor's text into the table, as leaving the cell would.
     void commit_edit();
+    // Takes what an open cell editor holds and gives the focus to the window's next control
+    // (forward) or the one before: Ctrl+Tab and Ctrl+Shift+Tab, where Tab moves between cells.
+    void leave(bool forward);
     // The current data row from 0 (0 before any cell was chosen).
     int current_row() const;
     // Makes row's first data cell (or column's, when given) the current one and shows it.
