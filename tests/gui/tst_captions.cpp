@@ -5,7 +5,9 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/service/UAdvanceFunctions.h"
+#include "core/lang/lang_table.h"
 #include "gui/tables/rule_table_editor.h"
+#include "gui/tables/rule_table_model.h"
 #include "gui/update/UBootTCP.h"
 #include "support/controls.h"
 #include "support/fake_ports.h"
@@ -17,6 +19,8 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QStyleOptionHeader>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -74,6 +78,43 @@ int needed_width(const QWidget* w)
     return -1;
 }
 
+int title_width(const QHeaderView* header, int section, const QString& text)
+{
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.section = section;
+    option.text = text;
+    option.fontMetrics = header->fontMetrics();
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+}
+
+// The column titles a header cuts off, as its style sizes a section to its title. The rule
+// tables' widths are the layout's own: a title may need as much as its English one does.
+QStringList cut_titles(const QHeaderView* header)
+{
+    static const LangTable english;
+    QStringList found;
+    if (header->orientation() != Qt::Horizontal || !header->model())
+        return found;
+    const auto* rules = qobject_cast<const RuleTableModel*>(header->model());
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i) || header->sectionSize(i) == 0)
+            continue;
+        const QString text = header->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int needed = title_width(header, i, text);
+        int allowed = header->sectionSize(i);
+        if (const int core = RuleTableModel::core_column(i); rules && core >= 0)
+            allowed = std::max(allowed, title_width(header, i, qs(english[rules->table().desc().columns.at(core).title])));
+        if (needed > allowed)
+            found << QStringLiteral("column %1 needs %2 px for \"%3\", has %4")
+                         .arg(i)
+                         .arg(needed)
+                         .arg(text)
+                         .arg(header->sectionSize(i));
+    }
+    return found;
+}
+
 int available_width(const QWidget* w)
 {
     // A tab bar may take the whole width of its page control.
@@ -98,6 +139,9 @@ QStringList overflows(QWidget* window, const QString& state)
                                  .arg(needed)
                                  .arg(w->property("text").toString())
                                  .arg(available_width(w));
+        if (const auto* h = qobject_cast<const QHeaderView*>(w))
+            for (const QString& title : cut_titles(h))
+                found << where + describe(h->parentWidget()) + QStringLiteral(": ") + title;
         if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap() && !l->text().isEmpty()
             && l->heightForWidth(l->width()) > l->height())
             found << where + QStringLiteral("%1 needs %2 px of height for \"%3\", has %4")
