@@ -17,6 +17,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -75,6 +77,14 @@ int needed_width(const QWidget* w)
         return g->title().isEmpty() ? -1 : g->fontMetrics().horizontalAdvance(g->title()) + 2 * 8;
     if (const auto* t = qobject_cast<const QTabBar*>(w))
         return t->sizeHint().width();
+    if (const auto* c = qobject_cast<const QComboBox*>(w); c && c->count() > 0) {
+        int widest = 0;
+        for (int i = 0; i < c->count(); ++i)
+            widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        return c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, c->fontMetrics().height()), c).width();
+    }
     return -1;
 }
 
