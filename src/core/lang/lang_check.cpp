@@ -26,6 +26,8 @@ std::string fault_text(const LangLineProblem& p, LangEncoding encoding)
     case LangLineFault::LostDigit:
         return "no blank before \"=\": the digit before it is dropped, so the text goes to index " + index;
     case LangLineFault::LowerCase: return "\"str\" in small letters: only STR in capitals begins an entry";
+    case LangLineFault::BadLocale:
+        return "the LOCALE line does not name a locale such as it, de or pt_BR";
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "core/app/text_convert.h"
 #include "core/lang/lang_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -226,6 +227,17 @@ bool lower_case_entry(std::string_view line)
     return !rest.empty() && is_digit(rest.front());
 }
 
+// "LOCALE", blanks, "=": the rest is the locale's name.
+std::optional<std::string_view> locale_value(std::string_view line)
+{
+    if (!line.starts_with("LOCALE"))
+        return std::nullopt;
+    const auto rest = trim(line.substr(6));
+    if (!rest.starts_with('='))
+        return std::nullopt;
+    return trim(rest.substr(1));
+}
+
 LangLineReport take_line(LangTable& table, std::string_view line, std::size_t number)
 {
     LangLineReport report{number, std::nullopt, std::nullopt};
@@ -234,6 +246,12 @@ LangLineReport take_line(LangTable& table, std::string_view line, std::size_t nu
         return report;
     };
     line = trim(line);
+    if (const auto locale = locale_value(line)) {
+        if (!is_locale_name(*locale))
+            return fault(LangLineFault::BadLocale);
+        table.set_locale(std::string(*locale));
+        return report;
+    }
     if (!line.starts_with("STR"))
         return lower_case_entry(line) ? fault(LangLineFault::LowerCase) : report;
     const auto eq = line.find('=');
@@ -279,6 +297,20 @@ LangLineReport take_line(LangTable& table, std::string_view line, std::size_t nu
 }
 
 } // namespace
+
+bool is_locale_name(std::string_view name)
+{
+    const auto letters = [](std::string_view s, char lo, char hi) {
+        return std::all_of(s.begin(), s.end(), [lo, hi](char c) { return c >= lo && c <= hi; });
+    };
+    const auto language = name.substr(0, name.find('_'));
+    if (language.size() < 2 || language.size() > 3 || !letters(language, 'a', 'z'))
+        return false;
+    if (language.size() == name.size())
+        return true;
+    const auto country = name.substr(language.size() + 1);
+    return country.size() == 2 && letters(country, 'A', 'Z');
+}
 
 const char* lang_encoding_name(LangEncoding encoding)
 {

@@ -26,7 +26,12 @@ enum class LangLineFault
     NoText,      // nothing after "=", or a remark alone
     LostDigit,   // taken, but the digit just before "=" was dropped as the separator
     LowerCase,   // "str" followed by a number: no entry, as the prefix is capitals only
+    BadLocale,   // a LOCALE line whose value is not a locale name
 };
+
+// The header line "LOCALE = it" names the language's locale (language code, optionally "_" and
+// the country: "de_CH"); it changes no text.
+bool is_locale_name(std::string_view name);
 
 struct LangLineReport
 {

@@ -57,6 +57,7 @@ TEST(LangCheck, LinesTheReaderDoesNotTakeAreNamedWithTheirNumber)
         {"STR18 = /#/ a remark", {2, F::NoText, 18}, "no text"},
         {"STR18= Fehler", {2, F::LostDigit, 1}, "goes to index 1"},
         {"str18 = Fehler", {2, F::LowerCase, std::nullopt}, "small letters"},
+        {"LOCALE = Deutsch", {2, F::BadLocale, std::nullopt}, "does not name a locale"},
         {"STR18 = Fehler \xFF", {2, F::Undecodable, std::nullopt}, "not valid UTF-8"},
         {"STR18 = " + std::string(kLangLineLimit, 'x'), {2, F::TooLong, std::nullopt}, "longer than 65536"},
     };
