@@ -1,12 +1,11 @@
 // Every text of every window fits its control, and every control its window, in each shipped
 // language, measured with the windows' own fonts as this platform resolves them.
-#include "core/app/main_buttons.h"
 #include "core/app/workspace.h"
+#include "core/tables/table_kind.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/service/UAdvanceFunctions.h"
 #include "core/lang/lang_table.h"
-#include "gui/tables/rule_table_editor.h"
 #include "gui/tables/rule_table_model.h"
 #include "gui/update/UBootTCP.h"
 #include "support/controls.h"
@@ -315,13 +314,14 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     problems << overflows(options, tabs->tabText(tabs->currentIndex()));
     options->reject();
 
-    // Every editor this build has, on each of its pages.
-    int editors = 0;
-    for (const char* name : window_creation_order()) {
-        auto* editor = qobject_cast<TFRuleTableEditor*>(f.main->window(name));
-        if (!editor)
-            continue;
-        ++editors;
+    // Every table of the family in its window, on each of its pages; the byte maps with a frame
+    // whose last bytes are not in use.
+    f.home.write("PROJECTS/Plant_North/Receive_Frame.xml",
+        R"(<R><Receive_Frames><row Cob_Id="1" Dimension="3"/></Receive_Frames></R>)");
+    f.home.write("PROJECTS/Plant_North/Send_Frame.xml", R"(<S><Send_Frames><row Cob_Id="1" Dimension="3"/></Send_Frames></S>)");
+    for (const auto& kind : table_kinds()) {
+        auto* editor = f.main->window(kind.window.c_str());
+        QVERIFY2(editor, kind.window.c_str());
         editor->show();
         auto* pages = editor->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         for (int i = 0; pages && i < pages->count(); ++i) {
@@ -331,18 +331,6 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
         if (!pages)
             problems << overflows(editor, QString());
         editor->hide();
-    }
-    QVERIFY(editors >= 7);
-
-
-    // The one-table editors, and the byte maps with a frame whose last bytes are not in use.
-    f.home.write("PROJECTS/Plant_North/Receive_Frame.xml",
-        R"(<R><Receive_Frames><row Cob_Id="1" Dimension="3"/></Receive_Frames></R>)");
-    f.home.write("PROJECTS/Plant_North/Send_Frame.xml", R"(<S><Send_Frames><row Cob_Id="1" Dimension="3"/></Send_Frames></S>)");
-    for (const char* name : {"TFCAN_Rec_Frames", "TFCAN_Send_Frame", "TFDMXDefVal", "TF_Rec_Info", "TF_Sen_Info"}) {
-        QVERIFY2(f.window(name), name);
-        problems << shown_and_checked(f.window(name), QString());
-        f.window(name)->hide();
     }
 
     // It keeps the texts of its creation: one created now has this language's. Its answers and
