@@ -1,4 +1,6 @@
-// Language files: any bytes give a table of 2500 valid UTF-8 texts, never a crash.
+// Language files: any bytes give a table of 2500 valid UTF-8 texts, never a crash; the
+// translator's check reads them too and lists only lines of valid UTF-8.
+#include "core/lang/lang_check.h"
 #include "core/lang/lang_file.h"
 #include "core/lang/lang_table.h"
 #include "fuzz_file.h"
@@ -32,5 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < table.size(); ++i) {
         trelmar::fuzz::require(valid_utf8(table[i]), "every text is valid UTF-8");
     }
+    trelmar::fuzz::require(table.locale().empty() || trelmar::is_locale_name(table.locale()), "a locale is a name");
+    const auto report = trelmar::check_lang_file(file);
+    trelmar::fuzz::require(report.read, "the check reads a readable file");
+    for (const auto& line : trelmar::describe_lang_check(report))
+        trelmar::fuzz::require(valid_utf8(line), "every finding is valid UTF-8");
     return 0;
 }

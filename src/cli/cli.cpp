@@ -14,7 +14,7 @@ void usage(std::ostream& out)
 {
     out << "usage: trelmar-cli [--home DIR] COMMAND\n"
            "  project new NAME | list | open NAME | show\n"
-           "  lang show N | list | use NAME\n"
+           "  lang show N | list | use NAME | check NAME\n"
            "  settings show\n"
            "  comm show [--project NAME]\n"
            "  comm set [--project NAME] KEY=VALUE...\n"

@@ -1,8 +1,9 @@
-// lang show | list | use
+// lang show | list | use | check
 #include "cli/cli.h"
 
 #include "core/app/text_convert.h"
 #include "core/app/utf8_text.h"
+#include "core/lang/lang_check.h"
 #include "core/lang/lang_list.h"
 
 #include <algorithm>
@@ -19,6 +20,32 @@ std::vector<std::string> language_names(const AppContext& app)
     for (const auto& file : Create_Lang_List(app.ws.Language_Dir))
         names.push_back(lang_name_of(file));
     return names;
+}
+
+// A name the list offers, as "use" matches it; -1 when there is none.
+int find_language(const std::vector<std::string>& names, const std::string& name)
+{
+    const auto exact = std::find(names.begin(), names.end(), name);
+    return exact != names.end() ? static_cast<int>(exact - names.begin()) : Search_Open_Conf(names, name);
+}
+
+int check_language(Env& env, const std::string& name)
+{
+    const auto names = language_names(env.app);
+    std::filesystem::path file;
+    if (const int pos = find_language(names, name); pos >= 0)
+        file = env.app.ws.Language_Dir / (names[static_cast<size_t>(pos)] + ".lng");
+    else if (name.find('/') != std::string::npos || name.ends_with(".lng"))
+        file = name;
+    else
+        return env.fail("lang check: no language \"" + name + "\" in " + env.app.ws.Language_Dir.string()
+            + " (see: trelmar-cli lang list), and no file of that name");
+    const auto report = check_lang_file(file);
+    if (!report.read)
+        return env.fail("lang check: " + report.error);
+    for (const auto& line : describe_lang_check(report))
+        env.out << escape_for_listing(line) << '\n';
+    return report.clean() ? 0 : 1;
 }
 
 } // namespace
@@ -41,15 +68,16 @@ int cmd_lang(Env& env)
     if (a.size() == 2 && a[0] == "use") {
         // An exact name first; else letter case aside, as the Open dialog matches projects.
         const auto names = language_names(env.app);
-        const auto exact = std::find(names.begin(), names.end(), a[1]);
-        const int pos = exact != names.end() ? static_cast<int>(exact - names.begin()) : Search_Open_Conf(names, a[1]);
+        const int pos = find_language(names, a[1]);
         if (pos < 0)
             return env.fail("lang use: no language \"" + a[1] + "\" in " + env.app.ws.Language_Dir.string()
                 + " (see: trelmar-cli lang list)");
         env.app.use_language(names[static_cast<size_t>(pos)]);
         return 0;
     }
-    return env.fail("usage: trelmar-cli lang show N | list | use NAME");
+    if (a.size() == 2 && a[0] == "check")
+        return check_language(env, a[1]);
+    return env.fail("usage: trelmar-cli lang show N | list | use NAME | check NAME");
 }
 
 } // namespace trelmar::cli

@@ -37,7 +37,7 @@ TEST(CliUsage, HelpNamesEveryOptionOfEveryCommand)
     ASSERT_EQ(r.status, 0);
     const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
         {"project", {"new NAME", "list", "open NAME", "show"}},
-        {"lang", {"show N", "list", "use NAME"}},
+        {"lang", {"show N", "list", "use NAME", "check NAME"}},
         {"settings", {"show"}},
         {"comm show", {"--project NAME"}},
         {"comm set", {"--project NAME", "KEY=VALUE..."}},

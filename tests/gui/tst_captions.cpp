@@ -1,11 +1,12 @@
 // Every text of every window fits its control, and every control its window, in each shipped
 // language, measured with the windows' own fonts as this platform resolves them.
-#include "core/app/main_buttons.h"
 #include "core/app/workspace.h"
+#include "core/tables/table_kind.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/service/UAdvanceFunctions.h"
-#include "gui/tables/rule_table_editor.h"
+#include "core/lang/lang_table.h"
+#include "gui/tables/rule_table_model.h"
 #include "gui/update/UBootTCP.h"
 #include "support/controls.h"
 #include "support/fake_ports.h"
@@ -15,8 +16,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QStyleOptionHeader>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -71,7 +76,52 @@ int needed_width(const QWidget* w)
         return g->title().isEmpty() ? -1 : g->fontMetrics().horizontalAdvance(g->title()) + 2 * 8;
     if (const auto* t = qobject_cast<const QTabBar*>(w))
         return t->sizeHint().width();
+    if (const auto* c = qobject_cast<const QComboBox*>(w); c && c->count() > 0) {
+        int widest = 0;
+        for (int i = 0; i < c->count(); ++i)
+            widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        return c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, c->fontMetrics().height()), c).width();
+    }
     return -1;
+}
+
+int title_width(const QHeaderView* header, int section, const QString& text)
+{
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.section = section;
+    option.text = text;
+    option.fontMetrics = header->fontMetrics();
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+}
+
+// The column titles a header cuts off, as its style sizes a section to its title. The rule
+// tables' widths are the layout's own: a title may need as much as its English one does.
+QStringList cut_titles(const QHeaderView* header)
+{
+    static const LangTable english;
+    QStringList found;
+    if (header->orientation() != Qt::Horizontal || !header->model())
+        return found;
+    const auto* rules = qobject_cast<const RuleTableModel*>(header->model());
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i) || header->sectionSize(i) == 0)
+            continue;
+        const QString text = header->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int needed = title_width(header, i, text);
+        int allowed = header->sectionSize(i);
+        if (const int core = RuleTableModel::core_column(i); rules && core >= 0)
+            allowed = std::max(allowed, title_width(header, i, qs(english[rules->table().desc().columns.at(core).title])));
+        if (needed > allowed)
+            found << QStringLiteral("column %1 needs %2 px for \"%3\", has %4")
+                         .arg(i)
+                         .arg(needed)
+                         .arg(text)
+                         .arg(header->sectionSize(i));
+    }
+    return found;
 }
 
 int available_width(const QWidget* w)
@@ -98,6 +148,9 @@ QStringList overflows(QWidget* window, const QString& state)
                                  .arg(needed)
                                  .arg(w->property("text").toString())
                                  .arg(available_width(w));
+        if (const auto* h = qobject_cast<const QHeaderView*>(w))
+            for (const QString& title : cut_titles(h))
+                found << where + describe(h->parentWidget()) + QStringLiteral(": ") + title;
         if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap() && !l->text().isEmpty()
             && l->heightForWidth(l->width()) > l->height())
             found << where + QStringLiteral("%1 needs %2 px of height for \"%3\", has %4")
@@ -261,13 +314,14 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     problems << overflows(options, tabs->tabText(tabs->currentIndex()));
     options->reject();
 
-    // Every editor this build has, on each of its pages.
-    int editors = 0;
-    for (const char* name : window_creation_order()) {
-        auto* editor = qobject_cast<TFRuleTableEditor*>(f.main->window(name));
-        if (!editor)
-            continue;
-        ++editors;
+    // Every table of the family in its window, on each of its pages; the byte maps with a frame
+    // whose last bytes are not in use.
+    f.home.write("PROJECTS/Plant_North/Receive_Frame.xml",
+        R"(<R><Receive_Frames><row Cob_Id="1" Dimension="3"/></Receive_Frames></R>)");
+    f.home.write("PROJECTS/Plant_North/Send_Frame.xml", R"(<S><Send_Frames><row Cob_Id="1" Dimension="3"/></Send_Frames></S>)");
+    for (const auto& kind : table_kinds()) {
+        auto* editor = f.main->window(kind.window.c_str());
+        QVERIFY2(editor, kind.window.c_str());
         editor->show();
         auto* pages = editor->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         for (int i = 0; pages && i < pages->count(); ++i) {
@@ -277,18 +331,6 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
         if (!pages)
             problems << overflows(editor, QString());
         editor->hide();
-    }
-    QVERIFY(editors >= 7);
-
-
-    // The one-table editors, and the byte maps with a frame whose last bytes are not in use.
-    f.home.write("PROJECTS/Plant_North/Receive_Frame.xml",
-        R"(<R><Receive_Frames><row Cob_Id="1" Dimension="3"/></Receive_Frames></R>)");
-    f.home.write("PROJECTS/Plant_North/Send_Frame.xml", R"(<S><Send_Frames><row Cob_Id="1" Dimension="3"/></Send_Frames></S>)");
-    for (const char* name : {"TFCAN_Rec_Frames", "TFCAN_Send_Frame", "TFDMXDefVal", "TF_Rec_Info", "TF_Sen_Info"}) {
-        QVERIFY2(f.window(name), name);
-        problems << shown_and_checked(f.window(name), QString());
-        f.window(name)->hide();
     }
 
     // It keeps the texts of its creation: one created now has this language's. Its answers and

@@ -11,6 +11,8 @@
 #include "support/temp_home.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +80,7 @@ private slots:
     void checkBoxesFollowEachOther_data();
     void checkBoxesFollowEachOther();
     void okStoresTheSwitchesAndMainWindowSaves();
+    void toolkitTextsFollowTheLanguage();
     void checkUpdateSeam();
 };
 
@@ -404,6 +407,48 @@ void TestSoftOptions::checkUpdateSeam()
     // Hidden again at the next opening.
     f.w()->FormShow();
     QVERIFY(!f.shown("LL_Check_Update"));
+}
+
+namespace {
+// What the toolkit itself shows now: a question box's buttons, a file dialog's type label.
+QStringList toolkit_texts()
+{
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    return {box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+        control<QLabel>(&dialog, "fileTypeLabel")->text()};
+}
+} // namespace
+
+void TestSoftOptions::toolkitTextsFollowTheLanguage()
+{
+    Fixture f;
+    f.home.write("LANGUAGE/Deutsch.lng", "; header\nLOCALE = de\nSTR0 = Start\n");
+    f.home.write("LANGUAGE/Italiano.lng", "LOCALE = it\nSTR0 = Inizio\n");
+    f.home.write("LANGUAGE/Klingon.lng", "STR0 = Klingon\n");
+    f.home.write("Trelmar.xml", "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    f.start();
+    // From the start, then at each change; a language without a locale leaves the toolkit's
+    // English. Slots in list order: Deutsch, Italiano, Klingon.
+    QCOMPARE(toolkit_texts(), (QStringList{"&S\u00EC", "&No", "File di tipo:"}));
+    const struct
+    {
+        const char* slot;
+        const char* begin; // text 0, ours
+        QStringList texts;
+    } changes[] = {
+        {"L_L1", "Start", {"&Ja", "&Nein", "Dateien des Typs:"}},
+        {"L_L3", "Klingon", {"&Yes", "&No", "Files of type:"}},
+        {"L_L2", "Inizio", {"&S\u00EC", "&No", "File di tipo:"}},
+        {"L_L1", "Start", {"&Ja", "&Nein", "Dateien des Typs:"}},
+    };
+    for (const auto& c : changes) {
+        f.prompt.answers = {true};
+        f.w()->LangClick(f.child(c.slot));
+        QCOMPARE(f.main->findChild<QLabel*>("L_Begin")->text(), QString::fromLatin1(c.begin));
+        QCOMPARE(toolkit_texts(), c.texts);
+    }
 }
 
 QTEST_MAIN(TestSoftOptions)

@@ -3,6 +3,7 @@
 #include "core/app/text_convert.h"
 #include "core/lang/lang_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -13,7 +14,7 @@ namespace trelmar {
 
 namespace {
 
-enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
+using Encoding = LangEncoding;
 
 constexpr std::string_view kPilcrow = "\xC2\xB6";
 
@@ -117,13 +118,16 @@ bool decode_utf16(const std::vector<std::uint16_t>& units, std::string& out)
     return true;
 }
 
+LangLineReport take_line(LangTable& table, std::string_view line, std::size_t number);
+
 // Splits the units into lines at CR, LF or CR LF and hands each well-encoded line on.
 class LineReader
 {
 public:
-    LineReader(LangTable& table, Encoding encoding)
+    LineReader(LangTable& table, Encoding encoding, const LangLineObserver& observer)
         : m_table(table)
         , m_encoding(encoding)
+        , m_observer(observer)
     {
     }
 
@@ -172,7 +176,11 @@ private:
 
     void end_line()
     {
-        if (!m_skip) {
+        ++m_number;
+        LangLineReport report{m_number, std::nullopt, std::nullopt};
+        if (m_skip) {
+            report.fault = m_line.size() >= kLangLineLimit ? LangLineFault::TooLong : LangLineFault::Undecodable;
+        } else {
             std::string text;
             bool ok = false;
             switch (m_encoding) {
@@ -182,30 +190,73 @@ private:
             case Encoding::Utf16BE: ok = decode_utf16(m_line, text); break;
             }
             if (ok)
-                load_lang_line(m_table, text);
+                report = take_line(m_table, text, m_number);
+            else
+                report.fault = LangLineFault::Undecodable;
         }
+        if (m_observer && (report.index || report.fault))
+            m_observer(report);
         m_line.clear();
         m_skip = false;
     }
 
     LangTable& m_table;
     Encoding m_encoding;
+    const LangLineObserver& m_observer;
     std::vector<std::uint16_t> m_line;
+    std::size_t m_number = 0;
     bool m_skip = false;
     bool m_after_cr = false;
     int m_half = -1;
 };
 
-} // namespace
-
-void load_lang_line(LangTable& table, std::string_view line)
+bool is_digit(char c)
 {
+    return c >= '0' && c <= '9';
+}
+
+// A line without the capital prefix but otherwise an entry's: the program ignores it.
+bool lower_case_entry(std::string_view line)
+{
+    if (line.size() < 4 || line.starts_with("STR"))
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(line[0]) != 's' || lower(line[1]) != 't' || lower(line[2]) != 'r')
+        return false;
+    const auto rest = trim(line.substr(3));
+    return !rest.empty() && is_digit(rest.front());
+}
+
+// "LOCALE", blanks, "=": the rest is the locale's name.
+std::optional<std::string_view> locale_value(std::string_view line)
+{
+    if (!line.starts_with("LOCALE"))
+        return std::nullopt;
+    const auto rest = trim(line.substr(6));
+    if (!rest.starts_with('='))
+        return std::nullopt;
+    return trim(rest.substr(1));
+}
+
+LangLineReport take_line(LangTable& table, std::string_view line, std::size_t number)
+{
+    LangLineReport report{number, std::nullopt, std::nullopt};
+    const auto fault = [&report](LangLineFault f) {
+        report.fault = f;
+        return report;
+    };
     line = trim(line);
+    if (const auto locale = locale_value(line)) {
+        if (!is_locale_name(*locale))
+            return fault(LangLineFault::BadLocale);
+        table.set_locale(std::string(*locale));
+        return report;
+    }
     if (!line.starts_with("STR"))
-        return;
+        return lower_case_entry(line) ? fault(LangLineFault::LowerCase) : report;
     const auto eq = line.find('=');
     if (eq == std::string_view::npos)
-        return;
+        return fault(LangLineFault::NoEquals);
 
     // The character just before "=" is a separator and is dropped whatever it is, so an index
     // written against the "=" loses its last digit.
@@ -215,23 +266,24 @@ void load_lang_line(LangTable& table, std::string_view line)
     // A character outside the basic plane is two units in the format's own terms; dropping one
     // leaves half a character in the field, which is never a number.
     if (eq - sep == 4 || sep <= 3)
-        return;
+        return fault(LangLineFault::NoIndex);
 
     // Leading zeros and blanks around the number are allowed, nothing else.
     const auto parsed = parse_decimal(trim(line.substr(3, sep - 3)));
     if (!parsed)
-        return;
+        return fault(LangLineFault::NoIndex);
     const int index = *parsed;
+    report.index = index;
     if (index < 0 || index >= table.Lang_Table_Size())
-        return;
+        return fault(LangLineFault::OutOfRange);
 
     auto text = trim(line.substr(eq + 1));
     if (text.empty())
-        return;
+        return fault(LangLineFault::NoText);
     if (const auto remark = text.find("/#/"); remark != std::string_view::npos) {
         text = trim(text.substr(0, remark));
         if (text.empty())
-            return;
+            return fault(LangLineFault::NoText);
     }
     // Pilcrows guard blanks that trimming would otherwise take away.
     if (text.starts_with(kPilcrow))
@@ -239,9 +291,77 @@ void load_lang_line(LangTable& table, std::string_view line)
     if (const auto end = text.find(kPilcrow); end != std::string_view::npos)
         text = text.substr(0, end);
     table.set(index, std::string(text));
+    if (is_digit(line[sep]))
+        report.fault = LangLineFault::LostDigit;
+    return report;
 }
 
-bool Load_Lang_File(LangTable& table, const std::filesystem::path& file)
+} // namespace
+
+bool is_locale_name(std::string_view name)
+{
+    const auto letters = [](std::string_view s, char lo, char hi) {
+        return std::all_of(s.begin(), s.end(), [lo, hi](char c) { return c >= lo && c <= hi; });
+    };
+    const auto language = name.substr(0, name.find('_'));
+    if (language.size() < 2 || language.size() > 3 || !letters(language, 'a', 'z'))
+        return false;
+    if (language.size() == name.size())
+        return true;
+    const auto country = name.substr(language.size() + 1);
+    return country.size() == 2 && letters(country, 'A', 'Z');
+}
+
+const char* lang_encoding_name(LangEncoding encoding)
+{
+    switch (encoding) {
+    case LangEncoding::Utf8: return "UTF-8";
+    case LangEncoding::Utf16LE: return "UTF-16LE";
+    case LangEncoding::Utf16BE: return "UTF-16BE";
+    case LangEncoding::Ansi: break;
+    }
+    return "Windows-1252";
+}
+
+void load_lang_line(LangTable& table, std::string_view line)
+{
+    take_line(table, line, 0);
+}
+
+namespace {
+
+Encoding encoding_of(const unsigned char* data, std::size_t n, std::size_t& bom)
+{
+    bom = 0;
+    if (n >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+        bom = 3;
+        return Encoding::Utf8;
+    }
+    if (n >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
+        bom = 2;
+        return Encoding::Utf16LE;
+    }
+    if (n >= 2 && data[0] == 0xFE && data[1] == 0xFF) {
+        bom = 2;
+        return Encoding::Utf16BE;
+    }
+    return Encoding::Ansi;
+}
+
+} // namespace
+
+LangEncoding load_lang_bytes(LangTable& table, std::string_view bytes, const LangLineObserver& observer)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t bom = 0;
+    const Encoding encoding = encoding_of(data, bytes.size(), bom);
+    LineReader reader(table, encoding, observer);
+    reader.feed(data + bom, bytes.size() - bom);
+    reader.finish();
+    return encoding;
+}
+
+bool Load_Lang_File(LangTable& table, const std::filesystem::path& file, const LangLineObserver& observer)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -256,20 +376,10 @@ bool Load_Lang_File(LangTable& table, const std::filesystem::path& file)
     std::size_t n = read_chunk();
     if (in.bad())
         return false;
-    Encoding encoding = Encoding::Ansi;
     std::size_t bom = 0;
-    if (n >= 3 && chunk[0] == 0xEF && chunk[1] == 0xBB && chunk[2] == 0xBF) {
-        encoding = Encoding::Utf8;
-        bom = 3;
-    } else if (n >= 2 && chunk[0] == 0xFF && chunk[1] == 0xFE) {
-        encoding = Encoding::Utf16LE;
-        bom = 2;
-    } else if (n >= 2 && chunk[0] == 0xFE && chunk[1] == 0xFF) {
-        encoding = Encoding::Utf16BE;
-        bom = 2;
-    }
+    const Encoding encoding = encoding_of(chunk.data(), n, bom);
 
-    LineReader reader(table, encoding);
+    LineReader reader(table, encoding, observer);
     reader.feed(chunk.data() + bom, n - bom);
     while (n == chunk.size()) {
         n = read_chunk();

@@ -20,6 +20,7 @@ LangTable::LangTable()
 void LangTable::Init_Lang_Table()
 {
     m_texts.assign(Capacity, kBlank);
+    m_locale.clear();
     for (const auto* list : {&builtin_texts(), &added_texts()})
         for (const auto& entry : *list)
             m_texts[entry.index] = std::string(entry.text);

@@ -26,9 +26,14 @@ public:
     // there, and a caller may prefer another source's translation.
     bool is_builtin(int index) const;
     int Lang_Table_Size() const { return m_size; }
+    // The loaded language's locale as its file names it ("it", "de_CH"), for the toolkit's own
+    // translations; empty for the built-in texts and a file that names none.
+    const std::string& locale() const { return m_locale; }
+    void set_locale(std::string locale) { m_locale = std::move(locale); }
 
 private:
     std::vector<std::string> m_texts;
+    std::string m_locale;
     int m_size = 0;
 };
 

@@ -96,6 +96,7 @@ TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem
     setWindowTitle(qs(product::SW_Title));
     L_SW_Desc->setText(qs(product::SW_Desc));
     L_SW_Desc->adjustSize();
+    m_toolkit_language.follow(m_services.app.lang.locale());
     Set_Lang();
     centre_on_screen();
     if (const auto warning = m_services.app.settings_warning(); !warning.empty())
@@ -284,6 +285,7 @@ void TFTrelmareFirmWare::update_project_labels()
 
 void TFTrelmareFirmWare::Change_Language()
 {
+    m_toolkit_language.follow(m_services.app.lang.locale());
     Set_Lang();
     for (const char* name : change_language_order())
         if (TFForm* w = window(name))

@@ -3,6 +3,7 @@
 
 #include "gui/common/save_file_dialog.h"
 #include "gui/common/tf_form.h"
+#include "gui/common/toolkit_language.h"
 
 #include <chrono>
 #include <map>
@@ -99,6 +100,8 @@ private:
     int m_client_width = 694;
     bool m_settings_saved = false;
     bool m_update_check_running = false;
+    // Follows the language table's locale at start and at every change of language.
+    ToolkitLanguage m_toolkit_language;
 };
 
 template <class T> T* TFTrelmareFirmWare::window() const

@@ -220,6 +220,39 @@ TEST(LoadLangFile, BadLinesAreSkippedAndTheRestApplied)
     }
 }
 
+TEST(LoadLangFile, TheLocaleLineNamesTheToolkitsLanguage)
+{
+    TempHome home;
+    const struct
+    {
+        const char* lines;
+        const char* locale;
+    } cases[] = {
+        {"; remark\nLOCALE = it\n", "it"},
+        {"  LOCALE=de_CH  \r\n", "de_CH"},
+        {"LOCALE = fil", "fil"},
+        {"LOCALE = it\nLOCALE = de", "de"},
+        {"LOCALE = it\nLOCALE = German", "it"},
+        {"LOCALE = de-CH", ""},
+        {"LOCALE = de_ch", ""},
+        {"LOCALE = ../../etc/x", ""},
+        {"LOCALE =", ""},
+        {"locale = it", ""},
+        {"; LOCALE = it", ""},
+        {"LOCALE it", ""},
+    };
+    for (const auto& c : cases) {
+        home.write("L.lng", c.lines);
+        LangTable t;
+        t.set_locale("xx");
+        t.Init_Lang_Table();
+        Load_Lang_File(t, home / "L.lng");
+        EXPECT_EQ(t.locale(), c.locale) << c.lines;
+        // It names a language; no text changes with it.
+        EXPECT_TRUE(changed_texts(t).empty()) << c.lines;
+    }
+}
+
 TEST(LoadLangFile, EmptyOrMissingFilesChangeNothing)
 {
     TempHome home;
