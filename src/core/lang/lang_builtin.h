@@ -32,6 +32,7 @@ inline constexpr int kTextFamilyTcpMaster = 70;     // main window, family layou
 inline constexpr int kTextFamilyNotBuilt = 71;      // main window, family layout: a step without its window yet
 inline constexpr int kTextAdvanceNotBuilt = 324;    // Options, family layout: Advanced Functions not built yet
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
+inline constexpr int kTextParGenChangedOnDisk = 554; // Set Communication, OK: the file's path
 // Advanced Functions and trelmar-cli service; %1, %2 as the comment says.
 inline constexpr int kTextServiceNoAnswer = 1251;    // device, seconds
 inline constexpr int kTextServiceUnresolved = 1252;  // address as typed, the resolver's reason
@@ -73,6 +74,12 @@ inline constexpr int kTextTableRowsAfterEnd = 1817; // row, table, key attribute
 inline constexpr int kTextTableUnreadable = 1818;    // the parser's message
 inline constexpr int kTextTableBoundsDefault = 1819; // the parser's message
 inline constexpr int kTextImportIncomplete = 1820;
+// An editor's OK finds its document changed by another program (the file's path), and the three
+// answers every window's such question offers.
+inline constexpr int kTextChangedOnDisk = 1840;
+inline constexpr int kTextChoiceOverwrite = 1841;
+inline constexpr int kTextChoiceReload = 1842;
+inline constexpr int kTextChoiceBack = 1843;
 // CAN byte maps, loading: the info and frame documents disagree in rows (info file, its rows,
 // frame file, frames); the frame document cannot be read (frame file, info file); a Dimension
 // that is not one (frame, Cob-ID, text); a position that is not one (frame, Cob-ID, byte, text).
@@ -80,10 +87,12 @@ inline constexpr int kTextRecInfoMismatch = 2030;
 inline constexpr int kTextRecInfoNoFrames = 2031;
 inline constexpr int kTextRecInfoBadDimension = 2032;
 inline constexpr int kTextRecInfoBadPosition = 2033;
+inline constexpr int kTextRecInfoChangedOnDisk = 2037; // OK: info file, frame file
 inline constexpr int kTextSenInfoMismatch = 2225;
 inline constexpr int kTextSenInfoNoFrames = 2226;
 inline constexpr int kTextSenInfoBadDimension = 2227;
 inline constexpr int kTextSenInfoBadPosition = 2228;
+inline constexpr int kTextSenInfoChangedOnDisk = 2232; // OK: info file, frame file
 
 const std::vector<BuiltinText>& added_texts();
 
