@@ -34,9 +34,11 @@ TEST(LangBuiltin, AddedTextsSitAfterTheirBlocksBuiltInTexts)
     for (const auto& added : added_texts()) {
         EXPECT_TRUE(taken.insert(added.index).second) << added.index << " is added twice";
         EXPECT_EQ(t[added.index], added.text) << added.index;
-        for (const auto& builtin : builtin_texts())
-            if (builtin.index / 100 == added.index / 100)
+        for (const auto& builtin : builtin_texts()) {
+            if (builtin.index / 100 == added.index / 100) {
                 EXPECT_LT(builtin.index, added.index) << added.index << " lies among its block's built-in texts";
+            }
+        }
     }
 }
 
