@@ -3,11 +3,14 @@
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_table.h"
 #include "gui/comm/UParGen.h"
+#include "gui/common/qt_prompt.h"
 #include "gui/tables/byte_map_editor.h"
 #include "support/cli_run.h"
+#include "support/modal_closer.h"
 #include "support/table_windows.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -151,6 +154,7 @@ private slots:
     void okAsksWhenTheDocumentChangedOnDisk_data();
     void okAsksWhenTheDocumentChangedOnDisk();
     void aChangeOfTheFramesAlsoCounts();
+    void theRealBoxAnswersByItsKeys();
 };
 
 // choice: -1 no second program at all; else the button taken (0 overwrite, 1 reload, 2 back),
@@ -249,6 +253,39 @@ void TestChangedOnDisk::aChangeOfTheFramesAlsoCounts()
     QCOMPARE(f.prompt.shown[0].kind, 'c');
     QVERIFY(w->isVisible());
     QCOMPARE(f.read("Receive_Info.xml"), info_before);
+}
+
+// The message box the windows really show: the three texts of the language table, each button
+// by its underlined letter, and Escape and Enter going back.
+void TestChangedOnDisk::theRealBoxAnswersByItsKeys()
+{
+    FamilyProject f;
+    QtPrompt boxes(f.app);
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::size_t answer;
+    } cases[] = {
+        {Qt::Key_O, Qt::AltModifier, 0},
+        {Qt::Key_R, Qt::AltModifier, 1},
+        {Qt::Key_B, Qt::AltModifier, 2},
+        {Qt::Key_Escape, Qt::NoModifier, 2},
+        {Qt::Key_Return, Qt::NoModifier, 2},
+    };
+    for (const auto& c : cases) {
+        QStringList seen;
+        const auto done = when_modal([&](QWidget* w) {
+            for (auto* b : w->findChildren<QPushButton*>())
+                seen << b->text();
+            QTest::keyClick(w, c.key, c.modifiers);
+        });
+        const auto answer = ask_changed_on_disk(boxes, f.app.lang, "changed");
+        QVERIFY(*done);
+        QCOMPARE(answer, static_cast<OnDiskChoice>(c.answer));
+        seen.sort();
+        QCOMPARE(seen, (QStringList{"&Overwrite", "&Reload", "Go &back"}));
+    }
 }
 
 QTEST_MAIN(TestChangedOnDisk)
