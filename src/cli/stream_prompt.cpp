@@ -1,6 +1,7 @@
 #include "cli/stream_prompt.h"
 
 #include <ostream>
+#include <string>
 
 namespace trelmar::cli {
 
@@ -18,6 +19,14 @@ bool StreamPrompt::ask(const std::string& text)
 {
     m_err << text << "\n(trelmar-cli cannot ask: answered No)\n";
     return false;
+}
+
+std::size_t StreamPrompt::choose(const std::string& text, const std::vector<std::string>& choices, std::size_t safe)
+{
+    std::string taken = safe < choices.size() ? choices[safe] : std::string();
+    std::erase(taken, '&');
+    m_err << text << "\n(trelmar-cli cannot ask: answered " << taken << ")\n";
+    return safe;
 }
 
 } // namespace trelmar::cli

@@ -17,6 +17,8 @@ public:
     void info(const std::string& text) override;
     // Prints the question and answers No.
     bool ask(const std::string& text) override;
+    // Prints the question and takes the safe choice.
+    std::size_t choose(const std::string& text, const std::vector<std::string>& choices, std::size_t safe) override;
 
 private:
     std::ostream& m_err;

@@ -14,7 +14,7 @@ class FakePrompt : public Prompt
 public:
     struct Shown
     {
-        char kind; // 'e' error, 'i' info, 'q' question
+        char kind; // 'e' error, 'i' info, 'q' question, 'c' choice
         std::string text;
     };
 
@@ -30,8 +30,22 @@ public:
         return a;
     }
 
+    // The choice from choices, else the safe one; offered keeps each choice question's buttons.
+    std::size_t choose(const std::string& text, const std::vector<std::string>& choices, std::size_t safe) override
+    {
+        shown.push_back({'c', text});
+        offered.push_back(choices);
+        if (choices_taken.empty())
+            return safe;
+        const std::size_t c = choices_taken.front();
+        choices_taken.pop_front();
+        return c;
+    }
+
     std::vector<Shown> shown;
     std::deque<bool> answers;
+    std::deque<std::size_t> choices_taken;
+    std::vector<std::vector<std::string>> offered;
 };
 
 } // namespace trelmar::testing

@@ -27,15 +27,33 @@ void set_error(std::string* error, const std::filesystem::path& target, const st
         *error = target.string() + ": " + what;
 }
 
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kSuffixLength = 12;
+
+std::string temp_prefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + ".tmp";
+}
+
 // Twelve letters or digits nobody can guess, from the system's own random source.
 std::string random_suffix()
 {
-    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device source;
     std::string s;
-    for (int i = 0; i < 12; ++i)
+    for (std::size_t i = 0; i < kSuffixLength; ++i)
         s += kAlphabet[source() % (sizeof kAlphabet - 1)];
     return s;
+}
+
+bool is_temp_name(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string_view alphabet(kAlphabet, sizeof kAlphabet - 1);
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (alphabet.find(name[i]) == std::string_view::npos)
+            return false;
+    return true;
 }
 
 // Creates a new temporary file beside target, never opening anything that already exists
@@ -44,7 +62,7 @@ int create_temp(const std::filesystem::path& target, mode_t mode, std::filesyste
 {
     const auto dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = dir / ("." + target.filename().string() + ".tmp" + random_suffix());
+        temp = dir / (temp_prefix(target) + random_suffix());
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -66,6 +84,30 @@ bool write_all(int fd, std::string_view data)
 }
 
 } // namespace
+
+int remove_stale_temp_files(const std::filesystem::path& target, std::filesystem::file_time_type now)
+{
+    const auto dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string prefix = temp_prefix(target);
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto& path = it->path();
+        if (!is_temp_name(path.filename().string(), prefix))
+            continue;
+        // Looked at without following a link; a link planted under the name stays, and unlink
+        // would only ever remove the name itself.
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        std::error_code time_ec;
+        const auto written = std::filesystem::last_write_time(path, time_ec);
+        if (time_ec || now - written < kStaleTempAge)
+            continue;
+        removed += ::unlink(path.c_str()) == 0;
+    }
+    return removed;
+}
 
 void set_before_rename_hook(BeforeRenameHook hook)
 {
@@ -118,6 +160,8 @@ bool write_file_atomic(const std::filesystem::path& target, std::string_view dat
         set_error(error, target, ec.message());
         return false;
     }
+    // A save killed before its rename leaves its temporary file; nothing else ever removes it.
+    remove_stale_temp_files(target, std::filesystem::file_time_type::clock::now());
     return true;
 }
 

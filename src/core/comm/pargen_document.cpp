@@ -153,6 +153,28 @@ bool save_pargen(const std::filesystem::path& file, const ParGen& p, std::string
     return write_file_atomic(file, pargen_xml(p), error);
 }
 
+ParGen with_hidden_keys_from(const ParGen& shown, const std::filesystem::path& file)
+{
+    ParGen p = shown;
+    const ParGenReader reader(file);
+    if (reader.exists() && reader.usable()) {
+        const ParGen now = load_pargen(reader);
+        p.NB_Input = now.NB_Input;
+        p.NB_Output = now.NB_Output;
+    }
+    return p;
+}
+
+GuardedSave save_pargen_unless_changed(const std::filesystem::path& file, const ParGen& shown,
+    const LoadedFiles& loaded, Prompt& prompt, const LangTable& lang, std::string* error)
+{
+    const auto ask = [&] {
+        return ask_changed_on_disk(prompt, lang, fill_in(lang[kTextParGenChangedOnDisk], {file.string()}));
+    };
+    return save_unless_changed(file, loaded, ask,
+        [&](std::string* why) { return save_pargen(file, with_hidden_keys_from(shown, file), why); }, error);
+}
+
 std::string set_pargen_value(ParGen& p, std::string_view key, std::string_view value)
 {
     // The first twelve keys are the octets: IP, mask, gateway, four each.

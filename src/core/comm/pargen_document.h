@@ -1,6 +1,7 @@
 // The project's communication document as the Set Communication window edits it.
 #pragma once
 
+#include "core/app/guarded_save.h"
 #include "core/comm/pargen_reader.h"
 
 #include <array>
@@ -62,6 +63,16 @@ std::string pargen_xml(const ParGen& p);
 // Replaces file whole. Refuses, writing nothing, a value that XML cannot hold (a control
 // character), since the file could then never be read again.
 bool save_pargen(const std::filesystem::path& file, const ParGen& p, std::string* error = nullptr);
+
+// What the window's OK writes: its entries, with the keys it does not show (the byte counts) as
+// file holds them now; the entries' own when file is missing or cannot be read.
+ParGen with_hidden_keys_from(const ParGen& shown, const std::filesystem::path& file);
+
+// OK's save of the Set Communication window: under the document's lock, when file is as the
+// window loaded it, its entries with the hidden keys from the file; otherwise asks (text 554)
+// whether to overwrite, to reload or to go back.
+GuardedSave save_pargen_unless_changed(const std::filesystem::path& file, const ParGen& shown,
+    const LoadedFiles& loaded, Prompt& prompt, const LangTable& lang, std::string* error = nullptr);
 
 // One key set the way trelmar-cli comm set takes it: octets, port and byte counts as texts
 // (Controllo_Dati judges them), the gateway switch as "1" or "0", a serial key as a position in

@@ -890,6 +890,8 @@ const std::vector<BuiltinText>& added_texts()
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "
             "replaces the damaged file; No leaves it untouched."},
+        {kTextParGenChangedOnDisk,
+            "The communication settings in %1 have been changed by another program since this window loaded them. Overwrite them with what this window shows, reload the window from the file (what was changed here is lost), or go back to the window? Settings the window does not show keep what the file holds."},
         {kTextServiceNoAnswer, "No answer from %1 within %2 s."},
         {kTextServiceUnresolved, "The device address %1 cannot be resolved: %2"},
         {kTextServicePortInUse,
@@ -950,6 +952,11 @@ const std::vector<BuiltinText>& added_texts()
         {kTextImportIncomplete,
             "Nothing was imported: the document could not be read whole, and replacing one of its sections would drop what was not read."},
         {kTextRowsLeftOut, "Row %1 has no %2, so the table ends there: rows %3 to %4 will not be saved. Save anyway?"},
+        {kTextChangedOnDisk,
+            "%1 has been changed by another program since this window loaded it. Overwrite it with what this window shows, reload the window from the file (what was changed here is lost), or go back to the window?"},
+        {kTextChoiceOverwrite, "&Overwrite"},
+        {kTextChoiceReload, "&Reload"},
+        {kTextChoiceBack, "Go &back"},
         {kTextRecInfoMismatch,
             "%1 holds %2 rows, but %3 holds %4 frames. The rows belong to the frames by position: check every frame's bytes before saving. Frames without a row start with no positions, and rows after the last frame will be dropped at the next save."},
         {kTextRecInfoNoFrames,
@@ -958,6 +965,8 @@ const std::vector<BuiltinText>& added_texts()
             "Frame %1 (COB ID %2): the Dimension %3 is not a number from 0 to 8; it is taken as 8, so all eight bytes are shown."},
         {kTextRecInfoBadPosition,
             "Frame %1 (COB ID %2), byte %3: the position %4 is not a byte position; it is taken as none."},
+        {kTextRecInfoChangedOnDisk,
+            "%1 or its frame table %2 has been changed by another program since this window loaded them. Overwrite %1 with the positions this window shows, reload the window from the files (what was changed here is lost), or go back to the window?"},
         {kTextSenInfoMismatch,
             "%1 holds %2 rows, but %3 holds %4 frames. The rows belong to the frames by position: check every frame's bytes before saving. Frames without a row start with no positions, and rows after the last frame will be dropped at the next save."},
         {kTextSenInfoNoFrames,
@@ -968,6 +977,8 @@ const std::vector<BuiltinText>& added_texts()
             "Frame %1 (COB ID %2), byte %3: the position %4 is not a byte position; it is taken as none."},
         {kTextRecInfoImportNoFrames, "%1 holds no frames, so the rows of the CSV file belong to none: nothing was imported."},
         {kTextSenInfoImportNoFrames, "%1 holds no frames, so the rows of the CSV file belong to none: nothing was imported."},
+        {kTextSenInfoChangedOnDisk,
+            "%1 or its frame table %2 has been changed by another program since this window loaded them. Overwrite %1 with the positions this window shows, reload the window from the files (what was changed here is lost), or go back to the window?"},
     };
     return texts;
 }

@@ -36,6 +36,7 @@ inline constexpr int kTextGsdBadByteCount = 74;     // GSD file: key, document, 
 inline constexpr int kTextAdvanceNotBuilt = 324;    // Options, family layout: Advanced Functions not built yet
 inline constexpr int kTextOptionsNoLanguages = 325; // Options: no language file found; the folder
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
+inline constexpr int kTextParGenChangedOnDisk = 554; // Set Communication, OK: the file's path
 // Advanced Functions and trelmar-cli service; %1, %2 as the comment says.
 inline constexpr int kTextServiceNoAnswer = 1251;    // device, seconds
 inline constexpr int kTextServiceUnresolved = 1252;  // address as typed, the resolver's reason
@@ -80,6 +81,12 @@ inline constexpr int kTextImportIncomplete = 1820;
 // Rule tables: OK with rows after the first row without a key (that row, its key attribute,
 // the first and last row that would not be saved).
 inline constexpr int kTextRowsLeftOut = 1821;
+// An editor's OK finds its document changed by another program (the file's path), and the three
+// answers every window's such question offers.
+inline constexpr int kTextChangedOnDisk = 1840;
+inline constexpr int kTextChoiceOverwrite = 1841;
+inline constexpr int kTextChoiceReload = 1842;
+inline constexpr int kTextChoiceBack = 1843;
 // CAN byte maps, loading: the info and frame documents disagree in rows (info file, its rows,
 // frame file, frames); the frame document cannot be read (frame file, info file); a Dimension
 // that is not one (frame, Cob-ID, text); a position that is not one (frame, Cob-ID, byte, text).
@@ -87,6 +94,7 @@ inline constexpr int kTextRecInfoMismatch = 2030;
 inline constexpr int kTextRecInfoNoFrames = 2031;
 inline constexpr int kTextRecInfoBadDimension = 2032;
 inline constexpr int kTextRecInfoBadPosition = 2033;
+inline constexpr int kTextRecInfoChangedOnDisk = 2037; // OK: info file, frame file
 inline constexpr int kTextSenInfoMismatch = 2225;
 inline constexpr int kTextSenInfoNoFrames = 2226;
 inline constexpr int kTextSenInfoBadDimension = 2227;
@@ -94,6 +102,7 @@ inline constexpr int kTextSenInfoBadPosition = 2228;
 // CAN byte maps, CSV import: the frame document holds no frame (frame file).
 inline constexpr int kTextRecInfoImportNoFrames = 2034;
 inline constexpr int kTextSenInfoImportNoFrames = 2229;
+inline constexpr int kTextSenInfoChangedOnDisk = 2232; // OK: info file, frame file
 
 const std::vector<BuiltinText>& added_texts();
 

@@ -34,6 +34,7 @@ const DocumentDesc& ByteMap::document() const
 void ByteMap::load(const std::filesystem::path& info_file, const ParGenReader& pargen)
 {
     m_bound = read_bounds(document(), pargen).at(0);
+    m_loaded = loaded_table_files(info_file, document());
     m_load = load_table_document(info_file, document());
 }
 
@@ -104,6 +105,13 @@ std::optional<CheckFailure> ByteMap::Controlla_dati() const
 bool ByteMap::save(const std::filesystem::path& info_file, std::string* error) const
 {
     return save_table_file(info_file, document(), m_load.tables, error);
+}
+
+GuardedSave ByteMap::save_unless_changed(const std::filesystem::path& info_file, Prompt& prompt, const LangTable& lang,
+    std::string* error) const
+{
+    return save_table_unless_changed(info_file, document(), m_load.tables, m_loaded, prompt, lang,
+        m_receive ? kTextRecInfoChangedOnDisk : kTextSenInfoChangedOnDisk, error);
 }
 
 } // namespace trelmar

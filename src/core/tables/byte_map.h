@@ -2,6 +2,7 @@
 // byte positions of each, the check of a typed position, the check on OK, the save.
 #pragma once
 
+#include "core/app/guarded_save.h"
 #include "core/tables/can_info.h"
 #include "core/tables/check_failure.h"
 #include "core/tables/table_document.h"
@@ -14,7 +15,9 @@
 
 namespace trelmar {
 
+class LangTable;
 class ParGenReader;
+class Prompt;
 
 class ByteMap
 {
@@ -59,10 +62,15 @@ public:
 
     // The info document rebuilt whole under its lock: one row per frame, B1 .. B8, 65535 for none.
     bool save(const std::filesystem::path& info_file, std::string* error = nullptr) const;
+    // OK's save: as save() when the info and frame documents are as load() found them, else
+    // asks whether to overwrite, to reload or to go back.
+    GuardedSave save_unless_changed(const std::filesystem::path& info_file, Prompt& prompt, const LangTable& lang,
+        std::string* error = nullptr) const;
 
 private:
     bool m_receive;
     TableLoad m_load;
+    LoadedFiles m_loaded;
     int m_bound = 0;
 };
 

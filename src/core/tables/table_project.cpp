@@ -54,6 +54,28 @@ bool save_table_file(const std::filesystem::path& file, const DocumentDesc& desc
     return saved && *saved;
 }
 
+LoadedFiles loaded_table_files(const std::filesystem::path& file, const DocumentDesc& desc)
+{
+    std::vector<std::filesystem::path> files{file};
+    for (const auto& ts : desc.tables)
+        if (!ts.follows.file_name.empty())
+            files.push_back(file.parent_path() / ts.follows.file_name);
+    return LoadedFiles(std::move(files));
+}
+
+GuardedSave save_table_unless_changed(const std::filesystem::path& file, const DocumentDesc& desc,
+    const std::vector<RuleTable>& tables, const LoadedFiles& loaded, Prompt& prompt, const LangTable& lang,
+    int question, std::string* error)
+{
+    std::vector<std::string> args{file.string()};
+    for (const auto& ts : desc.tables)
+        if (!ts.follows.file_name.empty())
+            args.push_back((file.parent_path() / ts.follows.file_name).string());
+    const auto ask = [&] { return ask_changed_on_disk(prompt, lang, render_message(lang, {question, args})); };
+    return save_unless_changed(file, loaded, ask,
+        [&](std::string* why) { return save_table_document(file, desc, tables, why); }, error);
+}
+
 TableFileImport import_table_file(const std::filesystem::path& file, const TableKind& kind, int t,
     std::string_view csv, const std::vector<int>& bounds, const LangTable& lang)
 {

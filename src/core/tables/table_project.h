@@ -3,6 +3,7 @@
 // whole check rendered, and the saves and CSV import under the document's lock.
 #pragma once
 
+#include "core/app/guarded_save.h"
 #include "core/tables/check_failure.h"
 #include "core/tables/table_document.h"
 #include "core/tables/table_kind.h"
@@ -16,6 +17,7 @@
 namespace trelmar {
 
 class LangTable;
+class Prompt;
 struct Workspace;
 
 // The kind's document in the open project; empty when no project is open.
@@ -42,6 +44,17 @@ std::vector<std::string> check_failure_texts(const LangTable& lang, const TableK
 // program's read-modify-write of it. False with error set when nothing was written.
 bool save_table_file(const std::filesystem::path& file, const DocumentDesc& desc, const std::vector<RuleTable>& tables,
     std::string* error = nullptr);
+
+// The files an editor's contents come from: its document and those its tables follow, stamped
+// now, before they are read.
+LoadedFiles loaded_table_files(const std::filesystem::path& file, const DocumentDesc& desc);
+
+// OK's save of an editor window: the whole document under its lock when the files are as the
+// window loaded them; otherwise question (its %1 the document's path, %2 the first followed
+// file's) offers to overwrite, to reload or to go back.
+GuardedSave save_table_unless_changed(const std::filesystem::path& file, const DocumentDesc& desc,
+    const std::vector<RuleTable>& tables, const LoadedFiles& loaded, Prompt& prompt, const LangTable& lang,
+    int question, std::string* error = nullptr);
 
 struct TableFileImport
 {

@@ -369,6 +369,7 @@ int TFParGen::exec()
 bool TFParGen::FormShow()
 {
     ensure_built();
+    m_loaded = LoadedFiles({m_services.app.ws.ParGen_File});
     const auto loaded = load_pargen_for_editing(m_services.app.ws.ParGen_File, m_services.app.lang, m_services.prompt);
     if (!loaded)
         return false;
@@ -511,11 +512,22 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati())
         return;
     std::string error;
-    if (!save_pargen(m_services.app.ws.ParGen_File, entries(), &error)) {
+    switch (save_pargen_unless_changed(m_services.app.ws.ParGen_File, entries(), m_loaded, m_services.prompt,
+        m_services.app.lang, &error)) {
+    case GuardedSave::saved:
+        accept();
+        break;
+    case GuardedSave::reload:
+        // A file damaged meanwhile whose defaults the user declines leaves nothing to show.
+        if (!FormShow())
+            reject();
+        break;
+    case GuardedSave::back:
+        break;
+    case GuardedSave::failed:
         m_services.prompt.error(error);
-        return;
+        break;
     }
-    accept();
 }
 
 void TFParGen::Btn_CancelClick()

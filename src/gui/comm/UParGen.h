@@ -67,6 +67,8 @@ private:
     Box* box_of(QObject* button, bool collapse_button);
 
     bool Is_Change = false;
+    // ParGen.xml as it stood when the window loaded it; OK compares it with the disk.
+    LoadedFiles m_loaded;
     bool GB_EtherNetIP_Visible = true;
     bool GB_CANopen_Visible = true;
     bool GB_Modbus_Slave_Visible = true;

@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -39,6 +42,22 @@ bool QtPrompt::ask(const std::string& text)
         if (!m_app.lang.is_builtin(index))
             box.button(button)->setText(QString::fromStdString(m_app.text(index)));
     return box.exec() == QMessageBox::Yes;
+}
+
+std::size_t QtPrompt::choose(const std::string& text, const std::vector<std::string>& choices, std::size_t safe)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString::fromStdString(text),
+        QMessageBox::NoButton, owner());
+    std::vector<QAbstractButton*> buttons;
+    for (const auto& choice : choices)
+        buttons.push_back(box.addButton(QString::fromStdString(choice), QMessageBox::ActionRole));
+    if (safe < buttons.size()) {
+        box.setDefaultButton(static_cast<QPushButton*>(buttons[safe]));
+        box.setEscapeButton(buttons[safe]);
+    }
+    box.exec();
+    const auto it = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return it == buttons.end() ? safe : static_cast<std::size_t>(it - buttons.begin());
 }
 
 } // namespace trelmar

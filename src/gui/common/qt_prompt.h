@@ -17,6 +17,7 @@ public:
     void error(const std::string& text) override;
     void info(const std::string& text) override;
     bool ask(const std::string& text) override;
+    std::size_t choose(const std::string& text, const std::vector<std::string>& choices, std::size_t safe) override;
 
 private:
     const AppContext& m_app;

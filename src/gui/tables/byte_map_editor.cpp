@@ -309,11 +309,20 @@ void TFByteMapEditor::Btn_OKClick()
     }
     // A failed write leaves the old document and the window with the entries.
     std::string error;
-    if (!m_map->save(file, &error)) {
+    switch (m_map->save_unless_changed(file, m_services.prompt, m_services.app.lang, &error)) {
+    case GuardedSave::saved:
+        accept();
+        break;
+    case GuardedSave::reload:
+        FormShow();
+        show_load_messages();
+        break;
+    case GuardedSave::back:
+        break;
+    case GuardedSave::failed:
         m_services.prompt.error(error);
-        return;
+        break;
     }
-    accept();
 }
 
 bool TFByteMapEditor::refusal_pending() const

@@ -206,10 +206,13 @@ void TFRuleTableEditor::FormShow()
 
     const auto file = table_document_file(ws, *m_kind);
     TableLoad load;
-    if (file.empty())
+    if (file.empty()) {
+        m_loaded = LoadedFiles();
         load.tables = blank_tables(doc);
-    else
+    } else {
+        m_loaded = loaded_table_files(file, doc);
         load = load_table_document(file, doc);
+    }
     for (size_t t = 0; t < m_tables.size(); ++t) {
         m_tables[t] = std::move(load.tables[t]);
         m_models[t]->set_bound(m_bounds[t]);
@@ -319,11 +322,21 @@ void TFRuleTableEditor::Btn_OKClick()
         return;
     }
     // A failed write leaves the old document and the window with the entries.
-    if (!save_table_file(file, *m_kind->document, m_tables, &error)) {
+    switch (save_table_unless_changed(file, *m_kind->document, m_tables, m_loaded, m_services.prompt,
+        m_services.app.lang, kTextChangedOnDisk, &error)) {
+    case GuardedSave::saved:
+        accept();
+        break;
+    case GuardedSave::reload:
+        FormShow();
+        show_load_messages();
+        break;
+    case GuardedSave::back:
+        break;
+    case GuardedSave::failed:
         m_services.prompt.error(error);
-        return;
+        break;
     }
-    accept();
 }
 
 void TFRuleTableEditor::Btn_InsRowClick()

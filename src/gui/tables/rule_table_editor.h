@@ -3,6 +3,7 @@
 // document and check come from its core TableKind.
 #pragma once
 
+#include "core/app/guarded_save.h"
 #include "core/tables/copy_flags.h"
 #include "core/tables/table_kind.h"
 #include "gui/common/tf_form.h"
@@ -124,6 +125,8 @@ private:
     const EditorLayout& m_layout;
     const TableKind* m_kind;
     std::vector<RuleTable> m_tables;
+    // The files as they stood when the tables were loaded; OK compares them with the disk.
+    LoadedFiles m_loaded;
     std::vector<int> m_bounds;
     CopyFlags m_copied;
     Texts m_texts;

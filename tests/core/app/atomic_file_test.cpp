@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -224,6 +226,16 @@ TEST_P(FaultSave, CrashBeforeTheRename)
     GetParam().prepare(app, 3);
     EXPECT_TRUE(GetParam().save(app, 3, &error)) << error;
     EXPECT_NE(file_bytes(target), previous);
+
+    // Once the crashed save's temporary file is old enough to be nobody's save in progress,
+    // the next save removes it.
+    const auto strays = temp_files_beside(target);
+    ASSERT_EQ(strays.size(), 1u);
+    const auto stray = target.parent_path() / strays.front();
+    fs::last_write_time(stray, fs::last_write_time(stray) - kStaleTempAge - std::chrono::seconds(1));
+    GetParam().prepare(app, 4);
+    EXPECT_TRUE(GetParam().save(app, 4, &error)) << error;
+    EXPECT_TRUE(temp_files_beside(target).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySave, FaultSave, ::testing::ValuesIn(kSavePaths),
@@ -320,6 +332,52 @@ TEST(AtomicFile, PlantedLinksAtTemporaryNamesAreNeverFollowed)
     }
     EXPECT_EQ(home.read("victim.txt"), "victim");
     EXPECT_EQ(temp_files_beside(doc).size(), static_cast<size_t>(kPlanted));
+}
+
+// Only what an interrupted save of this very document left, and only once it is stale: a file
+// of ours by the writer's name rule, not a link, folder or another document's temporary file.
+TEST(AtomicFile, StaleTemporaryFilesAreRemovedByTheirNameAndAge)
+{
+    TempHome home;
+    home.write("victim.txt", "victim");
+    const auto dir = home.path();
+    const auto doc = dir / "doc.xml";
+    const auto now = fs::last_write_time(home / "victim.txt") + std::chrono::hours(1);
+    const auto stale = now - kStaleTempAge - std::chrono::seconds(1);
+    const auto fresh = now - kStaleTempAge + std::chrono::seconds(1);
+    const auto file = [](const fs::path& p) { std::ofstream out(p); out << "half"; };
+    const struct
+    {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        fs::file_time_type written;
+        bool removed;
+    } cases[] = {
+        {".doc.xml.tmpAbCdEf012345", file, stale, true},
+        {".doc.xml.tmpZZZZZZZZZZZZ", file, stale, true},
+        {".doc.xml.tmpAbCdEf012346", file, fresh, false},
+        {".doc.xml.tmpAbCdEf01234", file, stale, false},
+        {".doc.xml.tmpAbCdEf0123456", file, stale, false},
+        {".doc.xml.tmpAbCdEf01234-", file, stale, false},
+        {".other.xml.tmpAbCdEf012345", file, stale, false},
+        {"doc.xml.tmpAbCdEf012345", file, stale, false},
+        {".doc.xml.tmpLINKLINKLINK", [&](const fs::path& p) { fs::create_symlink(home / "victim.txt", p); }, stale,
+            false},
+        {".doc.xml.tmpFOLDERFOLDER", [](const fs::path& p) { fs::create_directory(p); }, stale, false},
+    };
+    for (const auto& c : cases) {
+        c.plant(dir / c.name);
+        if (!fs::is_symlink(dir / c.name))
+            fs::last_write_time(dir / c.name, c.written);
+    }
+    fs::last_write_time(home / "victim.txt", stale);
+
+    EXPECT_EQ(remove_stale_temp_files(doc, now), 2);
+    for (const auto& c : cases) {
+        const bool gone = fs::symlink_status(dir / c.name).type() == fs::file_type::not_found;
+        EXPECT_EQ(gone, c.removed) << c.name;
+    }
+    EXPECT_EQ(home.read("victim.txt"), "victim");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace trelmar {
 namespace {
 
@@ -246,6 +248,58 @@ TEST(ParGenEdit, DamagedFileIsOneQuestionAndNeverWrittenUnasked)
         }
         EXPECT_EQ(home.read("ParGen.xml"), broken);
     }
+}
+
+// The byte counts the window never shows come from the file as it is at the save, so OK cannot
+// undo another program's change of them; the window's own entries are written as they stand.
+TEST(ParGenEdit, OkTakesTheKeysTheWindowHidesFromTheFileAsItIsNow)
+{
+    ParGen shown = pargen_defaults();
+    shown.IP[3] = "77";
+    shown.NB_Input = "1";
+    shown.NB_Output = "2";
+    std::string with_counts = kDefaultXml;
+    with_counts.replace(with_counts.find(">496<"), 5, ">100<");
+    with_counts.replace(with_counts.find(">496<"), 5, ">200<");
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> file;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"counts in the file", with_counts, "100", "200"},
+        {"counts missing in the file", "<Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1></Par_Gen>", "496", "496"},
+        {"no file", std::nullopt, "1", "2"},
+        {"damaged file", "<Par_Gen><EtherNetIP_IP1>", "1", "2"},
+    };
+    for (const auto& c : cases) {
+        TempHome home;
+        if (c.file)
+            home.write("ParGen.xml", *c.file);
+        const ParGen p = with_hidden_keys_from(shown, home / "ParGen.xml");
+        EXPECT_EQ(p.NB_Input, c.in) << c.name;
+        EXPECT_EQ(p.NB_Output, c.out) << c.name;
+        ParGen expected = shown;
+        expected.NB_Input = c.in;
+        expected.NB_Output = c.out;
+        EXPECT_EQ(values_line(p), values_line(expected)) << c.name;
+    }
+
+    // Through the window's save: an unchanged file keeps its counts too.
+    TempHome home;
+    home.write("ParGen.xml", with_counts);
+    const LangTable lang;
+    testing::FakePrompt prompt;
+    const LoadedFiles loaded({home / "ParGen.xml"});
+    std::string error;
+    ASSERT_EQ(save_pargen_unless_changed(home / "ParGen.xml", shown, loaded, prompt, lang, &error), GuardedSave::saved)
+        << error;
+    EXPECT_TRUE(prompt.shown.empty());
+    const ParGenReader r(home / "ParGen.xml");
+    EXPECT_EQ(r.text("EtherNetIP_IP4", ""), "77");
+    EXPECT_EQ(r.text("EtherNetIP_NB_Input", ""), "100");
+    EXPECT_EQ(r.text("EtherNetIP_NB_Output", ""), "200");
 }
 
 TEST(ParGenEdit, SetValueTakesWhatTheWindowCouldEnter)
