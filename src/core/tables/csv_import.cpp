@@ -1,6 +1,7 @@
 #include "core/tables/csv_import.h"
 
 #include "core/app/text_convert.h"
+#include "core/app/utf8_text.h"
 #include "core/tables/csv.h"
 #include "core/tables/table_document.h"
 
@@ -44,15 +45,21 @@ std::vector<int> header_columns(const DocumentDesc& desc, int t, const CsvRecord
 
 } // namespace
 
-std::string export_csv(const RuleTable& table)
+std::string export_csv(const RuleTable& table, CsvCells cells)
 {
     std::vector<std::string> names;
     for (const auto& col : table.desc().columns)
         names.push_back(col.attribute);
     std::string out = csv_line(names);
     const int used = table.used_rows();
-    for (int r = 0; r < used; ++r)
-        out += csv_line(table.row_texts(r));
+    for (int r = 0; r < used; ++r) {
+        std::vector<std::string> row = table.row_texts(r);
+        for (auto& cell : row) {
+            if (cells == CsvCells::for_terminal)
+                cell = escape_for_terminal(cell);
+        }
+        out += csv_line(row);
+    }
     return out;
 }
 

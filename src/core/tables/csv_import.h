@@ -11,8 +11,14 @@
 
 namespace trelmar {
 
+enum class CsvCells
+{
+    as_stored,   // for a file: each cell as the document holds it
+    for_terminal // for standard output: control characters and bytes that are not UTF-8 escaped
+};
+
 // A header line of every attribute in column order, then the table's used rows.
-std::string export_csv(const RuleTable& table);
+std::string export_csv(const RuleTable& table, CsvCells cells = CsvCells::as_stored);
 
 struct CsvImport
 {

@@ -18,7 +18,8 @@ struct TextMessage
     friend bool operator==(const TextMessage&, const TextMessage&) = default;
 };
 
-// The text with %1 .. %9 replaced by the arguments (fill_in).
+// The text with %1 .. %9 replaced by the arguments (fill_in), each as escape_for_message
+// writes it.
 std::string render_message(const LangTable& lang, const TextMessage& message);
 
 } // namespace trelmar
