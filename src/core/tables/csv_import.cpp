@@ -55,6 +55,7 @@ std::string export_csv(const RuleTable& table, CsvCells cells)
     for (int r = 0; r < used; ++r) {
         std::vector<std::string> row = table.row_texts(r);
         for (auto& cell : row) {
+            cell = guard_formula(cell);
             if (cells == CsvCells::for_terminal)
                 cell = escape_for_terminal(cell);
         }
@@ -110,7 +111,7 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
         }
         bool stored = true;
         for (size_t k = 0; k < columns.size(); ++k) {
-            const auto& value = record.fields[k];
+            const std::string value = unguard_formula(record.fields[k]);
             const auto& col = ts.columns[static_cast<size_t>(columns[k])];
             if (!col.stored)
                 continue;

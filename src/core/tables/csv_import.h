@@ -17,7 +17,8 @@ enum class CsvCells
     for_terminal // for standard output: control characters and bytes that are not UTF-8 escaped
 };
 
-// A header line of every attribute in column order, then the table's used rows.
+// A header line of every attribute in column order, then the table's used rows; either way,
+// a cell a spreadsheet would run as a formula is guarded (guard_formula).
 std::string export_csv(const RuleTable& table, CsvCells cells = CsvCells::as_stored);
 
 struct CsvImport
@@ -33,6 +34,7 @@ struct CsvImport
 // required column missing, a record of another width, more rows than the table holds, a value
 // the document cannot store, an empty key (it would end the table and lose the rows after it).
 // derived columns keep current's cells; the CSV may name them, and their fields are read past.
+// A field's formula guard is taken off (unguard_formula), so that an export comes back as it was.
 // On refusal tables is current unchanged. The data check is the caller's next step.
 CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv);
 
