@@ -314,6 +314,50 @@ TEST(TableCli, TextFromFilesIsEscapedOnTheTerminal)
                        "8, so all eight bytes are shown.\n");
 }
 
+// However many faults a file holds, fifty are told and the rest counted.
+TEST(TableCli, ProblemListsStopAfterFifty)
+{
+    Project p;
+    std::string frames = "<PROFINET_to_Receive_CAN><Receive_Frames>", info = "<Receive_Frames_Info>";
+    for (int f = 0; f < 10; ++f) {
+        frames += "<row Cob_Id=\"0x1" + std::to_string(f) + "\" Type=\"2.0A (11 bits)\" Dimension=\"8\" TimeOut=\"0\"/>";
+        info += "<row";
+        for (int b = 1; b <= 8; ++b)
+            info += " B" + std::to_string(b) + "=\"x\"";
+        info += "/>";
+    }
+    p.write("Receive_Frame.xml", frames + "</Receive_Frames></PROFINET_to_Receive_CAN>");
+    p.write("Receive_Info.xml", info + "</Receive_Frames_Info>");
+    std::string header = "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic";
+    for (int c = 0; c < 100000; ++c)
+        header += ",C" + std::to_string(c);
+    p.home.write("wide.csv", header + "\n");
+
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string first, last;
+    } cases[] = {
+        {{"table", "show", "can-rx-info"}, 0,
+            "Frame 1 (COB ID 0x10), byte 1: the position x is not a byte position; it is taken as none.",
+            "and 30 more"},
+        {{"table", "import", "modbus", (p.home / "wide.csv").string(), "--section", "Modbus_Read"}, 1,
+            "Line 1: C0 is not a column of Modbus_Read.", "and 99950 more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(p.run(c.args), c.status);
+        std::vector<std::string> lines;
+        std::istringstream err(p.err());
+        for (std::string line; std::getline(err, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), 51u);
+        EXPECT_EQ(lines.front(), c.first);
+        EXPECT_EQ(lines.back(), c.last);
+    }
+}
+
 TEST(TableCli, RefusedImportsWriteNothing)
 {
     Project p;

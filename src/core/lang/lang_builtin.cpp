@@ -943,6 +943,7 @@ const std::vector<BuiltinText>& added_texts()
             "The communication settings cannot be read (%1): the positions are limited by the default byte counts."},
         {kTextImportIncomplete,
             "Nothing was imported: the document could not be read whole, and replacing one of its sections would drop what was not read."},
+        {kTextMoreProblems, "and %1 more"},
         {kTextRecInfoMismatch,
             "%1 holds %2 rows, but %3 holds %4 frames. The rows belong to the frames by position: check every frame's bytes before saving. Frames without a row start with no positions, and rows after the last frame will be dropped at the next save."},
         {kTextRecInfoNoFrames,

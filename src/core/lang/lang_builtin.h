@@ -73,6 +73,7 @@ inline constexpr int kTextTableRowsAfterEnd = 1817; // row, table, key attribute
 inline constexpr int kTextTableUnreadable = 1818;    // the parser's message
 inline constexpr int kTextTableBoundsDefault = 1819; // the parser's message
 inline constexpr int kTextImportIncomplete = 1820;
+inline constexpr int kTextMoreProblems = 1847; // how many problems were not listed
 // CAN byte maps, loading: the info and frame documents disagree in rows (info file, its rows,
 // frame file, frames); the frame document cannot be read (frame file, info file); a Dimension
 // that is not one (frame, Cob-ID, text); a position that is not one (frame, Cob-ID, byte, text).

@@ -24,8 +24,10 @@ std::string export_csv(const RuleTable& table, CsvCells cells = CsvCells::as_sto
 struct CsvImport
 {
     std::vector<RuleTable> tables; // the document's tables with the one imported replaced
-    std::vector<TextMessage> problems;
+    std::vector<TextMessage> problems; // the first kProblemsListed
+    std::size_t unlisted = 0;          // the problems after them, only counted
     bool ok() const { return problems.empty(); }
+    void add(TextMessage problem);
 };
 
 // Replaces table t of current with the CSV's rows. The first line names the columns, in any

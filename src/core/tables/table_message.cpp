@@ -17,4 +17,15 @@ std::string render_message(const LangTable& lang, const TextMessage& message)
     return fill_in(lang[message.text], values);
 }
 
+std::vector<std::string> listed_problems(const LangTable& lang, std::vector<std::string> texts, std::size_t unlisted)
+{
+    if (texts.size() > kProblemsListed) {
+        unlisted += texts.size() - kProblemsListed;
+        texts.resize(kProblemsListed);
+    }
+    if (unlisted)
+        texts.push_back(fill_in(lang[kTextMoreProblems], {std::to_string(unlisted)}));
+    return texts;
+}
+
 } // namespace trelmar
