@@ -173,6 +173,7 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("scrolls");
     QTest::newRow("a line") << QStringLiteral("Error!!! Check the Ip Address") << false;
+    QTest::newRow("markup from a file") << QStringLiteral("Line 1: <h1>x</h1><img src=\"y\"> is not a column") << false;
     QString problems;
     for (int i = 1; i <= 1212; ++i)
         problems += QStringLiteral("Frame %1 (COB ID 0x181), byte 3: the position x is not a byte position.\n\n").arg(i);
@@ -181,7 +182,7 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen_data()
 }
 
 // However long the text, the box and its buttons stay on the screen, the whole text readable in a
-// field that scrolls, and Enter still answers.
+// field that scrolls, and Enter still answers; markup a file brings shows as written.
 void TestWindowPorts::aBoxNeverOutgrowsTheScreen()
 {
     QFETCH(QString, text);
@@ -194,7 +195,7 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen()
     for (const bool question : {false, true}) {
         QRect box_frame, ok_button;
         QString details;
-        bool has_details = false, label_shown = false;
+        bool has_details = false, label_shown = false, plain = false;
         auto done = when_modal([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box)
@@ -206,7 +207,9 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen()
                 has_details = true;
                 details = field->toPlainText();
             }
-            label_shown = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->isVisible();
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            label_shown = label->isVisible();
+            plain = label->textFormat() == Qt::PlainText;
             QTest::keyClick(box, Qt::Key_Return);
         });
         if (question)
@@ -219,6 +222,7 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen()
         QVERIFY(screen.contains(ok_button));
         QCOMPARE(has_details, scrolls);
         QCOMPARE(label_shown, !scrolls);
+        QVERIFY2(plain, "a text is shown as written, never read as markup");
         if (scrolls)
             QCOMPARE(details, text);
     }

@@ -71,6 +71,8 @@ int show_box(QMessageBox::Icon icon, const std::string& text, QMessageBox::Stand
 {
     QMessageBox box(icon, QApplication::applicationDisplayName(), QString::fromStdString(text), buttons, owner());
     box.setDefaultButton(default_button);
+    // Messages quote files; a cell such as <img src=…> must show as written, not as markup.
+    box.setTextFormat(Qt::PlainText);
     if (labels)
         labels(box);
     fit_to_screen(box);
