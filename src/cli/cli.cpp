@@ -61,7 +61,8 @@ int Env::fail_text(int index)
 
 int Env::fail(const std::string& message)
 {
-    // Messages name files, arguments and what the system said of them.
+    // Messages quote file names, arguments and what the system said of them, none of which may
+    // reach the terminal as a control sequence.
     err << escape_for_terminal(message) << '\n';
     return 1;
 }

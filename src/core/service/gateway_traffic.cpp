@@ -39,7 +39,7 @@ bool GatewayTraffic::admit(const std::string& source, std::chrono::milliseconds 
     Second& second = it->second;
     if (now - second.start >= 1s)
         second = {now, 0};
-    if (second.answered >= kAnswersPerSecond)
+    if (second.answered >= kRequestsPerSecond)
         return false;
     ++second.answered;
     return true;
@@ -76,7 +76,7 @@ std::string GatewayTraffic::summary()
     std::string line;
     if (m_dropped)
         line = "dropped " + counted(m_dropped, "request", "requests") + " over "
-            + std::to_string(kAnswersPerSecond) + " taken a second from one address, the last from "
+            + std::to_string(kRequestsPerSecond) + " taken a second from one address, the last from "
             + m_last_dropped;
     if (m_ignored)
         line += (line.empty() ? "ignored " : "; ignored ")

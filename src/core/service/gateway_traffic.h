@@ -16,7 +16,7 @@ namespace trelmar::service {
 // A one-byte read brings back up to 4097 bytes to whatever source it names, so that a forged
 // source would turn the simulator against a third party: each source address has this many
 // requests (reads and writes) a second, and those beyond them are dropped.
-inline constexpr int kAnswersPerSecond = 20;
+inline constexpr int kRequestsPerSecond = 20;
 
 class GatewayTraffic
 {

@@ -130,8 +130,8 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A sign, digits with at most one decimal point among or before them, and an exponent: what a
-// spreadsheet reads as a number, never as a formula.
+// An optional sign, digits with at most one decimal point among them, an optional exponent:
+// what a spreadsheet reads as a number, never as a formula.
 bool is_plain_number(std::string_view s)
 {
     size_t i = 0;
