@@ -2,6 +2,7 @@
 
 #include "core/app/home_dir.h"
 #include "core/app/locked_edit.h"
+#include "core/app/utf8_text.h"
 
 #include <map>
 #include <ostream>
@@ -60,7 +61,9 @@ int Env::fail_text(int index)
 
 int Env::fail(const std::string& message)
 {
-    err << message << '\n';
+    // Messages quote file names, arguments and what the system said of them, none of which may
+    // reach the terminal as a control sequence.
+    err << escape_for_terminal(message) << '\n';
     return 1;
 }
 
@@ -163,7 +166,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
     app.ws.normalizer = &ports.normalizer;
     app.start(home);
     if (const auto warning = app.settings_warning(); !warning.empty())
-        err << "warning: " << warning << '\n';
+        err << "warning: " << escape_for_terminal(warning) << '\n';
     Services services{ports, app};
     Env env{services, app, std::vector<std::string>(args.begin() + 1, args.end()), out, err, {}};
     const int status = it->second(env);

@@ -1,6 +1,7 @@
 // comm show | set
 #include "cli/cli.h"
 
+#include "core/app/utf8_text.h"
 #include "core/comm/pargen_document.h"
 
 #include <ostream>
@@ -28,7 +29,7 @@ int cmd_comm(Env& env)
         if (!env.args.empty())
             return env.fail(kUsage);
         for (const auto& [key, value] : pargen_values(*loaded))
-            env.out << key << '=' << value << '\n';
+            env.out << key << '=' << escape_for_listing(value) << '\n';
         return 0;
     }
 

@@ -8,6 +8,7 @@
 
 #include "core/app/atomic_file.h"
 #include "core/app/plain_file.h"
+#include "core/app/utf8_text.h"
 #include "core/tables/csv_import.h"
 #include "core/tables/table_project.h"
 
@@ -90,37 +91,10 @@ int table_of(Env& env, const TableKind& kind, const std::optional<std::string>& 
     return -1;
 }
 
-// Tab-separated output keeps one row a line: a tab, line break or backslash in a cell is
-// written as \t, \n, \r or \\.
-std::string tsv_cell(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 void print_all(std::ostream& to, const std::vector<std::string>& texts)
 {
     for (const auto& t : texts)
-        to << t << '\n';
+        to << escape_for_terminal(t) << '\n';
 }
 
 // The document as the window loads it, its load issues on standard error; false when it could
@@ -154,7 +128,7 @@ int show(Env& env, const TableKind& kind, int t)
     for (int r = 0; r < used; ++r) {
         line.clear();
         for (int c = 0; c < table.columns(); ++c)
-            line += (c ? "\t" : "") + tsv_cell(table.cell(r, c));
+            line += (c ? "\t" : "") + escape_for_listing(table.cell(r, c));
         env.out << line << '\n';
     }
     return 0;
@@ -177,11 +151,12 @@ int export_csv(Env& env, const TableKind& kind, int t, const std::optional<std::
     TableLoad doc;
     if (!load(env, kind, doc))
         return 1;
-    const std::string csv = trelmar::export_csv(doc.tables[static_cast<size_t>(t)]);
+    const RuleTable& table = doc.tables[static_cast<size_t>(t)];
     if (!file) {
-        env.out << csv;
+        env.out << trelmar::export_csv(table, CsvCells::for_terminal);
         return 0;
     }
+    const std::string csv = trelmar::export_csv(table);
     std::string old, error;
     if (read_plain_file(*file, kDocumentSizeMax, old, error) == PlainFileRead::Read && old == csv)
         return 0;

@@ -1,5 +1,7 @@
 #include "cli/stream_prompt.h"
 
+#include "core/app/utf8_text.h"
+
 #include <ostream>
 #include <string>
 
@@ -7,17 +9,17 @@ namespace trelmar::cli {
 
 void StreamPrompt::error(const std::string& text)
 {
-    m_err << text << '\n';
+    m_err << escape_for_terminal(text) << '\n';
 }
 
 void StreamPrompt::info(const std::string& text)
 {
-    m_err << text << '\n';
+    m_err << escape_for_terminal(text) << '\n';
 }
 
 bool StreamPrompt::ask(const std::string& text)
 {
-    m_err << text << "\n(trelmar-cli cannot ask: answered No)\n";
+    m_err << escape_for_terminal(text) << "\n(trelmar-cli cannot ask: answered No)\n";
     return false;
 }
 

@@ -381,6 +381,83 @@ TEST(TableCli, CsvRoundTripWithAwkwardTexts)
     EXPECT_EQ(real.out, header + rows);
 }
 
+// Cells and names from files reach a terminal, or a script reading line by line, only escaped;
+// an export into a file keeps the cell as the document holds it.
+TEST(TableCli, TextFromFilesIsEscapedOnTheTerminal)
+{
+    Project p;
+    const std::string cell = "a\x1b[2J b\xc2\x9b" "31m c\xed\xa0\x80 d\\e";
+    p.write("Set_Access.xml", R"(<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID="1" Type="Coil Status" Address="0" )"
+                              R"(NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" )"
+                              R"(Mnemonic="a&#27;[2J b&#x9b;31m c&#xD800; d\e"/></Modbus_Read></EtherNetIP_to_Modbus>)");
+    const std::string header = "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Swap,Mnemonic\r\n";
+    const std::string row = "1,Coil Status,0,8,100,3,0,0,N,";
+
+    EXPECT_EQ(p.run({"table", "show", "modbus", "--section", "Modbus_Read"}), 0);
+    EXPECT_EQ(p.out(), "Slave_ID\tType\tAddress\tNPoint\tPollTime\tMaxError\tPosition\tBit\tSwap\tMnemonic\n"
+                       "1\tCoil Status\t0\t8\t100\t3\t0\t0\tN\ta\\x1b[2J b\\u009b31m c\\xed\\xa0\\x80 d\\\\e\n");
+    EXPECT_EQ(p.run({"table", "export", "modbus", "--section", "Modbus_Read"}), 0);
+    EXPECT_EQ(p.out(), header + row + "a\\x1b[2J b\\u009b31m c\\xed\\xa0\\x80 d\\e\r\n");
+    const std::string file = (p.home / "out.csv").string();
+    EXPECT_EQ(p.run({"table", "export", "modbus", "--section", "Modbus_Read", "--csv", file}), 0);
+    EXPECT_EQ(p.home.read("out.csv"), header + row + cell + "\r\n");
+
+    // In messages: a column name of a CSV, a cell of a document in what loading reports.
+    p.home.write("in.csv", "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic,Col\x1b]0;owned\x07our\n");
+    EXPECT_EQ(p.run({"table", "import", "modbus", (p.home / "in.csv").string(), "--section", "Modbus_Read"}), 1);
+    EXPECT_EQ(p.err(), "Line 1: Col\\x1b]0;owned\\x07our is not a column of Modbus_Read.\n");
+    p.write("Receive_Frame.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>"
+                                 "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"&#27;[5m\" TimeOut=\"0\"/>"
+                                 "</Receive_Frames></PROFINET_to_Receive_CAN>");
+    EXPECT_EQ(p.run({"table", "show", "can-rx-info"}), 0);
+    EXPECT_EQ(p.err(), "Frame 1 (COB ID 0x181): the Dimension \\x1b[5m is not a number from 0 to 8; it is taken as "
+                       "8, so all eight bytes are shown.\n");
+}
+
+// However many faults a file holds, fifty are told and the rest counted.
+TEST(TableCli, ProblemListsStopAfterFifty)
+{
+    Project p;
+    std::string frames = "<PROFINET_to_Receive_CAN><Receive_Frames>", info = "<Receive_Frames_Info>";
+    for (int f = 0; f < 10; ++f) {
+        frames += "<row Cob_Id=\"0x1" + std::to_string(f) + "\" Type=\"2.0A (11 bits)\" Dimension=\"8\" TimeOut=\"0\"/>";
+        info += "<row";
+        for (int b = 1; b <= 8; ++b)
+            info += " B" + std::to_string(b) + "=\"x\"";
+        info += "/>";
+    }
+    p.write("Receive_Frame.xml", frames + "</Receive_Frames></PROFINET_to_Receive_CAN>");
+    p.write("Receive_Info.xml", info + "</Receive_Frames_Info>");
+    std::string header = "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic";
+    for (int c = 0; c < 100000; ++c)
+        header += ",C" + std::to_string(c);
+    p.home.write("wide.csv", header + "\n");
+
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string first, last;
+    } cases[] = {
+        {{"table", "show", "can-rx-info"}, 0,
+            "Frame 1 (COB ID 0x10), byte 1: the position x is not a byte position; it is taken as none.",
+            "and 30 more"},
+        {{"table", "import", "modbus", (p.home / "wide.csv").string(), "--section", "Modbus_Read"}, 1,
+            "Line 1: C0 is not a column of Modbus_Read.", "and 99950 more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(p.run(c.args), c.status);
+        std::vector<std::string> lines;
+        std::istringstream err(p.err());
+        for (std::string line; std::getline(err, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), 51u);
+        EXPECT_EQ(lines.front(), c.first);
+        EXPECT_EQ(lines.back(), c.last);
+    }
+}
+
 TEST(TableCli, RefusedImportsWriteNothing)
 {
     Project p;

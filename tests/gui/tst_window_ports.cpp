@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
@@ -55,6 +57,8 @@ private slots:
     void echoWaitsWhileTheWindowKeepsHandlingEvents();
     void questionButtonsSpeakTheUsersLanguage_data();
     void questionButtonsSpeakTheUsersLanguage();
+    void aBoxNeverOutgrowsTheScreen_data();
+    void aBoxNeverOutgrowsTheScreen();
 };
 
 void TestWindowPorts::busyBoxNamesTheProgramAndCountsInTheUsersLanguage_data()
@@ -162,6 +166,66 @@ void TestWindowPorts::questionButtonsSpeakTheUsersLanguage()
     done = when_modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     QVERIFY(!prompt.ask("?"));
     QVERIFY(*done);
+}
+
+void TestWindowPorts::aBoxNeverOutgrowsTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("a line") << QStringLiteral("Error!!! Check the Ip Address") << false;
+    QTest::newRow("markup from a file") << QStringLiteral("Line 1: <h1>x</h1><img src=\"y\"> is not a column") << false;
+    QString problems;
+    for (int i = 1; i <= 1212; ++i)
+        problems += QStringLiteral("Frame %1 (COB ID 0x181), byte 3: the position x is not a byte position.\n\n").arg(i);
+    QTest::newRow("1,212 load problems") << problems << true;
+    QTest::newRow("one word of 200,000 letters") << QString(200000, QLatin1Char('x')) << true;
+}
+
+// However long the text, the box and its buttons stay on the screen, the whole text readable in a
+// field that scrolls, and Enter still answers; markup a file brings shows as written.
+void TestWindowPorts::aBoxNeverOutgrowsTheScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, scrolls);
+    TempHome home;
+    AppContext app;
+    app.start(home.path());
+    QtPrompt prompt(app);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool question : {false, true}) {
+        QRect box_frame, ok_button;
+        QString details;
+        bool has_details = false, label_shown = false, plain = false;
+        auto done = when_modal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box)
+                return;
+            box_frame = box->frameGeometry();
+            QAbstractButton* button = box->button(question ? QMessageBox::No : QMessageBox::Ok);
+            ok_button = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            if (auto* field = box->findChild<QPlainTextEdit*>(QStringLiteral("M_Details"))) {
+                has_details = true;
+                details = field->toPlainText();
+            }
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            label_shown = label->isVisible();
+            plain = label->textFormat() == Qt::PlainText;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        if (question)
+            QVERIFY(!prompt.ask(text.toStdString()));
+        else
+            prompt.error(text.toStdString());
+        QVERIFY(*done);
+        QVERIFY2(screen.contains(box_frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box_frame.x())
+                                                            .arg(box_frame.y()).arg(box_frame.width()).arg(box_frame.height())));
+        QVERIFY(screen.contains(ok_button));
+        QCOMPARE(has_details, scrolls);
+        QCOMPARE(label_shown, !scrolls);
+        QVERIFY2(plain, "a text is shown as written, never read as markup");
+        if (scrolls)
+            QCOMPARE(details, text);
+    }
 }
 
 QTEST_MAIN(TestWindowPorts)

@@ -60,19 +60,31 @@ bool is_valid_utf8(std::string_view s)
     return true;
 }
 
-std::string escape_for_listing(std::string_view name)
+namespace {
+
+struct Keep
+{
+    bool backslash = false;
+    bool line_breaks = false;
+};
+
+std::string escaped(std::string_view text, Keep keep)
 {
     std::string out;
-    out.reserve(name.size());
-    while (!name.empty()) {
+    out.reserve(text.size());
+    while (!text.empty()) {
         char32_t c = 0;
-        const auto n = utf8_sequence_at(name, c);
+        const auto n = utf8_sequence_at(text, c);
         if (n == 0) {
-            append_hex(out, "\\x", static_cast<unsigned char>(name[0]), 2);
-            name.remove_prefix(1);
+            append_hex(out, "\\x", static_cast<unsigned char>(text[0]), 2);
+            text.remove_prefix(1);
             continue;
         }
-        if (c == '\n')
+        if (keep.line_breaks && (c == '\n' || c == '\t'))
+            out += static_cast<char>(c);
+        else if (keep.backslash && c == '\\')
+            out += '\\';
+        else if (c == '\n')
             out += "\\n";
         else if (c == '\r')
             out += "\\r";
@@ -85,10 +97,27 @@ std::string escape_for_listing(std::string_view name)
         else if (c >= 0x80 && c <= 0x9F)
             append_hex(out, "\\u", c, 4);
         else
-            out.append(name.substr(0, n));
-        name.remove_prefix(n);
+            out.append(text.substr(0, n));
+        text.remove_prefix(n);
     }
     return out;
+}
+
+} // namespace
+
+std::string escape_for_listing(std::string_view name)
+{
+    return escaped(name, {});
+}
+
+std::string escape_for_message(std::string_view value)
+{
+    return escaped(value, {.backslash = true});
+}
+
+std::string escape_for_terminal(std::string_view text)
+{
+    return escaped(text, {.backslash = true, .line_breaks = true});
 }
 
 } // namespace trelmar

@@ -1,4 +1,5 @@
-// UTF-8 checks for names, and how a name is written as one line of a listing.
+// UTF-8 checks for names, and how text from files is written where a terminal or a message
+// box shows it.
 #pragma once
 
 #include <string>
@@ -18,5 +19,14 @@ std::size_t utf8_sequence_at(std::string_view s, char32_t& c);
 // \\, \u0085, \xff ...), so no name can break a line or reach a terminal as a command. Every
 // other name comes out unchanged.
 std::string escape_for_listing(std::string_view name);
+
+// A value from a file or a user, to be put into a message: as a listing, but a backslash stays
+// as it is (a Windows path reads as one); the message itself may still be several lines.
+std::string escape_for_message(std::string_view value);
+
+// Text printed to a terminal or pipe that scripts take as it is (a CSV on standard output): as
+// a message, but line breaks and tabs stay, as they only move the cursor and the format carries
+// them.
+std::string escape_for_terminal(std::string_view text);
 
 } // namespace trelmar

@@ -957,6 +957,7 @@ const std::vector<BuiltinText>& added_texts()
         {kTextChoiceOverwrite, "&Overwrite"},
         {kTextChoiceReload, "&Reload"},
         {kTextChoiceBack, "Go &back"},
+        {kTextMoreProblems, "and %1 more"},
         {kTextRecInfoMismatch,
             "%1 holds %2 rows, but %3 holds %4 frames. The rows belong to the frames by position: check every frame's bytes before saving. Frames without a row start with no positions, and rows after the last frame will be dropped at the next save."},
         {kTextRecInfoNoFrames,

@@ -87,6 +87,7 @@ inline constexpr int kTextChangedOnDisk = 1840;
 inline constexpr int kTextChoiceOverwrite = 1841;
 inline constexpr int kTextChoiceReload = 1842;
 inline constexpr int kTextChoiceBack = 1843;
+inline constexpr int kTextMoreProblems = 1847; // how many problems were not listed
 // CAN byte maps, loading: the info and frame documents disagree in rows (info file, its rows,
 // frame file, frames); the frame document cannot be read (frame file, info file); a Dimension
 // that is not one (frame, Cob-ID, text); a position that is not one (frame, Cob-ID, byte, text).

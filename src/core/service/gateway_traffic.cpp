@@ -12,9 +12,11 @@ using namespace std::chrono_literals;
 // memory. Past this many at once, requests from new ones are dropped until seconds end.
 constexpr std::size_t kMaxSources = 4096;
 
-bool is_read(const Bytes& d)
+// Writes count too: each applied one is a line of the log and a change of state, which a
+// flood from one address must not multiply either.
+bool is_request(const Bytes& d)
 {
-    return d.size() == 1 && (d[0] == ReadStatus || d[0] == ReadErrors || d[0] == ReadMode);
+    return !d.empty() && d[0] >= ReadStatus && d[0] <= OnePoll;
 }
 
 std::string counted(long n, const char* one, const char* many)
@@ -37,7 +39,7 @@ bool GatewayTraffic::admit(const std::string& source, std::chrono::milliseconds 
     Second& second = it->second;
     if (now - second.start >= 1s)
         second = {now, 0};
-    if (second.answered >= kAnswersPerSecond)
+    if (second.answered >= kRequestsPerSecond)
         return false;
     ++second.answered;
     return true;
@@ -46,7 +48,7 @@ bool GatewayTraffic::admit(const std::string& source, std::chrono::milliseconds 
 GatewayTraffic::Handled GatewayTraffic::receive(const UdpEndpoint::Datagram& d)
 {
     const std::string sender = d.sender + ":" + std::to_string(d.sender_port);
-    if (is_read(d.bytes) && !admit(d.sender, m_clock.now())) {
+    if (is_request(d.bytes) && !admit(d.sender, m_clock.now())) {
         ++m_dropped;
         m_last_dropped = sender;
         return {};
@@ -74,7 +76,7 @@ std::string GatewayTraffic::summary()
     std::string line;
     if (m_dropped)
         line = "dropped " + counted(m_dropped, "request", "requests") + " over "
-            + std::to_string(kAnswersPerSecond) + " answered a second from one address, the last from "
+            + std::to_string(kRequestsPerSecond) + " taken a second from one address, the last from "
             + m_last_dropped;
     if (m_ignored)
         line += (line.empty() ? "ignored " : "; ignored ")

@@ -15,8 +15,8 @@ namespace trelmar::service {
 
 // A one-byte read brings back up to 4097 bytes to whatever source it names, so that a forged
 // source would turn the simulator against a third party: each source address has this many
-// answers a second, and the requests beyond them are dropped.
-inline constexpr int kAnswersPerSecond = 20;
+// requests (reads and writes) a second, and those beyond them are dropped.
+inline constexpr int kRequestsPerSecond = 20;
 
 class GatewayTraffic
 {
@@ -29,7 +29,8 @@ public:
         std::string log; // the line to print now; empty: counted for the next summary
     };
     // B0, B2 and B4 are answered and B1, B3, B5 and B6 applied, each with a line of its own;
-    // requests over the limit and datagrams the gateway ignores are only counted.
+    // requests over the limit (reads and writes alike) and datagrams the gateway ignores are
+    // only counted.
     Handled receive(const UdpEndpoint::Datagram& datagram);
 
     // One line on what was dropped or ignored since the last one, at most one a second; empty

@@ -1,5 +1,7 @@
 #include "core/tables/csv.h"
 
+#include <algorithm>
+
 namespace trelmar {
 
 namespace {
@@ -123,7 +125,63 @@ bool needs_quotes(const std::string& f)
     return f.find_first_of(",\"\r\n") != std::string::npos;
 }
 
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// An optional sign, digits with at most one decimal point among them, an optional exponent:
+// what a spreadsheet reads as a number, never as a formula.
+bool is_plain_number(std::string_view s)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    bool digits = false, point = false;
+    for (; i < s.size(); ++i) {
+        if (is_digit(s[i]))
+            digits = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digits)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        const size_t exponent = i;
+        while (i < s.size() && is_digit(s[i]))
+            ++i;
+        if (i == exponent)
+            return false;
+    }
+    return i == s.size();
+}
+
+// Whether the text after its leading quotes would run as a formula.
+bool formula_like(std::string_view s)
+{
+    s.remove_prefix(std::min(s.find_first_not_of('\''), s.size()));
+    return !s.empty() && std::string_view("=+-@\t\r").find(s.front()) != std::string_view::npos
+        && !is_plain_number(s);
+}
+
 } // namespace
+
+std::string guard_formula(std::string_view cell)
+{
+    return formula_like(cell) ? "'" + std::string(cell) : std::string(cell);
+}
+
+std::string unguard_formula(std::string_view field)
+{
+    if (field.starts_with('\'') && formula_like(field))
+        field.remove_prefix(1);
+    return std::string(field);
+}
 
 CsvText parse_csv(std::string_view text)
 {

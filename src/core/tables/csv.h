@@ -30,4 +30,13 @@ CsvText parse_csv(std::string_view text);
 // One record with its CR LF; fields quoted where a reader could otherwise mistake them.
 std::string csv_line(const std::vector<std::string>& fields);
 
+// A spreadsheet runs a cell that begins with =, +, -, @, a tab or a carriage return as a
+// formula (=cmd|' /C calc'!A0). Such a cell, unless it is a plain number, goes out with a
+// leading ', which the spreadsheet takes for "text" and hides; so that a cell that really
+// begins with quotes comes back as it was, one quote more is added to those it already has.
+std::string guard_formula(std::string_view cell);
+// The reverse of guard_formula, for a field read back: one of the leading quotes goes when what
+// follows them would have been guarded; every other field stays as it is.
+std::string unguard_formula(std::string_view field);
+
 } // namespace trelmar

@@ -1,6 +1,7 @@
 #include "core/tables/csv_import.h"
 
 #include "core/app/text_convert.h"
+#include "core/app/utf8_text.h"
 #include "core/tables/csv.h"
 #include "core/tables/table_document.h"
 
@@ -19,8 +20,7 @@ bool has_control(std::string_view text)
 }
 
 // Columns of the table in the header's order; problems for names that do not fit.
-std::vector<int> header_columns(const DocumentDesc& desc, int t, const CsvRecord& header,
-    std::vector<TextMessage>& problems)
+std::vector<int> header_columns(const DocumentDesc& desc, int t, const CsvRecord& header, CsvImport& problems)
 {
     const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
     const std::string line = std::to_string(header.line);
@@ -28,31 +28,46 @@ std::vector<int> header_columns(const DocumentDesc& desc, int t, const CsvRecord
     for (const auto& name : header.fields) {
         const int c = ts.column_of(name);
         if (c < 0)
-            problems.push_back({kTextCsvUnknown, {line, name, desc.label(t)}});
+            problems.add({kTextCsvUnknown, {line, name, desc.label(t)}});
         else if (std::find(columns.begin(), columns.end(), c) != columns.end())
-            problems.push_back({kTextCsvTwice, {line, name}});
+            problems.add({kTextCsvTwice, {line, name}});
         columns.push_back(c);
     }
     for (int c = 0; c < ts.column_count(); ++c) {
         const auto& col = ts.columns[static_cast<size_t>(c)];
         if (col.stored && col.presence == Presence::required
             && std::find(columns.begin(), columns.end(), c) == columns.end())
-            problems.push_back({kTextCsvMissing, {line, col.attribute}});
+            problems.add({kTextCsvMissing, {line, col.attribute}});
     }
     return columns;
 }
 
 } // namespace
 
-std::string export_csv(const RuleTable& table)
+void CsvImport::add(TextMessage problem)
+{
+    if (problems.size() < kProblemsListed)
+        problems.push_back(std::move(problem));
+    else
+        ++unlisted;
+}
+
+std::string export_csv(const RuleTable& table, CsvCells cells)
 {
     std::vector<std::string> names;
     for (const auto& col : table.desc().columns)
         names.push_back(col.attribute);
     std::string out = csv_line(names);
     const int used = table.used_rows();
-    for (int r = 0; r < used; ++r)
-        out += csv_line(table.row_texts(r));
+    for (int r = 0; r < used; ++r) {
+        std::vector<std::string> row = table.row_texts(r);
+        for (auto& cell : row) {
+            cell = guard_formula(cell);
+            if (cells == CsvCells::for_terminal)
+                cell = escape_for_terminal(cell);
+        }
+        out += csv_line(row);
+    }
     return out;
 }
 
@@ -62,16 +77,16 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
     out.tables = std::move(current);
     const CsvText parsed = parse_csv(csv);
     if (parsed.error) {
-        out.problems.push_back(*parsed.error);
+        out.add(*parsed.error);
         return out;
     }
     if (parsed.records.empty()) {
-        out.problems.push_back({kTextCsvEmpty, {}});
+        out.add({kTextCsvEmpty, {}});
         return out;
     }
     const TableDesc& ts = desc.tables.at(static_cast<size_t>(t));
     const auto& header = parsed.records.front();
-    const std::vector<int> columns = header_columns(desc, t, header, out.problems);
+    const std::vector<int> columns = header_columns(desc, t, header, out);
     if (!out.problems.empty())
         return out;
 
@@ -95,11 +110,11 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
         const int row = static_cast<int>(i) - 1;
         const std::string line = std::to_string(record.line);
         if (row == table.rows()) {
-            out.problems.push_back({kTextCsvTooMany, {line, std::to_string(table.rows())}});
+            out.add({kTextCsvTooMany, {line, std::to_string(table.rows())}});
             break;
         }
         if (record.fields.size() != columns.size()) {
-            out.problems.push_back(
+            out.add(
                 {kTextCsvFieldCount, {line, std::to_string(record.fields.size()), std::to_string(columns.size())}});
             continue;
         }
@@ -110,12 +125,12 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
         }
         bool stored = true;
         for (size_t k = 0; k < columns.size(); ++k) {
-            const auto& value = record.fields[k];
+            const std::string value = unguard_formula(record.fields[k]);
             const auto& col = ts.columns[static_cast<size_t>(columns[k])];
             if (!col.stored)
                 continue;
             if (!xml_can_store(value)) {
-                out.problems.push_back(
+                out.add(
                     {has_control(value) ? kTextCsvControl : kTextCsvNotUtf8, {line, col.attribute}});
                 stored = false;
                 break;
@@ -127,7 +142,7 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
             continue;
         const auto& key = table.cell(row, ts.key_column);
         if (ts.key_trimmed ? trim(key).empty() : key.empty())
-            out.problems.push_back({kTextCsvEmptyKey, {line, ts.columns[static_cast<size_t>(ts.key_column)].attribute}});
+            out.add({kTextCsvEmptyKey, {line, ts.columns[static_cast<size_t>(ts.key_column)].attribute}});
     }
     if (out.problems.empty())
         out.tables[static_cast<size_t>(t)] = std::move(table);

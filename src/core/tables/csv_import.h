@@ -11,14 +11,23 @@
 
 namespace trelmar {
 
-// A header line of every attribute in column order, then the table's used rows.
-std::string export_csv(const RuleTable& table);
+enum class CsvCells
+{
+    as_stored,   // for a file: each cell as the document holds it
+    for_terminal // for standard output: control characters and bytes that are not UTF-8 escaped
+};
+
+// A header line of every attribute in column order, then the table's used rows; either way,
+// a cell a spreadsheet would run as a formula is guarded (guard_formula).
+std::string export_csv(const RuleTable& table, CsvCells cells = CsvCells::as_stored);
 
 struct CsvImport
 {
     std::vector<RuleTable> tables; // the document's tables with the one imported replaced
-    std::vector<TextMessage> problems;
+    std::vector<TextMessage> problems; // the first kProblemsListed
+    std::size_t unlisted = 0;          // the problems after them, only counted
     bool ok() const { return problems.empty(); }
+    void add(TextMessage problem);
 };
 
 // Replaces table t of current with the CSV's rows. The first line names the columns, in any
@@ -27,6 +36,7 @@ struct CsvImport
 // required column missing, a record of another width, more rows than the table holds, a value
 // the document cannot store, an empty key (it would end the table and lose the rows after it).
 // derived columns keep current's cells; the CSV may name them, and their fields are read past.
+// A field's formula guard is taken off (unguard_formula), so that an export comes back as it was.
 // On refusal tables is current unchanged. The data check is the caller's next step.
 CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, int t, std::string_view csv);
 

@@ -4,6 +4,7 @@
 
 #include "core/lang/lang_builtin.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,16 @@ struct TextMessage
     friend bool operator==(const TextMessage&, const TextMessage&) = default;
 };
 
-// The text with %1 .. %9 replaced by the arguments (fill_in).
+// A list of problems is cut after this many, so that a file of a million faults fills neither
+// a terminal nor a message box nor the memory.
+inline constexpr std::size_t kProblemsListed = 50;
+
+// The first kProblemsListed of texts, then one "and N more" for the rest and for the unlisted
+// problems never rendered.
+std::vector<std::string> listed_problems(const LangTable& lang, std::vector<std::string> texts, std::size_t unlisted = 0);
+
+// The text with %1 .. %9 replaced by the arguments (fill_in), each as escape_for_message
+// writes it.
 std::string render_message(const LangTable& lang, const TextMessage& message);
 
 } // namespace trelmar

@@ -35,7 +35,7 @@ std::vector<std::string> load_issue_texts(const LangTable& lang, const TableLoad
         texts.push_back(render_message(lang, {kTextTableUnreadable, {load.error}}));
     for (const auto& issue : load.issues)
         texts.push_back(render_message(lang, issue));
-    return texts;
+    return listed_problems(lang, std::move(texts));
 }
 
 std::vector<std::string> check_failure_texts(const LangTable& lang, const TableKind& kind,
@@ -94,6 +94,7 @@ TableFileImport import_table_file(const std::filesystem::path& file, const Table
         CsvImport imported = import_csv(desc, std::move(current.tables), t, csv);
         for (const auto& problem : imported.problems)
             out.messages.push_back(render_message(lang, problem));
+        out.messages = listed_problems(lang, std::move(out.messages), imported.unlisted);
         if (!imported.ok())
             return 0;
         out.messages = check_failure_texts(lang, kind, imported.tables, bounds);

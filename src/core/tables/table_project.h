@@ -33,7 +33,8 @@ struct ProjectBounds
 // The bounds the editor's lists and check use, from the project's ParGen.xml.
 ProjectBounds project_bounds(const Workspace& ws, const DocumentDesc& desc);
 
-// What a user must be told about a load: the parser's refusal, then each issue, as texts.
+// What a user must be told about a load: the parser's refusal, then each issue, as texts (the
+// first kProblemsListed, then how many more).
 std::vector<std::string> load_issue_texts(const LangTable& lang, const TableLoad& load);
 
 // Every failing row of the tables, each as the window's error box shows it.

@@ -26,25 +26,36 @@ TEST(Utf8Text, ValidUtf8)
         EXPECT_EQ(is_valid_utf8(text), valid) << ::testing::PrintToString(text);
 }
 
-TEST(Utf8Text, ListingEscapesWhatCouldBreakALineOrReachTheTerminal)
+// The listing escapes everything; a message keeps backslashes (paths), the terminal's text also
+// its line breaks and tabs (a CSV holds them).
+TEST(Utf8Text, EscapesWhatCouldBreakALineOrReachTheTerminal)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"Plant1", "Plant1"},
-        {"Caf\u00e9 \u6728", "Caf\u00e9 \u6728"},
-        {"two\nlines", "two\\nlines"},
-        {"cr\r", "cr\\r"},
-        {"tab\t", "tab\\t"},
-        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
-        {std::string("nul\0x", 5), "nul\\x00x"},
-        {"del\x7f", "del\\x7f"},
-        {"csi\xc2\x9b" "2J", "csi\\u009b2J"},
-        {"nel\xc2\x85", "nel\\u0085"},
-        {"back\\slash", "back\\\\slash"},
-        {"bad\xff", "bad\\xff"},
-        {"cut\xc3", "cut\\xc3"},
+    struct Case
+    {
+        std::string text, listing, message, terminal;
+    } cases[] = {
+        {"Plant1", "Plant1", "Plant1", "Plant1"},
+        {"Caf\u00e9 \u6728", "Caf\u00e9 \u6728", "Caf\u00e9 \u6728", "Caf\u00e9 \u6728"},
+        {"two\nlines", "two\\nlines", "two\\nlines", "two\nlines"},
+        {"cr\r", "cr\\r", "cr\\r", "cr\\r"},
+        {"tab\t", "tab\\t", "tab\\t", "tab\t"},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07", "\\x1b[2J\\x1b]0;title\\x07",
+            "\\x1b[2J\\x1b]0;title\\x07"},
+        {std::string("nul\0x", 5), "nul\\x00x", "nul\\x00x", "nul\\x00x"},
+        {"del\x7f", "del\\x7f", "del\\x7f", "del\\x7f"},
+        {"csi\xc2\x9b" "2J", "csi\\u009b2J", "csi\\u009b2J", "csi\\u009b2J"},
+        {"nel\xc2\x85", "nel\\u0085", "nel\\u0085", "nel\\u0085"},
+        {"C:\\Trelmar\\x.csv", "C:\\\\Trelmar\\\\x.csv", "C:\\Trelmar\\x.csv", "C:\\Trelmar\\x.csv"},
+        {"bad\xff", "bad\\xff", "bad\\xff", "bad\\xff"},
+        {"cut\xc3", "cut\\xc3", "cut\\xc3", "cut\\xc3"},
+        {"lone \xed\xa0\x80", "lone \\xed\\xa0\\x80", "lone \\xed\\xa0\\x80", "lone \\xed\\xa0\\x80"},
     };
-    for (const auto& [name, line] : cases)
-        EXPECT_EQ(escape_for_listing(name), line) << ::testing::PrintToString(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        EXPECT_EQ(escape_for_listing(c.text), c.listing);
+        EXPECT_EQ(escape_for_message(c.text), c.message);
+        EXPECT_EQ(escape_for_terminal(c.text), c.terminal);
+    }
 }
 
 } // namespace

@@ -36,9 +36,21 @@ TEST_F(Traffic, EachSourceAddressHasTwentyAnswersASecond)
     clock.t += 1ms;
     EXPECT_EQ(answered("10.0.0.9", read_mode_request().bytes, 25), 20) << "a new second";
 
-    // Writes bring nothing back and are not counted against the reads.
+}
+
+// A flood of writes is not answered, but each applied one would be a line of the log: they
+// share the reads' twenty a second.
+TEST_F(Traffic, WritesShareTheTwentyASecond)
+{
+    int applied = 0;
     for (int i = 0; i < 30; ++i)
-        EXPECT_FALSE(traffic.receive({"10.0.0.7", write_mode_request(i % 2).bytes, 10000}).log.empty());
+        applied += traffic.receive({"10.0.0.7", write_mode_request(i % 2).bytes, 10000}).log.empty() ? 0 : 1;
+    EXPECT_EQ(applied, 20);
+    EXPECT_TRUE(sim.transparent_mode()) << "the 20th write, an on, was the last applied; the offs after it dropped";
+    EXPECT_EQ(answered("10.0.0.7", read_status_request().bytes, 1), 0) << "the reads' share is gone too";
+    EXPECT_EQ(traffic.summary(),
+        "dropped 11 requests over 20 taken a second from one address, the last from 10.0.0.7:40000");
+    clock.t += 1s;
     EXPECT_EQ(answered("10.0.0.7", read_status_request().bytes, 1), 1);
 }
 
@@ -55,7 +67,7 @@ TEST_F(Traffic, DroppedAndIgnoredDatagramsAreSummedUpOnceASecond)
         EXPECT_TRUE(h.answer.empty());
         EXPECT_EQ(h.log, "") << "counted, not told one by one";
     }
-    EXPECT_EQ(traffic.summary(), "dropped 5 requests over 20 answered a second from one address, the last from "
+    EXPECT_EQ(traffic.summary(), "dropped 5 requests over 20 taken a second from one address, the last from "
                                  "127.0.0.1:40000; ignored 2 datagrams, the last: 127.0.0.3:5000, 2 bytes: B0 takes "
                                  "1 byte, got 2");
     EXPECT_EQ(traffic.summary(), "") << "told once";
@@ -69,7 +81,7 @@ TEST_F(Traffic, DroppedAndIgnoredDatagramsAreSummedUpOnceASecond)
     answered("127.0.0.1", read_status_request().bytes, 21);
     clock.t += 1s;
     EXPECT_EQ(traffic.summary(),
-        "dropped 1 request over 20 answered a second from one address, the last from 127.0.0.1:40000");
+        "dropped 1 request over 20 taken a second from one address, the last from 127.0.0.1:40000");
 }
 
 TEST_F(Traffic, ForgedSourcesCannotFillTheMemory)

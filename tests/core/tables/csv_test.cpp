@@ -83,10 +83,47 @@ std::vector<RuleTable> sample_tables()
     return tables;
 }
 
+// What a spreadsheet would run as a formula goes out behind a quote; a field read back loses one
+// quote only where the export added it.
+TEST(Csv, FormulasAreGuarded)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+1+1", "'+1+1"},
+        {"-2-3", "'-2-3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "'\r=1"},
+        {"-", "'-"},
+        {"'=1", "''=1"},
+        {"''+x", "'''+x"},
+        {"-5", "-5"},
+        {"+3.25", "+3.25"},
+        {"-.5", "-.5"},
+        {"-1e-3", "-1e-3"},
+        {"-1e", "'-1e"},
+        {"-0x10", "'-0x10"},
+        {"a=b", "a=b"},
+        {" =1", " =1"},
+        {"'", "'"},
+        {"'quoted", "'quoted"},
+        {"'-5", "'-5"},
+        {"", ""},
+    };
+    for (const auto& [cell, exported] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(cell));
+        EXPECT_EQ(guard_formula(cell), exported);
+        EXPECT_EQ(unguard_formula(exported), cell);
+    }
+    // A spreadsheet saves a cell typed as '=1 without its quote: it comes in as it stands.
+    EXPECT_EQ(unguard_formula("=1"), "=1");
+}
+
 TEST(CsvImport, AwkwardTextsTravelThroughASpreadsheetAndTheDocument)
 {
     const std::vector<std::string> texts = {"comma, here", "quote \" inside", "\"quoted\"", "two\nlines",
-        "crlf\r\nline", "  leading blanks", "trailing  ", "Größe °C", "温度 😀", "tab\there", "", "'apostrophe"};
+        "crlf\r\nline", "  leading blanks", "trailing  ", "Größe °C", "温度 😀", "tab\there", "", "'apostrophe",
+        "=cmd|' /C calc'!A0", "'=HYPERLINK(\"x\")", "''@SUM(A1)", "-5", "\r=1"};
     auto tables = sample_tables();
     for (size_t i = 0; i < texts.size(); ++i)
         set_row(tables[W], static_cast<int>(i), {{"Slave_ID", std::to_string(i + 1)}, {"Mnemonic", texts[i]},
