@@ -36,6 +36,8 @@ void usage(std::ostream& out)
            "  table check KIND [--project NAME]\n"
            "  table export KIND [--project NAME] [--section NAME] [--csv FILE]\n"
            "  table import KIND FILE [--project NAME] [--section NAME]\n"
+           "  modbus test KIND [--project NAME] [--section NAME] [--device PATH] [--stop-bits 1|2] [--timeout SECONDS]\n"
+           "         [--json]\n"
            "  eds write FILE [--project NAME]\n"
            "  gsd write FILE [--project NAME]\n"
            "  --help\n"
@@ -46,6 +48,10 @@ void usage(std::ostream& out)
            "--disable LIST: the polls write-status disables, such as 1,5-9; every other poll is enabled.\n"
            "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
            "--csv FILE: the CSV file to write instead of standard output.\n"
+           "modbus test: reads every used row from its slave (write rows too, never writing); --device: the serial\n"
+           "port of the modbus kind's slaves, with the project's baud rate, parity and data bits, one stop bit unless\n"
+           "--stop-bits 2; --timeout: the wait for each answer, 0.1 to 60 s (default 1); exit 1 when a row did not\n"
+           "answer, 2 for a usage error.\n"
            "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
            "update also 3 when the updater ended with an error, 4 when it was still running at the limit.\n";
 }
@@ -149,6 +155,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
         {"version", cmd_version},
         {"service", cmd_service},
         {"table", cmd_table},
+        {"modbus", cmd_modbus},
         {"eds", cmd_eds},
         {"gsd", cmd_gsd},
     };
