@@ -37,8 +37,12 @@ async def main():
     p.add_argument("--parity", default="N")
     p.add_argument("--bytesize", type=int, default=8)
     p.add_argument("--stopbits", type=int, default=1)
+    p.add_argument("--debug", action="store_true")
     a = p.parse_args()
-    logging.disable(logging.CRITICAL)
+    if not a.debug:
+        logging.disable(logging.CRITICAL)
+    else:
+        logging.basicConfig(level=logging.DEBUG)
     context = ModbusServerContext(slaves={int(u): unit() for u in a.units.split(",")}, single=False)
     if a.tcp:
         host, port = a.tcp.rsplit(":", 1)
