@@ -2,7 +2,9 @@
 
 #include <modbus/modbus.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <cstdint>
 
 namespace trelmar {
@@ -139,6 +141,29 @@ std::unique_ptr<ModbusLink> LibModbusMaster::open_serial(const ModbusSerialLine&
         return nullptr;
     }
     return std::make_unique<LibModbusLink>(ctx, false);
+}
+
+std::vector<std::string> LibModbusMaster::serial_ports()
+{
+    std::vector<std::string> ports;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev", ec)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* prefix : {"ttyS", "ttyUSB", "ttyACM"})
+            if (name.rfind(prefix, 0) == 0 && name.size() > std::char_traits<char>::length(prefix)
+                && entry.is_character_file(ec))
+                ports.push_back(entry.path().string());
+    }
+    // USB adapters first: they are what a slave line is usually on.
+    const auto rank = [](const std::string& p) { return p.find("ttyS") != std::string::npos ? 1 : 0; };
+    std::sort(ports.begin(), ports.end(), [&](const std::string& a, const std::string& b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        return a < b;
+    });
+    return ports;
 }
 
 } // namespace trelmar

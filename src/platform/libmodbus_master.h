@@ -12,6 +12,8 @@ public:
         std::string& error, bool& timed_out) override;
     std::unique_ptr<ModbusLink> open_serial(const ModbusSerialLine& line, std::chrono::milliseconds timeout,
         std::string& error) override;
+    // The device files of on-board ports, USB adapters and modems (ttyS*, ttyUSB*, ttyACM*).
+    std::vector<std::string> serial_ports() override;
 };
 
 } // namespace trelmar

@@ -248,6 +248,9 @@ public:
 
     std::map<std::string, Slave> slaves; // by "ip:port" or device; a slave not listed refuses
     std::vector<ModbusSerialLine> lines_opened;
+    std::vector<std::string> ports = {"/dev/ttyUSB0", "/dev/ttyS0"};
+
+    std::vector<std::string> serial_ports() override { return ports; }
 
     std::vector<Request> requests() const
     {

@@ -54,6 +54,8 @@ public:
         std::chrono::milliseconds timeout, std::string& error, bool& timed_out) = 0;
     virtual std::unique_ptr<ModbusLink> open_serial(const ModbusSerialLine& line, std::chrono::milliseconds timeout,
         std::string& error) = 0;
+    // The serial ports the system has, to offer; the user may still name another.
+    virtual std::vector<std::string> serial_ports() = 0;
 };
 
 } // namespace trelmar
