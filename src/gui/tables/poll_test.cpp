@@ -86,7 +86,9 @@ void PollTest::build_summary()
         right = std::max(right, b->geometry().right());
     m_summary = new QLabel(panel);
     m_summary->setObjectName(QStringLiteral("L_Poll_Summary"));
-    m_summary->setGeometry(right + 9, 6, std::max(0, panel->width() - right - 9 - 8), 28);
+    // Two lines fit the panel: the summary of a table with every kind of outcome is long.
+    m_summary->setGeometry(right + 9, 2, std::max(0, panel->width() - right - 9 - 8), panel->height() - 4);
+    m_summary->setWordWrap(true);
 }
 
 bool PollTest::eventFilter(QObject* watched, QEvent* event)
