@@ -212,14 +212,30 @@ void TestPollTest::serialTableAsksForItsPortOnceASession()
     QCOMPARE(f.modbus.lines_opened[0].stop_bits, 2);
     QCOMPARE(f.modbus.lines_opened[0].parity, 'O');
 
-    // The second time the session's choice is used without a question.
-    const auto again = when_modal([](QWidget* box) { static_cast<QDialog*>(box)->reject(); }, w);
+    // The second time the session's choice is used without a question: one that came would be
+    // turned down, and the run would not start.
+    QObject guard;
+    bool asked_again = false;
+    auto* watch = new QTimer(&guard);
+    connect(watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && box->objectName() == "Test_Polls_Port") {
+            asked_again = true;
+            box->reject();
+        }
+    });
+    watch->start(10);
     click(w, "Btn_TestPolls");
     QVERIFY(done.wait(10000));
+    QVERIFY(!asked_again);
     QCOMPARE(f.modbus.lines_opened.size(), size_t(2));
     QCOMPARE(f.modbus.lines_opened[1].device, std::string("/dev/ttyUSB7"));
+
+    // The next showing starts without the last run's marks and summary.
+    w->hide();
+    w->show();
     QCoreApplication::processEvents();
-    QVERIFY(!*again || !w->findChild<QDialog*>("Test_Polls_Port"));
+    QCOMPARE(mark(w, 0, 0, RuleTableModel::MarkRole), QString());
+    QCOMPARE(control<QLabel>(w, "L_Poll_Summary")->text(), QString());
 }
 
 QTEST_MAIN(TestPollTest)

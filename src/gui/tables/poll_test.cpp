@@ -96,6 +96,9 @@ bool PollTest::eventFilter(QObject* watched, QEvent* event)
     // A window that goes away takes its run with it.
     if (watched == &m_editor && event->type() == QEvent::Hide)
         stop();
+    // Each showing loads the document afresh, so the last run's summary no longer tells of it.
+    if (watched == &m_editor && event->type() == QEvent::Show && m_summary && !running())
+        m_summary->clear();
     return QObject::eventFilter(watched, event);
 }
 
