@@ -164,9 +164,8 @@ void TestPollTest::cancelStopsTheRunAndTheWindowKeepsGoing()
     QCoreApplication::processEvents();
     QVERIFY(!done.count());
 
-    auto* cancel = progress->findChild<QPushButton*>();
-    QVERIFY(cancel);
-    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(progress->findChild<QPushButton*>());
+    QTest::keyClick(progress, Qt::Key_Escape);
     release();
     QVERIFY(done.wait(10000));
     QCOMPARE(f.modbus.requests().size(), size_t(1));
