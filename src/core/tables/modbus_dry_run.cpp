@@ -295,7 +295,8 @@ std::string poll_summary(const LangTable& lang, const std::vector<PollResult>& r
         {PollOutcome::not_tested, kTextPollsNotTested}};
     std::string out;
     for (const auto& [outcome, text] : parts) {
-        const auto n = std::count_if(results.begin(), results.end(), [o = outcome](const PollResult& r) { return r.outcome == o; });
+        const auto n = std::count_if(results.begin(), results.end(),
+            [o = outcome](const PollResult& r) { return r.outcome == o; });
         if (n == 0 && outcome != PollOutcome::answered)
             continue;
         out += (out.empty() ? "" : ", ") + fill_in(lang[text], {std::to_string(n)});

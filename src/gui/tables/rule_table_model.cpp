@@ -135,9 +135,8 @@ QVariant RuleTableModel::data(const QModelIndex& index, int role) const
         return {};
     const ColumnDesc* col = desc(index.column());
     if (!col) {
-        const Mark* mark = static_cast<size_t>(index.row()) < m_marks.size() && !m_marks[static_cast<size_t>(index.row())].kind.isEmpty()
-            ? &m_marks[static_cast<size_t>(index.row())]
-            : nullptr;
+        const auto at = static_cast<size_t>(index.row());
+        const Mark* mark = at < m_marks.size() && !m_marks[at].kind.isEmpty() ? &m_marks[at] : nullptr;
         if (mark && (role == Qt::BackgroundRole || role == Qt::ToolTipRole || role == MarkRole))
             return role == Qt::BackgroundRole ? QVariant(QBrush(mark->colour))
                                               : QVariant(role == Qt::ToolTipRole ? mark->tip : mark->kind);
