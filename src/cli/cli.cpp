@@ -37,18 +37,24 @@ void usage(std::ostream& out)
            "  table check KIND [--project NAME]\n"
            "  table export KIND [--project NAME] [--section NAME] [--csv FILE]\n"
            "  table import KIND FILE [--project NAME] [--section NAME]\n"
+           "  modbus test KIND [--project NAME] [--section NAME] [--device PATH] [--stop-bits 1|2] [--timeout SECONDS]\n"
+           "         [--json]\n"
            "  eds write FILE [--project NAME]\n"
            "  gsd write FILE [--project NAME]\n"
            "  --help\n"
            "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
            "--project NAME: acts on that project instead of the open one.\n"
            "--ip ADDRESS: the device's address; service also takes a host name, and uses UDP port 10000 at both ends.\n"
-           "--timeout SECONDS: how long a service read waits for the gateway's answer, 1 to 3600 (default 3).\n"
+           "--timeout SECONDS: how long a service read waits for the gateway's answer, 1 to 3600 (default 3); modbus test's wait for each answer, 0.1 to 60 (default 1).\n"
            "--disable LIST: the polls write-status disables, such as 1,5-9; every other poll is enabled.\n"
            "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
            "--csv FILE: the CSV file to write instead of standard output.\n"
+           "--device PATH: modbus test's serial port of the slaves' line (KIND modbus), with the project's baud rate, parity and data bits.\n"
+           "--stop-bits 1|2: the serial line's stop bits for modbus test (default 1).\n"
+           "--json: modbus test's outcomes as one JSON document instead of one row a line.\n"
            "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
-           "update also 3 when the updater ended with an error, 4 when it was still running at the limit.\n";
+           "update also 3 when the updater ended with an error, 4 when it was still running at the limit;\n"
+           "modbus test 1 also when a tested row did not answer, and 2 for a usage error.\n";
 }
 
 } // namespace
@@ -152,6 +158,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
         {"version", cmd_version},
         {"service", cmd_service},
         {"table", cmd_table},
+        {"modbus", cmd_modbus},
         {"eds", cmd_eds},
         {"gsd", cmd_gsd},
     };

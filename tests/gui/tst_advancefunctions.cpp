@@ -45,7 +45,7 @@ struct Fixture : GuiPorts<FakeLauncher>
     explicit Fixture(UdpEndpoint* udp_override = nullptr,
         TFTrelmareFirmWare::Layout layout = TFTrelmareFirmWare::Layout::product)
         : real(udp_override ? std::make_unique<Services>(Services{{prompt, launcher, pinger, http, clock, wall_clock,
-                                                                      normalizer, *udp_override},
+                                                                      normalizer, *udp_override, modbus},
                                   app})
                             : nullptr)
     {

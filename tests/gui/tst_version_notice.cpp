@@ -86,7 +86,8 @@ struct Fixture
     FakeWallClock wall_clock;
     FakeNormalizer normalizer;
     FakeUdpEndpoint udp;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
+    FakeModbusMaster modbus;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus}, app};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     Fixture()

@@ -3,6 +3,7 @@
 
 #include "core/ports/clock.h"
 #include "core/ports/http_client.h"
+#include "core/ports/modbus_master.h"
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/text_normalizer.h"
@@ -12,6 +13,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,87 @@ private:
             receiver(d);
         }
     }
+};
+
+// Slaves that answer as their function says; every request asked is recorded.
+class FakeModbusMaster : public ModbusMaster
+{
+public:
+    struct Request
+    {
+        std::string slave; // "ip:port", or the serial device
+        int function, unit, address, count;
+        friend bool operator==(const Request&, const Request&) = default;
+    };
+    using Answer = std::function<ModbusReply(int function, int unit, int address, int count)>;
+    enum class Reach { open, refused, silent };
+    struct Slave
+    {
+        Reach reach = Reach::open;
+        Answer answer;
+    };
+
+    std::map<std::string, Slave> slaves; // by "ip:port" or device; a slave not listed refuses
+    std::vector<ModbusSerialLine> lines_opened;
+    std::vector<std::string> ports = {"/dev/ttyUSB0", "/dev/ttyS0"};
+
+    std::vector<std::string> serial_ports() override { return ports; }
+
+    std::vector<Request> requests() const
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_requests;
+    }
+
+    std::unique_ptr<ModbusLink> open_tcp(const std::string& address, int port, std::chrono::milliseconds,
+        std::string& error, bool& timed_out) override
+    {
+        return open(address + ":" + std::to_string(port), error, &timed_out);
+    }
+    std::unique_ptr<ModbusLink> open_serial(const ModbusSerialLine& line, std::chrono::milliseconds,
+        std::string& error) override
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            lines_opened.push_back(line);
+        }
+        return open(line.device, error, nullptr);
+    }
+
+private:
+    class Link : public ModbusLink
+    {
+    public:
+        Link(FakeModbusMaster& m, std::string slave, Answer answer) : m_master(m), m_slave(std::move(slave)), m_answer(std::move(answer)) {}
+        ModbusReply read(int function, int unit, int address, int count) override
+        {
+            {
+                const std::lock_guard<std::mutex> hold(m_master.m_lock);
+                m_master.m_requests.push_back({m_slave, function, unit, address, count});
+            }
+            return m_answer(function, unit, address, count);
+        }
+
+    private:
+        FakeModbusMaster& m_master;
+        std::string m_slave;
+        Answer m_answer;
+    };
+
+    std::unique_ptr<ModbusLink> open(const std::string& key, std::string& error, bool* timed_out)
+    {
+        const auto it = slaves.find(key);
+        const Reach reach = it == slaves.end() ? Reach::refused : it->second.reach;
+        if (reach == Reach::open)
+            return std::make_unique<Link>(*this, key, it->second.answer);
+        if (timed_out)
+            *timed_out = reach == Reach::silent;
+        error = reach == Reach::silent ? "Connection timed out" : "Connection refused";
+        return nullptr;
+    }
+
+    mutable std::mutex m_lock;
+    std::vector<Request> m_requests;
 };
 
 // Text as given: names compare byte for byte, letter case aside.

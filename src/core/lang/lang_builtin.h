@@ -88,6 +88,29 @@ inline constexpr int kTextChoiceOverwrite = 1841;
 inline constexpr int kTextChoiceReload = 1842;
 inline constexpr int kTextChoiceBack = 1843;
 inline constexpr int kTextMoreProblems = 1847; // how many problems were not listed
+// The Modbus master editors' dry run: the button and its hint, the serial port question and its
+// two-stop-bit box, the progress (done, all), the summary's parts (a count each), each row's
+// detail (values; code, name; seconds; reason; reason; check text; read function), and the names
+// of the standard exception codes 1-6, 8, 10 and 11.
+inline constexpr int kTextTestPolls = 1853;
+inline constexpr int kTextTestPollsHint = 1854;
+inline constexpr int kTextTestPollsPort = 1855;
+inline constexpr int kTextTestPollsStopBits = 1856;
+inline constexpr int kTextTestPollsProgress = 1857;
+inline constexpr int kTextPollsAnswered = 1858;
+inline constexpr int kTextPollsExceptions = 1859;
+inline constexpr int kTextPollsNoAnswer = 1860;
+inline constexpr int kTextPollsNotReached = 1861;
+inline constexpr int kTextPollsBadAnswers = 1862;
+inline constexpr int kTextPollsNotTested = 1863;
+inline constexpr int kTextPollAnswered = 1864;
+inline constexpr int kTextPollException = 1865;
+inline constexpr int kTextPollNoAnswer = 1866;
+inline constexpr int kTextPollNotReached = 1867;
+inline constexpr int kTextPollBadAnswer = 1868;
+inline constexpr int kTextPollNotTested = 1869;
+inline constexpr int kTextPollProbe = 1870;
+inline constexpr int kTextModbusException1 = 1871; // 1871-1879: codes 1-6, 8, 10, 11
 // CAN byte maps, loading: the info and frame documents disagree in rows (info file, its rows,
 // frame file, frames); the frame document cannot be read (frame file, info file); a Dimension
 // that is not one (frame, Cob-ID, text); a position that is not one (frame, Cob-ID, byte, text).

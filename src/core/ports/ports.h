@@ -3,6 +3,7 @@
 
 #include "core/ports/clock.h"
 #include "core/ports/http_client.h"
+#include "core/ports/modbus_master.h"
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/prompt.h"
@@ -22,6 +23,7 @@ struct Ports
     const WallClock& wall_clock;
     const TextNormalizer& normalizer;
     UdpEndpoint& udp;
+    ModbusMaster& modbus;
 };
 
 } // namespace trelmar

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <span>
+#include <string_view>
 
 namespace trelmar {
 
@@ -29,6 +31,7 @@ struct Shot
 {
     const char* button; // nullptr: the main window itself
     const char* file;
+    const char* then = nullptr; // a button of the window pressed first, whose run ends with a summary
 };
 
 constexpr Shot kProductShots[] = {
@@ -43,6 +46,20 @@ constexpr Shot kFamilyShots[] = {
     {"Btn_Modbus_TCP_Master", "set-modbus-tcp-access.png"},
 };
 
+// The Modbus dry run against the slaves scripts/screenshots starts on the loopback.
+constexpr Shot kDryRunShots[] = {
+    {"Btn_Modbus_TCP_Master", "modbus-dry-run.png", "Btn_TestPolls"},
+};
+
+std::span<const Shot> shots_for(const TFTrelmareFirmWare& main)
+{
+    if (!main.family())
+        return kProductShots;
+    const char* which = std::getenv("TRELMAR_SHOTS");
+    return which && std::string_view(which) == "dry-run" ? std::span<const Shot>(kDryRunShots)
+                                                          : std::span<const Shot>(kFamilyShots);
+}
+
 class ScreenshotTour : public QObject
 {
 public:
@@ -50,7 +67,7 @@ public:
         : QObject(&main)
         , m_main(main)
         , m_dir(dir)
-        , m_shots(main.family() ? std::span<const Shot>(kFamilyShots) : std::span<const Shot>(kProductShots))
+        , m_shots(shots_for(main))
     {
         QDir().mkpath(dir);
         QTimer::singleShot(kSettleMs, this, [this] { next(); });
@@ -101,7 +118,20 @@ private:
             QTimer::singleShot(kPollMs, this, [this] { wait_for_dialog(); });
             return;
         }
+        if (const char* then = m_shots[m_step].then; then && !m_reopened && !m_pressed) {
+            auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(then));
+            if (!button) {
+                fail(m_shots[m_step].file, "the button to press is missing");
+                return;
+            }
+            m_pressed = true;
+            m_waited = 0;
+            QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+            QTimer::singleShot(kPollMs, this, [this, dialog] { wait_for_summary(dialog); });
+            return;
+        }
         QTimer::singleShot(kSettleMs, this, [this, dialog] {
+            m_pressed = false;
             if (m_reopened) {
                 // A window manager reads a window's position one way at its first showing and
                 // may read it another way later: the dialog must open where it did the first time.
@@ -136,6 +166,22 @@ private:
                 });
             });
         });
+    }
+
+    // Until the run has ended and its summary is shown; then the picture as before.
+    void wait_for_summary(QWidget* dialog)
+    {
+        auto* summary = dialog->findChild<QLabel*>(QStringLiteral("L_Poll_Summary"));
+        if (!summary || summary->text().isEmpty() || QApplication::activeModalWidget() != dialog) {
+            m_waited += kPollMs;
+            if (m_waited > kGiveUpMs) {
+                fail(m_shots[m_step].file, "the run did not end");
+                return;
+            }
+            QTimer::singleShot(kPollMs, this, [this, dialog] { wait_for_summary(dialog); });
+            return;
+        }
+        wait_for_dialog();
     }
 
     static QRect frame_of(QWidget* window)
@@ -196,6 +242,7 @@ private:
     int m_waited = 0;
     // Each dialog opens twice: first for its picture, then to see that it opens in the same place.
     bool m_reopened = false;
+    bool m_pressed = false; // the shot's button pressed, its run waited for
     QRect m_first_frame;
     bool m_failed = false;
 };

@@ -1,5 +1,9 @@
 #include "gui/tables/UModbus_TCP_Master_Set_Access.h"
 
+#include "core/lang/lang_builtin.h"
+
+#include <string_view>
+
 namespace trelmar {
 
 const EditorLayout& TFModbus_TCP_Master_Set_Access::layout()
@@ -16,7 +20,8 @@ const EditorLayout& TFModbus_TCP_Master_Set_Access::layout()
         .buttons = {{"Btn_OK", EditorAction::ok, 1302}, {"Btn_Cancel", EditorAction::cancel, 1303},
             {"Btn_DelRow", EditorAction::delete_row, 1304}, {"Btn_InsRow", EditorAction::insert_row, 1305},
             {"Btn_CopyRow", EditorAction::copy_row, -1, "Copy Row"},
-            {"Btn_PasteRow", EditorAction::paste_row, -1, "Paste Row"}},
+            {"Btn_PasteRow", EditorAction::paste_row, -1, "Paste Row"},
+            {"Btn_TestPolls", EditorAction::custom, kTextTestPolls, nullptr, kTextTestPollsHint}},
         .grids = {{"ACG_Modbus_Read", "TS_Modbus_Read"}, {"ACG_Modbus_Write", "TS_Modbus_Write"}},
         .delete_question = 1356,
         .conveniences = true,
@@ -27,6 +32,12 @@ const EditorLayout& TFModbus_TCP_Master_Set_Access::layout()
 TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(Services& services, QWidget* parent)
     : TFRuleTableEditor(services, parent, layout())
 {
+}
+
+void TFModbus_TCP_Master_Set_Access::button_clicked(const EditorButton& button)
+{
+    if (std::string_view(button.name) == "Btn_TestPolls")
+        Btn_TestPollsClick();
 }
 
 } // namespace trelmar

@@ -1,6 +1,7 @@
 // Set Modbus TCP Master Access: the Modbus TCP master's read and write polling tables.
 #pragma once
 
+#include "gui/tables/poll_test.h"
 #include "gui/tables/rule_table_editor.h"
 
 namespace trelmar {
@@ -11,6 +12,17 @@ class TFModbus_TCP_Master_Set_Access : public TFRuleTableEditor
 public:
     TFModbus_TCP_Master_Set_Access(Services& services, QWidget* parent);
     static const EditorLayout& layout();
+
+    // Test Polls: the rows asked of their slaves, reading only.
+    void Btn_TestPollsClick() { m_polls.run(); }
+    PollTest& polls() { return m_polls; }
+
+protected:
+    void build_more() override { m_polls.build_summary(); }
+    void button_clicked(const EditorButton& button) override;
+
+private:
+    PollTest m_polls{*this, m_services};
 };
 
 } // namespace trelmar

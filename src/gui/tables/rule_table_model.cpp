@@ -66,7 +66,26 @@ const QStringList& RuleTableModel::list_items(int column) const
 void RuleTableModel::reload()
 {
     beginResetModel();
+    m_marks.clear();
     endResetModel();
+}
+
+void RuleTableModel::set_mark(int row, const QString& kind, const QColor& colour, const QString& tip)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    if (m_marks.empty())
+        m_marks.resize(static_cast<size_t>(rowCount()));
+    m_marks[static_cast<size_t>(row)] = {kind, tip, colour};
+    emit dataChanged(index(row, 0), index(row, 0));
+}
+
+void RuleTableModel::clear_marks()
+{
+    if (m_marks.empty())
+        return;
+    m_marks.clear();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
 
 void RuleTableModel::rows_changed(int first)
@@ -78,6 +97,7 @@ bool RuleTableModel::Insert_Row(int row)
 {
     if (!m_table->Insert_Row(row))
         return false;
+    clear_marks();
     rows_changed(row);
     return true;
 }
@@ -86,6 +106,7 @@ bool RuleTableModel::Delete_Row(int row)
 {
     if (!m_table->Delete_Row(row))
         return false;
+    clear_marks();
     rows_changed(row);
     return true;
 }
@@ -114,6 +135,11 @@ QVariant RuleTableModel::data(const QModelIndex& index, int role) const
         return {};
     const ColumnDesc* col = desc(index.column());
     if (!col) {
+        const auto at = static_cast<size_t>(index.row());
+        const Mark* mark = at < m_marks.size() && !m_marks[at].kind.isEmpty() ? &m_marks[at] : nullptr;
+        if (mark && (role == Qt::BackgroundRole || role == Qt::ToolTipRole || role == MarkRole))
+            return role == Qt::BackgroundRole ? QVariant(QBrush(mark->colour))
+                                              : QVariant(role == Qt::ToolTipRole ? mark->tip : mark->kind);
         switch (role) {
         case Qt::DisplayRole:
             return index.row() + 1;

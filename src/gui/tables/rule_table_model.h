@@ -6,6 +6,7 @@
 #include "core/tables/rule_table.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 
 #include <vector>
@@ -20,6 +21,7 @@ public:
     {
         ListItemsRole = Qt::UserRole + 1, // QStringList: the items a list cell offers
         EditorRole,                       // int: the column's CellEditor, -1 for the number column
+        MarkRole,                         // QString: the kind of the row's mark (the number cell), empty for none
     };
 
     // table must outlive the model.
@@ -37,6 +39,11 @@ public:
     // Fills the lists of "0" .. bound - 1.
     void set_bound(int bound);
     const QStringList& list_items(int column) const;
+
+    // A mark on row's number cell, such as a test's outcome: its kind, colour and tooltip. Rows
+    // inserted, deleted or reloaded lose their marks, which no longer tell of them.
+    void set_mark(int row, const QString& kind, const QColor& colour, const QString& tip);
+    void clear_marks();
 
     // After the table changed as a whole (cleared, loaded).
     void reload();
@@ -62,6 +69,12 @@ private:
     QStringList m_titles;
     QStringList m_hints;
     std::vector<QStringList> m_items; // per core column
+    struct Mark
+    {
+        QString kind, tip;
+        QColor colour;
+    };
+    std::vector<Mark> m_marks; // by row; empty when none is marked
 };
 
 } // namespace trelmar

@@ -34,7 +34,8 @@ struct UpdateDeviceTest : ::testing::Test
     testing::FakeHttp http;
     testing::FakeNormalizer normalizer;
     testing::FakeUdpEndpoint udp;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
+    testing::FakeModbusMaster modbus;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus}, app};
     UpdateDevice update{services};
 };
 
@@ -216,7 +217,8 @@ TEST(UpdateDeviceRelativeHome, UpdaterAndJobGetFullPaths)
     testing::FakeHttp http;
     testing::FakeNormalizer normalizer;
     testing::FakeUdpEndpoint udp;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
+    testing::FakeModbusMaster modbus;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus}, app};
 
     const JobOptions options{{"10", "0", "0", "7"}, true, false, true, false};
     UpdateDevice(services).execute(options, 1000ms);
