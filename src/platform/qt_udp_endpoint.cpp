@@ -96,6 +96,24 @@ UdpEndpoint::Opened QtUdpEndpoint::open(std::uint16_t port, const std::string& l
     return in_use ? Opened::InUse : Opened::Failed;
 }
 
+UdpEndpoint::Opened QtUdpEndpoint::open_broadcast_listener(std::uint16_t port, const std::string& broadcast_address,
+    std::string& error)
+{
+    const QHostAddress local(qs(broadcast_address));
+    if (local.protocol() != QAbstractSocket::IPv4Protocol) {
+        error = "not an IPv4 address";
+        return Opened::Failed;
+    }
+    if (is_open())
+        m->socket.abort();
+    if (m->socket.bind(local, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        return Opened::Yes;
+    error = m->socket.errorString().toStdString();
+    const bool in_use = m->socket.error() == QAbstractSocket::AddressInUseError;
+    m->socket.abort();
+    return in_use ? Opened::InUse : Opened::Failed;
+}
+
 void QtUdpEndpoint::close()
 {
     m->socket.abort();

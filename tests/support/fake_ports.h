@@ -3,6 +3,7 @@
 
 #include "core/ports/clock.h"
 #include "core/ports/http_client.h"
+#include "core/ports/network_interfaces.h"
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/text_normalizer.h"
@@ -109,7 +110,8 @@ public:
             error = open_error;
             return open_result;
         }
-        bound_port = port;
+        // Port 0 asks the system for one.
+        bound_port = port != 0 ? port : kEphemeralPort;
         bound_address = local_address;
         return Opened::Yes;
     }
@@ -122,8 +124,9 @@ public:
     bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
         std::string& error) override
     {
-        if (!is_open() || !send_error.empty()) {
-            error = is_open() ? send_error : "not open";
+        const auto refused = send_errors_to.find(address);
+        if (!is_open() || !send_error.empty() || refused != send_errors_to.end()) {
+            error = !is_open() ? "not open" : refused != send_errors_to.end() ? refused->second : send_error;
             return false;
         }
         sent.push_back({address, port, bytes});
@@ -205,6 +208,8 @@ public:
     Opened open_result = Opened::Yes;
     std::string open_error;
     std::string send_error;
+    std::map<std::string, std::string> send_errors_to; // address -> the reason its sends fail
+    static constexpr std::uint16_t kEphemeralPort = 50123;
     std::uint16_t bound_port = 0;
     std::string bound_address;
     int opens = 0;
@@ -223,6 +228,14 @@ private:
             receiver(d);
         }
     }
+};
+
+// The computer's networks as the test lays them out.
+class FakeNetworkInterfaces : public NetworkInterfaces
+{
+public:
+    std::vector<Network> networks() const override { return list; }
+    std::vector<Network> list;
 };
 
 // Text as given: names compare byte for byte, letter case aside.

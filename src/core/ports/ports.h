@@ -3,6 +3,7 @@
 
 #include "core/ports/clock.h"
 #include "core/ports/http_client.h"
+#include "core/ports/network_interfaces.h"
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/prompt.h"
@@ -22,6 +23,8 @@ struct Ports
     const WallClock& wall_clock;
     const TextNormalizer& normalizer;
     UdpEndpoint& udp;
+    // Last, with a default, so that callers that need none need not name it.
+    const NetworkInterfaces& interfaces = no_network_interfaces();
 };
 
 } // namespace trelmar
