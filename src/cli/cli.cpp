@@ -30,6 +30,7 @@ void usage(std::ostream& out)
            "  service write-mode on|off --ip ADDRESS\n"
            "  service slave ID enable|disable --ip ADDRESS\n"
            "  service poll N enable|disable --ip ADDRESS\n"
+           "  discover [--broadcast ADDR | --ip ADDR] [--timeout SECONDS] [--json]\n"
            "  version check [--url URL]\n"
            "  table kinds\n"
            "  table show KIND [--project NAME] [--section NAME]\n"
@@ -43,11 +44,15 @@ void usage(std::ostream& out)
            "--project NAME: acts on that project instead of the open one.\n"
            "--ip ADDRESS: the device's address; service also takes a host name, and uses UDP port 10000 at both ends.\n"
            "--timeout SECONDS: how long a service read waits for the gateway's answer, 1 to 3600 (default 3).\n"
+           "discover: the devices that answer ListIdentity on UDP port 44818, by default through a broadcast on\n"
+           "every network of this computer; --broadcast one network's broadcast address, --ip one device, also\n"
+           "beyond routers. --timeout: how long it waits for answers, 1 to 3600 s (default 3); --json: as JSON.\n"
            "--disable LIST: the polls write-status disables, such as 1,5-9; every other poll is enabled.\n"
            "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
            "--csv FILE: the CSV file to write instead of standard output.\n"
            "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
-           "update also 3 when the updater ended with an error, 4 when it was still running at the limit.\n";
+           "update also 3 when the updater ended with an error, 4 when it was still running at the limit;\n"
+           "discover 1 when no device answered, 2 for a wrong command line.\n";
 }
 
 } // namespace
@@ -148,6 +153,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
         {"update", cmd_update},
         {"version", cmd_version},
         {"service", cmd_service},
+        {"discover", cmd_discover},
         {"table", cmd_table},
         {"eds", cmd_eds},
         {"gsd", cmd_gsd},

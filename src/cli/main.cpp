@@ -5,6 +5,7 @@
 #include "platform/app_home.h"
 #include "platform/icmp_pinger.h"
 #include "platform/qt_http_client.h"
+#include "platform/qt_network_interfaces.h"
 #include "platform/qt_process_launcher.h"
 #include "platform/qt_text_normalizer.h"
 #include "platform/qt_udp_endpoint.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv)
     trelmar::SystemWallClock wall_clock;
     trelmar::QtTextNormalizer normalizer;
     trelmar::QtUdpEndpoint udp;
-    const trelmar::Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp};
+    trelmar::QtNetworkInterfaces interfaces;
+    const trelmar::Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, interfaces};
     return trelmar::cli::run(std::vector<std::string>(argv + 1, argv + argc), ports,
         [](const std::optional<std::filesystem::path>& home) { return trelmar::resolve_app_home(home).exe_dir; },
         std::cout, std::cerr);

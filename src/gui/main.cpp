@@ -11,6 +11,7 @@
 #include "platform/app_home.h"
 #include "platform/icmp_pinger.h"
 #include "platform/qt_http_client.h"
+#include "platform/qt_network_interfaces.h"
 #include "platform/qt_process_launcher.h"
 #include "platform/qt_text_normalizer.h"
 #include "platform/qt_udp_endpoint.h"
@@ -66,7 +67,8 @@ int main(int argc, char** argv)
     trelmar::SystemWallClock wall_clock;
     trelmar::QtTextNormalizer normalizer;
     trelmar::QtUdpEndpoint udp;
-    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
+    trelmar::QtNetworkInterfaces interfaces;
+    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, interfaces}, app};
 
     trelmar::TFTrelmareFirmWare main_window(services, home, layout);
     main_window.create_windows();
