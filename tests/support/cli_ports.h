@@ -25,7 +25,8 @@ struct CliPorts
     FakeHttp http;
     FakeNormalizer normalizer;
     FakeUdpEndpoint udp{&clock};
-    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp};
+    FakeNetworkInterfaces interfaces;
+    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, interfaces};
 
     // trelmar-cli --home home args...; out and err hold only this run's output.
     int run(const std::filesystem::path& home, std::vector<std::string> args)
