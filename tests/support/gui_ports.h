@@ -21,7 +21,8 @@ struct GuiPorts
     FakeHttp http;
     FakeNormalizer normalizer;
     FakeUdpEndpoint udp{&clock};
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp}, app};
+    FakeNetworkInterfaces interfaces;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, interfaces}, app};
 };
 
 } // namespace trelmar::testing

@@ -64,7 +64,6 @@ void TFBootTCP::build()
     }
     // Beside the boxes, for a device whose address nobody remembers.
     Btn_Find = make_button(this, "Btn_Find", QRect(252, 94, 82, 27));
-    m_find = new TFFindDevice(m_services, this);
     L_Ping = make_label(this, "L_Ping", 16, 136);
     Btn_Ping = make_button(this, "Btn_Ping", QRect(35, 155, 110, 28), ":/icons/ping.png");
     LPing = make_label(this, "LPing", 151, 163, true);
@@ -118,6 +117,9 @@ void TFBootTCP::build()
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
     connect(CB_Firmware, &QCheckBox::toggled, this, &TFBootTCP::show_missing_files);
+
+    // Last, so that a search for a control by name meets this window's own first.
+    m_find = new TFFindDevice(m_services, this);
 
     set_client_size(kClientWidth, kClientHeight);
     show_address_page(true);

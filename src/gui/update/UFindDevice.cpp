@@ -66,21 +66,21 @@ void TFFindDevice::build()
     warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
     L_Outside->setPalette(warning);
 
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    P_Button->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
-    Btn_Use = make_button(P_Button, "Btn_Use", QRect(16, 6, 160, 28), ":/icons/ok.png");
-    Btn_Cancel = make_button(P_Button, "Btn_Cancel", QRect(184, 6, 110, 28), ":/icons/cancel.png");
+    P_Find_Button = new QWidget(this);
+    P_Find_Button->setObjectName(QStringLiteral("P_Find_Button"));
+    P_Find_Button->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
+    Btn_Use = make_button(P_Find_Button, "Btn_Use", QRect(16, 6, 160, 28), ":/icons/ok.png");
+    Btn_Find_Cancel = make_button(P_Find_Button, "Btn_Find_Cancel", QRect(184, 6, 110, 28), ":/icons/cancel.png");
     Btn_Use->setDefault(true);
     Btn_Use->setEnabled(false);
     setTabOrder(LV_Devices, Btn_Use);
-    setTabOrder(Btn_Use, Btn_Cancel);
+    setTabOrder(Btn_Use, Btn_Find_Cancel);
 
     m_timer = new QTimer(this);
     m_timer->setInterval(kTickMs);
     connect(m_timer, &QTimer::timeout, this, &TFFindDevice::tick);
     connect(Btn_Use, &QPushButton::clicked, this, &TFFindDevice::Btn_UseClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &TFFindDevice::reject);
+    connect(Btn_Find_Cancel, &QPushButton::clicked, this, &TFFindDevice::reject);
     connect(LV_Devices, &QTreeWidget::itemDoubleClicked, this, &TFFindDevice::Btn_UseClick);
     connect(LV_Devices, &QTreeWidget::itemSelectionChanged, this, &TFFindDevice::selection_changed);
 
@@ -98,7 +98,7 @@ void TFFindDevice::Set_Lang()
     LV_Devices->setHeaderLabels({qtext(kTextFindColAddress), qtext(kTextFindColName), qtext(kTextFindColSerial),
         qtext(kTextFindColIds), qtext(kTextFindColRevision)});
     Btn_Use->setText(qtext(kTextFindUse));
-    Btn_Cancel->setText(qtext(1704));
+    Btn_Find_Cancel->setText(qtext(1704));
 }
 
 void TFFindDevice::showEvent(QShowEvent* event)

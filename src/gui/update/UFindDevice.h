@@ -58,9 +58,9 @@ private:
     QProgressBar* PB_Find = nullptr;
     QLabel* L_Find_State = nullptr;
     QLabel* L_Outside = nullptr;
-    QWidget* P_Button = nullptr;
+    QWidget* P_Find_Button = nullptr;
     QPushButton* Btn_Use = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_Find_Cancel = nullptr;
     QTimer* m_timer = nullptr;
 
     std::optional<discovery::DiscoverySession> m_session;
