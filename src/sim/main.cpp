@@ -30,8 +30,8 @@ void usage(std::ostream& out)
            "--bind ADDRESS: answers on this local IPv4 address (or host name) only, instead of on every one; beside "
            "the configurator on the same computer, a loopback address other than 127.0.0.1, such as 127.0.0.2.\n"
            "--table FILE: the polls are the rows of this Modbus master access table (Set_Access.xml), read rows first.\n"
-           "--product-name NAME, --serial HEX: the identity it answers ListIdentity with on UDP port 44818 (broadcasts\n"
-           "to its network included); by default \"GX4821 EtherNet/IP / Serial - Converter\" and 0x00004821.\n"
+           "--product-name NAME: the product name it answers ListIdentity with on UDP port 44818, at most 255 characters (default \"GX4821 EtherNet/IP / Serial - Converter\").\n"
+           "--serial HEX: the serial number it answers ListIdentity with, up to eight hexadecimal digits (default 0x00004821).\n"
            "--help: this text.\n"
            "Exit status: 1 when a port cannot be opened or is in use, ADDRESS is 127.0.0.1 or the table\n"
            "cannot be read, 2 for a wrong command line; otherwise it runs until it is stopped (Ctrl+C).\n";
