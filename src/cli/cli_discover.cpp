@@ -79,16 +79,16 @@ int cmd_discover(Env& env)
 
     auto& udp = env.services.udp;
     const auto networks = env.services.interfaces.networks();
-    std::vector<std::string> targets;
+    std::vector<Target> targets;
     if (ip) {
         const auto resolved = service::resolve_device(udp, *ip);
         if (!resolved.ok())
             return env.fail(render_message(env.app.lang, service::unresolved_message(*ip, resolved)));
-        targets.push_back(resolved.address);
+        targets.emplace_back(resolved.address);
     } else if (broadcast) {
-        targets.push_back(*service::dotted_ipv4(*broadcast));
+        targets.emplace_back(*service::dotted_ipv4(*broadcast));
     } else {
-        targets = broadcast_targets(networks);
+        targets = search_targets(networks);
     }
 
     const auto wait = std::chrono::seconds(timeout_seconds);

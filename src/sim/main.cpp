@@ -135,6 +135,7 @@ int main(int argc, char** argv)
     // bound to one address hears no broadcast, a listener on its network's broadcast address.
     QtUdpEndpoint identity_port;
     QtUdpEndpoint broadcast_port;
+    QtUdpEndpoint limited_broadcast_port;
     auto identity = discovery::simulated_identity(serial, product_name);
     identity.socket_address = discovery::parse_dotted(local).value_or(0);
     {
@@ -169,6 +170,11 @@ int main(int argc, char** argv)
         } else {
             broadcasts = "broadcasts to " + broadcast + " included";
             broadcast_port.set_receiver(answer_identity);
+        }
+        if (limited_broadcast_port.open_broadcast_listener(discovery::kPort, discovery::kLimitedBroadcast, error)
+            == UdpEndpoint::Opened::Yes) {
+            broadcasts += std::string(", and to ") + discovery::kLimitedBroadcast;
+            limited_broadcast_port.set_receiver(answer_identity);
         }
     }
 

@@ -93,21 +93,25 @@ TEST_F(DiscoverCli, BroadcastsOnEveryNetworkAndListsEachDeviceOnce)
     devices = {{"192.168.0.255", "192.168.0.20", device_identity(0x4821, "GX4821 Hall A")},
         {"192.168.0.255", "192.168.0.20", device_identity(0x4821, "GX4821 Hall A")},
         {"10.1.255.255", "10.1.3.4", device_identity(0xABCDEF01, "Tab\there")},
-        // Heard on the first network, but set up for another one.
-        {"192.168.0.255", "192.168.2.205", device_identity(7, "Fresh")}};
+        // Set up for another network: it takes the limited broadcast only.
+        {"255.255.255.255", "192.168.2.205", device_identity(7, "Fresh")}};
     EXPECT_EQ(run({}), 0) << cli.err.str();
     EXPECT_EQ(cli.out.str(),
         "192.168.0.20\tGX4821 Hall A\t0x00004821\t291\t12\t4821\t2.7\n"
-        "192.168.2.205\tFresh\t0x00000007\t291\t12\t4821\t2.7\n"
-        "10.1.3.4\tTab?here\t0xABCDEF01\t291\t12\t4821\t2.7\n");
+        "10.1.3.4\tTab?here\t0xABCDEF01\t291\t12\t4821\t2.7\n"
+        "192.168.2.205\tFresh\t0x00000007\t291\t12\t4821\t2.7\n");
     EXPECT_EQ(cli.err.str(),
         "192.168.2.205 is outside every network of this computer: it answered, but Ping and the update reach it only "
         "once this computer has an address in its network.\n");
-    ASSERT_EQ(cli.udp.sent.size(), 2u);
-    EXPECT_EQ(cli.udp.sent[0].address, "192.168.0.255");
-    EXPECT_EQ(cli.udp.sent[1].address, "10.1.255.255");
-    for (const auto& s : cli.udp.sent)
-        EXPECT_EQ(s.port, 44818);
+    // Each network's broadcast, and the limited broadcast out of each interface.
+    ASSERT_EQ(cli.udp.sent.size(), 4u);
+    const std::pair<std::string, std::string> expected[] = {{"192.168.0.255", ""}, {"10.1.255.255", ""},
+        {"255.255.255.255", "192.168.0.2"}, {"255.255.255.255", "10.1.0.9"}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(cli.udp.sent[i].address, expected[i].first);
+        EXPECT_EQ(cli.udp.sent[i].from, expected[i].second);
+        EXPECT_EQ(cli.udp.sent[i].port, 44818);
+    }
 }
 
 TEST_F(DiscoverCli, OneNetworkOrOneDevice)
@@ -253,14 +257,16 @@ int udp_socket(const char* address, bool shared)
     return fd;
 }
 
-// A device of the test's own on 127.0.0.4: to each request it hears by broadcast it first
-// answers garbage and an answer to another request, then, after delay, the answer.
+// A device of the test's own on address from: to each request it hears by broadcast to
+// listen it first answers garbage and an answer to another request, then, after delay, the
+// answer.
 class OddDevice
 {
 public:
-    explicit OddDevice(std::chrono::milliseconds delay)
-        : m_listen(udp_socket("127.255.255.255", true))
-        , m_send(udp_socket("127.0.0.4", false))
+    explicit OddDevice(std::chrono::milliseconds delay, const char* listen = "127.255.255.255",
+        const char* from = "127.0.0.4")
+        : m_listen(udp_socket(listen, true))
+        , m_send(udp_socket(from, false))
     {
         m_thread = std::thread([this, delay] {
             while (!m_stop) {
@@ -356,6 +362,27 @@ TEST_F(DiscoverCliOnLoopback, AnAnswerAfterTheWaitIsNotListed)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "No device answered within 1 s.\n");
     EXPECT_EQ(odd.heard(), 1);
+}
+
+TEST_F(DiscoverCliOnLoopback, TheDefaultSearchCoversEveryNetworkOfTheComputer)
+{
+    if (!testing::add_private_lan())
+        GTEST_SKIP() << "needs veth interfaces and the ip command";
+    testing::GatewaySimProcess first({"--bind", "10.77.0.2", "--product-name", "Hall A"});
+    testing::GatewaySimProcess second({"--bind", "10.77.0.3"});
+    ASSERT_TRUE(first.ready() && second.ready()) << first.output() << second.output();
+    // A device that takes the limited broadcast alone, as one set up for another network does.
+    OddDevice foreign(0ms, "255.255.255.255", "10.77.0.4");
+    ASSERT_TRUE(foreign.ready());
+
+    const auto r = cli({"--timeout", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sorted_lines(r.out),
+        (std::vector<std::string>{"10.77.0.2\tHall A\t0x00004821\t65535\t12\t4821\t1.0",
+            "10.77.0.3\tGX4821 EtherNet/IP / Serial - Converter\t0x00004821\t65535\t12\t4821\t1.0",
+            "10.77.0.4\tOdd\t0x00000004\t291\t12\t4821\t2.7"}));
+    EXPECT_EQ(r.err, "");
+    EXPECT_GE(foreign.heard(), 1);
 }
 
 TEST_F(DiscoverCliOnLoopback, UnusableNetworksAreNamed)

@@ -1,9 +1,10 @@
 // Update Device's Find…: the list of the devices that answer a search, its progress and its
-// end, the address it hands back; and the window against simulators in a network of its own.
+// end, the address it hands back; and the window against simulators on a network of its own.
 #include "core/discovery/list_identity.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/update/UBootTCP.h"
 #include "gui/update/UFindDevice.h"
+#include "platform/qt_network_interfaces.h"
 #include "platform/qt_udp_endpoint.h"
 #include "platform/system_clocks.h"
 #include "support/controls.h"
@@ -163,10 +164,13 @@ void TestFindDevice::answersFillTheListAndEnterTakesTheAddress()
     QCOMPARE(f.get<QLabel>("LPing")->text(), QString());
     QVERIFY(f.get<QPushButton>("Btn_Ping")->isDefault());
     QCOMPARE(f.w->focusWidget(), f.get<QPushButton>("Btn_Ping"));
-    // Sent to both networks; the port is given back.
-    QCOMPARE(f.udp.sent.size(), size_t(2));
+    // Sent to both networks, and out of both interfaces to every device; the port is given back.
+    QCOMPARE(f.udp.sent.size(), size_t(4));
     QCOMPARE(f.udp.sent[0].address, std::string("192.168.0.255"));
     QCOMPARE(f.udp.sent[1].address, std::string("10.1.255.255"));
+    QCOMPARE(f.udp.sent[2].address, std::string("255.255.255.255"));
+    QCOMPARE(f.udp.sent[2].from, std::string("192.168.0.2"));
+    QCOMPARE(f.udp.sent[3].from, std::string("10.1.0.9"));
     QCOMPARE(f.udp.sent[0].port, std::uint16_t(44818));
     QVERIFY(!f.udp.is_open());
     QVERIFY(!f.udp.receiver);
@@ -295,8 +299,10 @@ void TestFindDevice::findsTheSimulatorsOfItsOwnNetwork()
 {
     if (!enter_private_network())
         QSKIP("needs a private network namespace (root)");
-    GatewaySimProcess first({"--bind", "127.0.0.2", "--product-name", "Hall A"});
-    GatewaySimProcess second({"--bind", "127.0.0.3", "--serial", "BEEF"});
+    if (!add_private_lan())
+        QSKIP("needs veth interfaces and the ip command");
+    GatewaySimProcess first({"--bind", "10.77.0.2", "--product-name", "Hall A"});
+    GatewaySimProcess second({"--bind", "10.77.0.3", "--serial", "BEEF"});
     QVERIFY(first.ready() && second.ready());
 
     TempHome home;
@@ -309,9 +315,7 @@ void TestFindDevice::findsTheSimulatorsOfItsOwnNetwork()
     FakeWallClock wall_clock;
     FakeNormalizer normalizer;
     QtUdpEndpoint udp;
-    FakeNetworkInterfaces interfaces;
-    // The namespace's loopback as the network to search; 127.0.0.1 is this computer's.
-    interfaces.list = {{"lo", "127.0.0.1", "255.0.0.0", "127.255.255.255"}};
+    QtNetworkInterfaces interfaces;
     Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, interfaces}, app};
     TFFindDevice find(services, nullptr);
     find.search_wait = 1500ms;
@@ -325,17 +329,17 @@ void TestFindDevice::findsTheSimulatorsOfItsOwnNetwork()
                 + list->topLevelItem(r)->text(2);
     rows.sort();
     QCOMPARE(rows,
-        QStringList({"127.0.0.2|Hall A|0x00004821", "127.0.0.3|GX4821 EtherNet/IP / Serial - Converter|0x0000BEEF"}));
+        QStringList({"10.77.0.2|Hall A|0x00004821", "10.77.0.3|GX4821 EtherNet/IP / Serial - Converter|0x0000BEEF"}));
     QCOMPARE(control<QLabel>(&find, "L_Find_State")->text(),
         QStringLiteral("Devices that answered: 2. Enter or a double click takes the chosen address."));
     QVERIFY(!udp.is_open());
 
     for (int r = 0; r < list->topLevelItemCount(); ++r)
-        if (list->topLevelItem(r)->text(0) == QLatin1String("127.0.0.3"))
+        if (list->topLevelItem(r)->text(0) == QLatin1String("10.77.0.3"))
             list->setCurrentItem(list->topLevelItem(r));
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(!find.isVisible());
-    QCOMPARE(find.chosen_address(), std::string("127.0.0.3"));
+    QCOMPARE(find.chosen_address(), std::string("10.77.0.3"));
 }
 
 QTEST_MAIN(TestFindDevice)

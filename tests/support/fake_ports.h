@@ -129,11 +129,19 @@ public:
             error = !is_open() ? "not open" : refused != send_errors_to.end() ? refused->second : send_error;
             return false;
         }
-        sent.push_back({address, port, bytes});
+        sent.push_back({address, port, bytes, m_from});
         if (device)
             for (auto& d : device(address, bytes))
                 arrive(std::move(d));
         return true;
+    }
+    bool send_from(const std::string& local_address, const std::string& address, std::uint16_t port,
+        const std::vector<std::uint8_t>& bytes, std::string& error) override
+    {
+        m_from = local_address;
+        const bool ok = send(address, port, bytes, error);
+        m_from.clear();
+        return ok;
     }
     void set_receiver(Receiver r) override
     {
@@ -196,6 +204,7 @@ public:
         std::string address;
         std::uint16_t port;
         std::vector<std::uint8_t> bytes;
+        std::string from = {}; // the local address it was sent from; empty: the system's choice
     };
     std::vector<Sent> sent;
     std::deque<Datagram> incoming;
@@ -220,6 +229,7 @@ public:
     FakeClock* clock;
 
 private:
+    std::string m_from;
     void deliver()
     {
         while (receiver && is_open() && !incoming.empty()) {

@@ -26,6 +26,17 @@ std::vector<std::string> broadcast_targets(const std::vector<NetworkInterfaces::
     return targets;
 }
 
+std::vector<Target> search_targets(const std::vector<NetworkInterfaces::Network>& networks)
+{
+    std::vector<Target> targets;
+    for (const auto& address : broadcast_targets(networks))
+        targets.emplace_back(address);
+    for (const auto& n : networks)
+        if (!n.broadcast.empty() && std::find(targets.begin(), targets.end(), Target(kLimitedBroadcast, n.address)) == targets.end())
+            targets.emplace_back(kLimitedBroadcast, n.address);
+    return targets;
+}
+
 bool in_local_network(const std::string& address, const std::vector<NetworkInterfaces::Network>& networks)
 {
     return !broadcast_of_network(address, networks).empty();
@@ -78,11 +89,15 @@ std::optional<Device> DiscoverySession::take(const UdpEndpoint::Datagram& datagr
         [&](const Device& d) { return d.address == datagram.sender; });
     if (known != m_devices.end())
         return std::nullopt;
+    if (m_devices.size() >= kMaxDevices) {
+        ++m_refused;
+        return std::nullopt;
+    }
     m_devices.push_back({datagram.sender, *answer.identity});
     return m_devices.back();
 }
 
-Sending send_search(UdpEndpoint& udp, const DiscoverySession& session, const std::vector<std::string>& targets)
+Sending send_search(UdpEndpoint& udp, const DiscoverySession& session, const std::vector<Target>& targets)
 {
     Sending sending;
     if (targets.empty()) {
@@ -97,8 +112,8 @@ Sending send_search(UdpEndpoint& udp, const DiscoverySession& session, const std
     const auto request = session.request();
     for (const auto& target : targets) {
         error.clear();
-        if (!udp.send(target, kPort, request, error))
-            sending.warnings.push_back({kTextFindSendFailed, {target, error}});
+        if (!udp.send_from(target.from, target.address, kPort, request, error))
+            sending.warnings.push_back({kTextFindSendFailed, {target.text(), error}});
     }
     if (sending.warnings.size() == targets.size()) {
         // Every target refused: say so once for one target, else each is named.
@@ -128,7 +143,7 @@ TextMessage nobody_answered_message(std::chrono::milliseconds wait)
     return {kTextFindNobody, {seconds}};
 }
 
-Outcome search(UdpEndpoint& udp, const Clock& clock, const std::vector<std::string>& targets,
+Outcome search(UdpEndpoint& udp, const Clock& clock, const std::vector<Target>& targets,
     std::chrono::milliseconds wait, const std::function<void(const Device&)>& found)
 {
     DiscoverySession session;

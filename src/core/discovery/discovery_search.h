@@ -24,8 +24,25 @@ struct Device
     Identity identity;
 };
 
+inline constexpr const char* kLimitedBroadcast = "255.255.255.255";
+
+// Where a search goes: address, sent from the local address from (empty: as the routes choose).
+struct Target
+{
+    Target(std::string address, std::string from = {}) : address(std::move(address)), from(std::move(from)) {}
+    std::string address;
+    std::string from;
+    // "192.168.0.255", "255.255.255.255 (192.168.0.2)".
+    std::string text() const { return from.empty() ? address : address + " (" + from + ')'; }
+    friend bool operator==(const Target&, const Target&) = default;
+};
+
 // Every distinct broadcast address of the computer's networks, in their order.
 std::vector<std::string> broadcast_targets(const std::vector<NetworkInterfaces::Network>& networks);
+// The search of every network: each network's broadcast address, which devices of that network
+// take, and the limited broadcast out of each network's interface, which a device set up for
+// another network takes too.
+std::vector<Target> search_targets(const std::vector<NetworkInterfaces::Network>& networks);
 // Whether address (dotted) lies in one of the networks.
 bool in_local_network(const std::string& address, const std::vector<NetworkInterfaces::Network>& networks);
 // The broadcast address of the network that holds address: the one the network states, else the
@@ -50,8 +67,10 @@ public:
     std::optional<Device> take(const UdpEndpoint::Datagram& datagram);
 
     const std::vector<Device>& devices() const { return m_devices; }
-    // Datagrams refused as no answer of ours.
+    // Datagrams refused as no answer of ours, and answers past the list's bound.
     int refused() const { return m_refused; }
+    // A segment holds far fewer; forged senders must not grow the list without end.
+    static constexpr std::size_t kMaxDevices = 1024;
 
 private:
     SenderContext m_context;
@@ -67,7 +86,7 @@ struct Sending
 
 // Opens the endpoint on an ephemeral port of every local address and sends the session's
 // request to port 44818 of each target; the endpoint stays open for the answers.
-Sending send_search(UdpEndpoint& udp, const DiscoverySession& session, const std::vector<std::string>& targets);
+Sending send_search(UdpEndpoint& udp, const DiscoverySession& session, const std::vector<Target>& targets);
 
 // The message when the computer has no network to broadcast on.
 TextMessage no_broadcast_message();
@@ -83,7 +102,7 @@ struct Outcome
 
 // For a caller that may wait: sends, then takes answers until wait has passed by clock; found
 // runs for each new device as it answers. Closes the endpoint again.
-Outcome search(UdpEndpoint& udp, const Clock& clock, const std::vector<std::string>& targets,
+Outcome search(UdpEndpoint& udp, const Clock& clock, const std::vector<Target>& targets,
     std::chrono::milliseconds wait, const std::function<void(const Device&)>& found = {});
 
 } // namespace trelmar::discovery

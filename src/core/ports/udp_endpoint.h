@@ -56,6 +56,15 @@ public:
         std::string& error)
         = 0;
 
+    // The same, leaving from local_address (dotted, one of this computer's) and so through its
+    // interface: the way to send the limited broadcast 255.255.255.255 on one network of many.
+    virtual bool send_from(const std::string& local_address, const std::string& address, std::uint16_t port,
+        const std::vector<std::uint8_t>& bytes, std::string& error)
+    {
+        (void)local_address;
+        return send(address, port, bytes, error);
+    }
+
     // Each datagram that arrives, handed over by the calling thread's event loop; without a
     // receiver datagrams wait for next_datagram.
     virtual void set_receiver(Receiver receiver) = 0;

@@ -126,7 +126,7 @@ void TFFindDevice::start_search()
     stop_search();
     m_session.emplace();
     m_networks = m_services.interfaces.networks();
-    auto sending = discovery::send_search(m_services.udp, *m_session, discovery::broadcast_targets(m_networks));
+    auto sending = discovery::send_search(m_services.udp, *m_session, discovery::search_targets(m_networks));
     m_warnings = std::move(sending.warnings);
     if (sending.failure) {
         PB_Find->hide();

@@ -40,10 +40,15 @@ const std::vector<Network> kNetworks{
     {"eth1", "192.168.0.3", "255.255.255.0", "192.168.0.255"},
 };
 
-TEST(DiscoverySearch, BroadcastsGoToEachNetworkOnce)
+TEST(DiscoverySearch, BroadcastsGoToEachNetworkOnceAndOutOfEachInterface)
 {
     EXPECT_EQ(broadcast_targets(kNetworks), (std::vector<std::string>{"192.168.0.255", "10.1.255.255"}));
-    EXPECT_TRUE(broadcast_targets({kNetworks[0]}).empty());
+    EXPECT_EQ(search_targets(kNetworks),
+        (std::vector<Target>{Target("192.168.0.255"), Target("10.1.255.255"),
+            Target("255.255.255.255", "192.168.0.2"), Target("255.255.255.255", "10.1.0.9"),
+            Target("255.255.255.255", "192.168.0.3")}));
+    EXPECT_TRUE(search_targets({kNetworks[0]}).empty());
+    EXPECT_EQ(Target("255.255.255.255", "10.1.0.9").text(), "255.255.255.255 (10.1.0.9)");
 }
 
 TEST(DiscoverySearch, LocalNetworksAndTheirBroadcasts)
@@ -71,6 +76,17 @@ TEST(DiscoverySearch, SerialAndRevisionTexts)
     EXPECT_EQ(serial_text(0x4821), "0x00004821");
     EXPECT_EQ(serial_text(0xDEADBEEF), "0xDEADBEEF");
     EXPECT_EQ(revision_text(identity(1, "x")), "1.203");
+}
+
+TEST(DiscoverySearch, TheListIsBounded)
+{
+    DiscoverySession session;
+    const auto request = session.request();
+    for (std::size_t i = 0; i < DiscoverySession::kMaxDevices + 5; ++i)
+        session.take(answer_of("10." + std::to_string(i / 256) + '.' + std::to_string(i % 256) + ".1",
+            identity(static_cast<std::uint32_t>(i), "n"), request));
+    EXPECT_EQ(session.devices().size(), DiscoverySession::kMaxDevices);
+    EXPECT_EQ(session.refused(), 5);
 }
 
 TEST(DiscoverySearch, SessionListsEachDeviceOnceAndRefusesStrangers)
@@ -113,7 +129,7 @@ TEST(DiscoverySearch, SearchCollectsUntilTheWaitEnds)
     };
     std::vector<std::string> seen;
     const auto started = clock.t;
-    const auto outcome = search(udp, clock, {"192.168.0.255", "10.1.255.255"}, 3s,
+    const auto outcome = search(udp, clock, {Target("192.168.0.255"), Target("255.255.255.255", "10.1.0.9")}, 3s,
         [&](const Device& d) { seen.push_back(d.address); });
     EXPECT_FALSE(outcome.failure);
     EXPECT_TRUE(outcome.warnings.empty());
@@ -121,6 +137,9 @@ TEST(DiscoverySearch, SearchCollectsUntilTheWaitEnds)
     ASSERT_EQ(outcome.devices.size(), 2u);
     EXPECT_EQ(outcome.devices[1].identity.product_name, "B");
     ASSERT_EQ(udp.sent.size(), 2u);
+    EXPECT_EQ(udp.sent[0].from, "");
+    EXPECT_EQ(udp.sent[1].address, "255.255.255.255");
+    EXPECT_EQ(udp.sent[1].from, "10.1.0.9");
     EXPECT_EQ(udp.sent[0].port, 44818);
     EXPECT_EQ(udp.sent[0].bytes.size(), 24u);
     EXPECT_EQ(udp.sent[0].bytes, udp.sent[1].bytes);
@@ -134,21 +153,22 @@ TEST(DiscoverySearch, FailuresAreTold)
     const struct
     {
         const char* what;
-        std::vector<std::string> targets;
+        std::vector<Target> targets;
         UdpEndpoint::Opened opened;
         std::map<std::string, std::string> refused;
         std::optional<TextMessage> failure;
         std::vector<TextMessage> warnings;
     } cases[] = {
         {"no network", {}, UdpEndpoint::Opened::Yes, {}, TextMessage{kTextFindNoBroadcast, {}}, {}},
-        {"port", {"192.168.0.255"}, UdpEndpoint::Opened::Failed, {},
+        {"port", {Target("192.168.0.255")}, UdpEndpoint::Opened::Failed, {},
             TextMessage{kTextFindPortFailed, {"no sockets"}}, {}},
-        {"one of two targets", {"192.168.0.255", "10.1.255.255"}, UdpEndpoint::Opened::Yes,
+        {"one of two targets", {Target("192.168.0.255"), Target("10.1.255.255")}, UdpEndpoint::Opened::Yes,
             {{"10.1.255.255", "Network unreachable"}}, std::nullopt,
             {{kTextFindSendFailed, {"10.1.255.255", "Network unreachable"}}}},
-        {"the only target", {"10.1.255.255"}, UdpEndpoint::Opened::Yes, {{"10.1.255.255", "Permission denied"}},
-            TextMessage{kTextFindSendFailed, {"10.1.255.255", "Permission denied"}}, {}},
-        {"both targets", {"192.168.0.255", "10.1.255.255"}, UdpEndpoint::Opened::Yes,
+        {"the only target", {Target("255.255.255.255", "10.1.0.9")}, UdpEndpoint::Opened::Yes,
+            {{"255.255.255.255", "Permission denied"}},
+            TextMessage{kTextFindSendFailed, {"255.255.255.255 (10.1.0.9)", "Permission denied"}}, {}},
+        {"both targets", {Target("192.168.0.255"), Target("10.1.255.255")}, UdpEndpoint::Opened::Yes,
             {{"192.168.0.255", "down"}, {"10.1.255.255", "unreachable"}},
             TextMessage{kTextFindSendFailed, {"10.1.255.255", "unreachable"}},
             {{kTextFindSendFailed, {"192.168.0.255", "down"}}}},
