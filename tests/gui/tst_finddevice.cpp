@@ -126,6 +126,8 @@ private slots:
     void theSearchShowsItsProgressAndEnds();
     void theAddressIsTakenOrLeft_data();
     void theAddressIsTakenOrLeft();
+    void textsAreTheLanguagesAndFit_data();
+    void textsAreTheLanguagesAndFit();
     void findsTheSimulatorsOfItsOwnNetwork();
 };
 
@@ -293,6 +295,64 @@ void TestFindDevice::theAddressIsTakenOrLeft()
     QVERIFY(!f.udp.is_open());
     if (how == QLatin1String("enter on nothing"))
         QVERIFY2(searching_after, "Enter without a device leaves the search running");
+}
+
+void TestFindDevice::textsAreTheLanguagesAndFit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("first_column");
+    QTest::newRow("English") << "English" << QStringLiteral("Find…") << QStringLiteral("Address");
+    QTest::newRow("Italiano") << "Italiano" << QStringLiteral("Trova…") << QStringLiteral("Indirizzo");
+    QTest::newRow("Deutsch") << "Deutsch" << QStringLiteral("Suchen…") << QStringLiteral("Adresse");
+}
+
+// What does not fit: a button or a one-line label narrower than its text, a wrapped label
+// lower than its lines.
+QStringList cut_off(QWidget* window)
+{
+    QStringList found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (label && label->wordWrap()) {
+            if (!label->text().isEmpty() && label->heightForWidth(label->width()) > label->height())
+                found << w->objectName();
+        } else if ((label || qobject_cast<QPushButton*>(w)) && w->sizeHint().width() > w->width()) {
+            found << w->objectName();
+        }
+    }
+    return found;
+}
+
+void TestFindDevice::textsAreTheLanguagesAndFit()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, find);
+    QFETCH(QString, first_column);
+    Fixture f;
+    const auto file = language.toStdString() + ".lng";
+    std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE" / file, f.home / "LANGUAGE" / file);
+    f.app.use_language(language.toStdString());
+    // As the main window's Change_Language does.
+    f.w->Set_Lang();
+    f.devices = {{"192.168.2.205", identity(0xABCDEF01, std::string(40, 'W'))}};
+    QCOMPARE(f.get<QPushButton>("Btn_Find")->text(), find);
+    QCOMPARE(cut_off(f.w), QStringList());
+    QString header;
+    QStringList in_find, at_the_end;
+    QVERIFY(f.with_find([&] {
+        header = f.in_find<QTreeWidget>("LV_Devices")->headerItem()->text(0);
+        in_find = cut_off(f.find);
+        f.clock.t += 3s;
+        f.find->tick();
+        at_the_end = cut_off(f.find);
+        f.find->reject();
+    }));
+    QCOMPARE(header, first_column);
+    QCOMPARE(in_find, QStringList());
+    QCOMPARE(at_the_end, QStringList());
 }
 
 void TestFindDevice::findsTheSimulatorsOfItsOwnNetwork()
