@@ -19,7 +19,8 @@ namespace {
 
 using namespace trelmar::discovery;
 
-constexpr const char* kUsage = "usage: trelmar-cli discover [--broadcast ADDR | --ip ADDR] [--timeout SECONDS] [--json]";
+constexpr const char* kUsage
+    = "usage: trelmar-cli discover [--broadcast ADDR | --ip ADDR] [--timeout SECONDS] [--json]";
 constexpr long kMaxTimeout = 3600;
 
 int usage_error(Env& env, const std::string& why)
@@ -60,7 +61,8 @@ int cmd_discover(Env& env)
         if (a[i] == "--broadcast" && has_value && !broadcast) {
             broadcast = a[++i];
             if (!service::dotted_ipv4(*broadcast))
-                return usage_error(env, "--broadcast needs a dotted IPv4 address, such as 192.168.0.255: " + *broadcast);
+                return usage_error(
+                    env, "--broadcast needs a dotted IPv4 address, such as 192.168.0.255: " + *broadcast);
         } else if (a[i] == "--ip" && has_value && !ip) {
             ip = a[++i];
         } else if (a[i] == "--timeout" && has_value) {

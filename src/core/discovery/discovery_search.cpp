@@ -31,9 +31,11 @@ std::vector<Target> search_targets(const std::vector<NetworkInterfaces::Network>
     std::vector<Target> targets;
     for (const auto& address : broadcast_targets(networks))
         targets.emplace_back(address);
-    for (const auto& n : networks)
-        if (!n.broadcast.empty() && std::find(targets.begin(), targets.end(), Target(kLimitedBroadcast, n.address)) == targets.end())
-            targets.emplace_back(kLimitedBroadcast, n.address);
+    for (const auto& n : networks) {
+        const Target limited(kLimitedBroadcast, n.address);
+        if (!n.broadcast.empty() && std::find(targets.begin(), targets.end(), limited) == targets.end())
+            targets.push_back(limited);
+    }
     return targets;
 }
 
