@@ -31,6 +31,7 @@ void usage(std::ostream& out)
            "  service write-mode on|off --ip ADDRESS\n"
            "  service slave ID enable|disable --ip ADDRESS\n"
            "  service poll N enable|disable --ip ADDRESS\n"
+           "  discover [--broadcast ADDR | --ip ADDR] [--timeout SECONDS] [--json]\n"
            "  version check [--url URL]\n"
            "  table kinds\n"
            "  table show KIND [--project NAME] [--section NAME]\n"
@@ -44,8 +45,10 @@ void usage(std::ostream& out)
            "  --help\n"
            "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
            "--project NAME: acts on that project instead of the open one.\n"
-           "--ip ADDRESS: the device's address; service also takes a host name, and uses UDP port 10000 at both ends.\n"
-           "--timeout SECONDS: how long a service read waits for the gateway's answer, 1 to 3600 (default 3); modbus test's wait for each answer, 0.1 to 60 (default 1).\n"
+           "--ip ADDRESS: the device's address; service also takes a host name, and uses UDP port 10000 at both ends; discover asks that one device, also beyond routers.\n"
+           "--timeout SECONDS: how long a service read waits for the gateway's answer, or discover for devices' answers, 1 to 3600 (default 3); modbus test's wait for each answer, 0.1 to 60 (default 1).\n"
+           "--broadcast ADDR: discover asks on this network's broadcast address only, instead of on every network of this computer.\n"
+           "--json: discover prints the devices as one JSON array.\n"
            "--disable LIST: the polls write-status disables, such as 1,5-9; every other poll is enabled.\n"
            "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
            "--csv FILE: the CSV file to write instead of standard output.\n"
@@ -54,7 +57,8 @@ void usage(std::ostream& out)
            "--json: modbus test's outcomes as one JSON document instead of one row a line.\n"
            "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
            "update also 3 when the updater ended with an error, 4 when it was still running at the limit;\n"
-           "modbus test 1 also when a tested row did not answer, and 2 for a usage error.\n";
+           "modbus test 1 also when a tested row did not answer, and 2 for a usage error;\n"
+           "discover 1 when no device answered, 2 for a wrong command line.\n";
 }
 
 } // namespace
@@ -157,6 +161,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
         {"update", cmd_update},
         {"version", cmd_version},
         {"service", cmd_service},
+        {"discover", cmd_discover},
         {"table", cmd_table},
         {"modbus", cmd_modbus},
         {"eds", cmd_eds},

@@ -53,6 +53,7 @@ int cmd_eds(Env& env);
 int cmd_gsd(Env& env);
 int cmd_service(Env& env);
 int cmd_modbus(Env& env);
+int cmd_discover(Env& env);
 
 // Turns --home DIR, or its absence, into the program folder.
 using HomeResolver = std::function<std::filesystem::path(const std::optional<std::filesystem::path>& home)>;

@@ -6,6 +6,7 @@
 #include "platform/icmp_pinger.h"
 #include "platform/libmodbus_master.h"
 #include "platform/qt_http_client.h"
+#include "platform/qt_network_interfaces.h"
 #include "platform/qt_process_launcher.h"
 #include "platform/qt_text_normalizer.h"
 #include "platform/qt_udp_endpoint.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv)
     trelmar::QtTextNormalizer normalizer;
     trelmar::QtUdpEndpoint udp;
     trelmar::LibModbusMaster modbus;
-    const trelmar::Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus};
+    trelmar::QtNetworkInterfaces interfaces;
+    const trelmar::Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces};
     return trelmar::cli::run(std::vector<std::string>(argv + 1, argv + argc), ports,
         [](const std::optional<std::filesystem::path>& home) { return trelmar::resolve_app_home(home).exe_dir; },
         std::cout, std::cerr);

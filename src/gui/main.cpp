@@ -12,6 +12,7 @@
 #include "platform/icmp_pinger.h"
 #include "platform/libmodbus_master.h"
 #include "platform/qt_http_client.h"
+#include "platform/qt_network_interfaces.h"
 #include "platform/qt_process_launcher.h"
 #include "platform/qt_text_normalizer.h"
 #include "platform/qt_udp_endpoint.h"
@@ -68,7 +69,8 @@ int main(int argc, char** argv)
     trelmar::QtTextNormalizer normalizer;
     trelmar::QtUdpEndpoint udp;
     trelmar::LibModbusMaster modbus;
-    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus}, app};
+    trelmar::QtNetworkInterfaces interfaces;
+    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces}, app};
 
     trelmar::TFTrelmareFirmWare main_window(services, home, layout);
     main_window.create_windows();

@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QUdpSocket>
 
 namespace trelmar {
@@ -39,6 +40,15 @@ UdpEndpoint::Resolved resolved_from(const QHostInfo& info)
 bool own(const QUdpSocket& socket, const QNetworkDatagram& d)
 {
     return d.senderPort() == socket.localPort() && d.senderAddress().isEqual(socket.localAddress());
+}
+
+int interface_index_of(const QHostAddress& address)
+{
+    for (const auto& interface : QNetworkInterface::allInterfaces())
+        for (const auto& entry : interface.addressEntries())
+            if (entry.ip().isEqual(address))
+                return interface.index();
+    return 0;
 }
 
 UdpEndpoint::Datagram datagram_of(const QNetworkDatagram& d)
@@ -96,6 +106,24 @@ UdpEndpoint::Opened QtUdpEndpoint::open(std::uint16_t port, const std::string& l
     return in_use ? Opened::InUse : Opened::Failed;
 }
 
+UdpEndpoint::Opened QtUdpEndpoint::open_broadcast_listener(std::uint16_t port, const std::string& broadcast_address,
+    std::string& error)
+{
+    const QHostAddress local(qs(broadcast_address));
+    if (local.protocol() != QAbstractSocket::IPv4Protocol) {
+        error = "not an IPv4 address";
+        return Opened::Failed;
+    }
+    if (is_open())
+        m->socket.abort();
+    if (m->socket.bind(local, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        return Opened::Yes;
+    error = m->socket.errorString().toStdString();
+    const bool in_use = m->socket.error() == QAbstractSocket::AddressInUseError;
+    m->socket.abort();
+    return in_use ? Opened::InUse : Opened::Failed;
+}
+
 void QtUdpEndpoint::close()
 {
     m->socket.abort();
@@ -120,6 +148,40 @@ bool QtUdpEndpoint::send(const std::string& address, std::uint16_t port, const s
     }
     const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     if (m->socket.writeDatagram(data, to, port) != data.size()) {
+        error = m->socket.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool QtUdpEndpoint::send_from(const std::string& local_address, const std::string& address, std::uint16_t port,
+    const std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    if (local_address.empty())
+        return send(address, port, bytes, error);
+    if (!is_open()) {
+        error = "the port is not open";
+        return false;
+    }
+    const QHostAddress to(qs(address));
+    const QHostAddress from(qs(local_address));
+    if (to.protocol() != QAbstractSocket::IPv4Protocol || from.protocol() != QAbstractSocket::IPv4Protocol) {
+        error = "not an IPv4 address";
+        return false;
+    }
+    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    // Both travel as IP_PKTINFO. Linux takes the interface from the index alone (Qt puts the
+    // sender where the system does not look for it), so the index of the interface that holds
+    // the address goes too.
+    QNetworkDatagram datagram(data, to, port);
+    datagram.setSender(from);
+    const int index = interface_index_of(from);
+    if (index <= 0) {
+        error = "no interface holds " + local_address;
+        return false;
+    }
+    datagram.setInterfaceIndex(static_cast<uint>(index));
+    if (m->socket.writeDatagram(datagram) != data.size()) {
         error = m->socket.errorString().toStdString();
         return false;
     }

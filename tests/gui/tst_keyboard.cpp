@@ -419,7 +419,7 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     // The firmware and the updater are missing: their notice is reached too, and Enter on it
     // tells which and where.
     QCOMPARE(tab_cycle(),
-        names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Ping", "Btn_Cancel", "Btn_Next", "L_Missing_Files"}));
+        names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Find", "Btn_Ping", "Btn_Cancel", "Btn_Next", "L_Missing_Files"}));
     focus(w, "L_Missing_Files");
     QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.prompt.shown.size(), size_t(1));

@@ -175,5 +175,38 @@ TEST_F(QtUdpEndpointTest, ResolvesWithoutHoldingTheCaller)
     EXPECT_EQ(later->address, "127.0.0.8");
 }
 
+TEST_F(QtUdpEndpointTest, BroadcastsReachEveryListenerAndLeaveByTheInterfaceNamed)
+{
+    QtUdpEndpoint first;
+    QtUdpEndpoint second;
+    QtUdpEndpoint searcher;
+    std::string error;
+    ASSERT_EQ(first.open_broadcast_listener(44818, "127.255.255.255", error), UdpEndpoint::Opened::Yes) << error;
+    ASSERT_EQ(second.open_broadcast_listener(44818, "127.255.255.255", error), UdpEndpoint::Opened::Yes) << error;
+    EXPECT_EQ(first.open_broadcast_listener(44818, "no address", error), UdpEndpoint::Opened::Failed);
+    ASSERT_EQ(first.open_broadcast_listener(44818, "127.255.255.255", error), UdpEndpoint::Opened::Yes) << error;
+    ASSERT_EQ(searcher.open(0, "", error), UdpEndpoint::Opened::Yes) << error;
+    int heard = 0;
+    first.set_receiver([&](const Datagram& d) { heard += d.bytes == std::vector<std::uint8_t>{1} ? 1 : 100; });
+    second.set_receiver([&](const Datagram& d) { heard += d.bytes == std::vector<std::uint8_t>{1} ? 1 : 100; });
+    ASSERT_TRUE(searcher.send("127.255.255.255", 44818, {1}, error)) << error;
+    EXPECT_TRUE(wait_until([&] { return heard >= 2; }));
+    EXPECT_EQ(heard, 2);
+
+    // The limited broadcast needs the interface: through the one that holds the address named.
+    EXPECT_FALSE(searcher.send_from("10.9.9.9", "255.255.255.255", 44818, {2}, error));
+    EXPECT_EQ(error, "no interface holds 10.9.9.9");
+    if (!testing::add_private_lan())
+        GTEST_SKIP() << "needs veth interfaces and the ip command";
+    QtUdpEndpoint limited;
+    ASSERT_EQ(limited.open_broadcast_listener(44818, "255.255.255.255", error), UdpEndpoint::Opened::Yes) << error;
+    std::vector<std::string> senders;
+    limited.set_receiver([&](const Datagram& d) { senders.push_back(d.sender); });
+    ASSERT_TRUE(searcher.send_from("10.77.0.2", "255.255.255.255", 44818, {3}, error)) << error;
+    EXPECT_TRUE(wait_until([&] { return !senders.empty(); }));
+    ASSERT_FALSE(senders.empty());
+    EXPECT_EQ(senders[0], "10.77.0.2");
+}
+
 } // namespace
 } // namespace trelmar

@@ -26,7 +26,8 @@ struct CliPorts
     FakeNormalizer normalizer;
     FakeUdpEndpoint udp{&clock};
     FakeModbusMaster modbus;
-    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus};
+    FakeNetworkInterfaces interfaces;
+    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces};
 
     // trelmar-cli --home home args...; out and err hold only this run's output.
     int run(const std::filesystem::path& home, std::vector<std::string> args)

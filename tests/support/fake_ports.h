@@ -4,6 +4,7 @@
 #include "core/ports/clock.h"
 #include "core/ports/http_client.h"
 #include "core/ports/modbus_master.h"
+#include "core/ports/network_interfaces.h"
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/text_normalizer.h"
@@ -112,7 +113,8 @@ public:
             error = open_error;
             return open_result;
         }
-        bound_port = port;
+        // Port 0 asks the system for one.
+        bound_port = port != 0 ? port : kEphemeralPort;
         bound_address = local_address;
         return Opened::Yes;
     }
@@ -125,15 +127,24 @@ public:
     bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
         std::string& error) override
     {
-        if (!is_open() || !send_error.empty()) {
-            error = is_open() ? send_error : "not open";
+        const auto refused = send_errors_to.find(address);
+        if (!is_open() || !send_error.empty() || refused != send_errors_to.end()) {
+            error = !is_open() ? "not open" : refused != send_errors_to.end() ? refused->second : send_error;
             return false;
         }
-        sent.push_back({address, port, bytes});
+        sent.push_back({address, port, bytes, m_from});
         if (device)
             for (auto& d : device(address, bytes))
                 arrive(std::move(d));
         return true;
+    }
+    bool send_from(const std::string& local_address, const std::string& address, std::uint16_t port,
+        const std::vector<std::uint8_t>& bytes, std::string& error) override
+    {
+        m_from = local_address;
+        const bool ok = send(address, port, bytes, error);
+        m_from.clear();
+        return ok;
     }
     void set_receiver(Receiver r) override
     {
@@ -196,6 +207,7 @@ public:
         std::string address;
         std::uint16_t port;
         std::vector<std::uint8_t> bytes;
+        std::string from = {}; // the local address it was sent from; empty: the system's choice
     };
     std::vector<Sent> sent;
     std::deque<Datagram> incoming;
@@ -208,6 +220,8 @@ public:
     Opened open_result = Opened::Yes;
     std::string open_error;
     std::string send_error;
+    std::map<std::string, std::string> send_errors_to; // address -> the reason its sends fail
+    static constexpr std::uint16_t kEphemeralPort = 50123;
     std::uint16_t bound_port = 0;
     std::string bound_address;
     int opens = 0;
@@ -218,6 +232,7 @@ public:
     FakeClock* clock;
 
 private:
+    std::string m_from;
     void deliver()
     {
         while (receiver && is_open() && !incoming.empty()) {
@@ -307,6 +322,12 @@ private:
 
     mutable std::mutex m_lock;
     std::vector<Request> m_requests;
+// The computer's networks as the test lays them out.
+class FakeNetworkInterfaces : public NetworkInterfaces
+{
+public:
+    std::vector<Network> networks() const override { return list; }
+    std::vector<Network> list;
 };
 
 // Text as given: names compare byte for byte, letter case aside.

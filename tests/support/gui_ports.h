@@ -22,7 +22,8 @@ struct GuiPorts
     FakeNormalizer normalizer;
     FakeUdpEndpoint udp{&clock};
     FakeModbusMaster modbus;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus}, app};
+    FakeNetworkInterfaces interfaces;
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces}, app};
 };
 
 } // namespace trelmar::testing

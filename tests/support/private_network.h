@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace trelmar::testing {
@@ -31,6 +32,20 @@ inline bool enter_private_network()
     }
     ::close(fd);
     return up;
+}
+
+// A network beside the loopback, inside the private one: a veth pair, tlan0 with 10.77.0.1/24
+// and tlan1 with 10.77.0.2/24 to 10.77.0.4/24, broadcast address 10.77.0.255, both up. False
+// when the system cannot make one (no veth, no ip command).
+inline bool add_private_lan()
+{
+    return std::system("(ip link add tlan0 type veth peer name tlan1"
+                       " && ip addr add 10.77.0.1/24 brd + dev tlan0"
+                       " && ip addr add 10.77.0.2/24 brd + dev tlan1"
+                       " && ip addr add 10.77.0.3/24 brd + dev tlan1"
+                       " && ip addr add 10.77.0.4/24 brd + dev tlan1"
+                       " && ip link set tlan0 up && ip link set tlan1 up) >/dev/null 2>&1")
+        == 0;
 }
 
 } // namespace trelmar::testing

@@ -58,6 +58,22 @@ inline constexpr int kTextUpdaterLogTail = 1724;      // the log (%1 here), its 
 inline constexpr int kTextUpdaterLogEmpty = 1725;     // the log (%1 here)
 inline constexpr int kTextUpdaterLogUnreadable = 1726; // the log and why
 inline constexpr int kTextNoOperation = 1727;         // Update Device: Execute with neither operation ticked
+// Update Device's Find… and its device list; trelmar-cli discover prints 1739, 1741 to 1743.
+inline constexpr int kTextFind = 1730;             // the button beside the address boxes
+inline constexpr int kTextFindTitle = 1731;        // the device list's caption
+inline constexpr int kTextFindColAddress = 1732;   // the list's columns, 1732 to 1736
+inline constexpr int kTextFindColName = 1733;
+inline constexpr int kTextFindColSerial = 1734;
+inline constexpr int kTextFindColIds = 1735;
+inline constexpr int kTextFindColRevision = 1736;
+inline constexpr int kTextFindSearching = 1737;    // seconds so far
+inline constexpr int kTextFindDone = 1738;         // devices found
+inline constexpr int kTextFindNobody = 1739;       // seconds waited
+inline constexpr int kTextFindOutside = 1740;      // the chosen device's address
+inline constexpr int kTextFindNoBroadcast = 1741;
+inline constexpr int kTextFindPortFailed = 1742;   // the system's reason
+inline constexpr int kTextFindSendFailed = 1743;   // address, the system's reason
+inline constexpr int kTextFindUse = 1744;          // the list's button that takes the address
 // Rule tables: loading and CSV import (the free slots after the row clipboard's texts); the
 // comment names what %1, %2, %3 take.
 inline constexpr int kTextTableLoadStopped = 1803;  // row, table, attribute

@@ -4,6 +4,7 @@
 #include "core/ports/clock.h"
 #include "core/ports/http_client.h"
 #include "core/ports/modbus_master.h"
+#include "core/ports/network_interfaces.h"
 #include "core/ports/pinger.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/prompt.h"
@@ -24,6 +25,8 @@ struct Ports
     const TextNormalizer& normalizer;
     UdpEndpoint& udp;
     ModbusMaster& modbus;
+    // Last, with a default, so that callers that need none need not name it.
+    const NetworkInterfaces& interfaces = no_network_interfaces();
 };
 
 } // namespace trelmar

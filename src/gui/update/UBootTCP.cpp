@@ -3,6 +3,7 @@
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_table.h"
 #include "core/update/update_device.h"
+#include "gui/update/UFindDevice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,6 +62,8 @@ void TFBootTCP::build()
         Dots[i]->setText(QStringLiteral("."));
         Dots[i]->adjustSize();
     }
+    // Beside the boxes, for a device whose address nobody remembers.
+    Btn_Find = make_button(this, "Btn_Find", QRect(252, 94, 82, 27));
     L_Ping = make_label(this, "L_Ping", 16, 136);
     Btn_Ping = make_button(this, "Btn_Ping", QRect(35, 155, 110, 28), ":/icons/ping.png");
     LPing = make_label(this, "LPing", 151, 163, true);
@@ -103,16 +106,20 @@ void TFBootTCP::build()
     L_Missing_Files->setGeometry(notice_left, 6, kClientWidth - 16 - notice_left, 28);
     L_Missing_Files->hide();
 
-    QWidget* order[] = {E_IP[0], E_IP[1], E_IP[2], E_IP[3], Btn_Ping, CB_Firmware, CB_Read_Firm, CB_Conf,
+    QWidget* order[] = {E_IP[0], E_IP[1], E_IP[2], E_IP[3], Btn_Find, Btn_Ping, CB_Firmware, CB_Read_Firm, CB_Conf,
         CB_Read_Conf, Btn_Cancel, Btn_Next, Btn_Update, L_Missing_Files};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
+    connect(Btn_Find, &QPushButton::clicked, this, &TFBootTCP::Btn_FindClick);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
     connect(CB_Firmware, &QCheckBox::toggled, this, &TFBootTCP::show_missing_files);
+
+    // Last, so that a search for a control by name meets this window's own first.
+    m_find = new TFFindDevice(m_services, this);
 
     set_client_size(kClientWidth, kClientHeight);
     show_address_page(true);
@@ -128,6 +135,7 @@ void TFBootTCP::Set_Lang()
     L_SW_Desc->setText(qtext(1700));
     L_Ping->setText(qtext(1702));
     Btn_Ping->setText(qtext(1703));
+    Btn_Find->setText(qtext(kTextFind));
     Btn_Cancel->setText(qtext(1704));
     Btn_Next->setText(qtext(1705));
     L_Options->setText(qtext(1706));
@@ -144,7 +152,7 @@ void TFBootTCP::Set_Lang()
 void TFBootTCP::show_address_page(bool address)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{L_IP_Address, E_IP[0], E_IP[1], E_IP[2], E_IP[3], Dots[0],
-             Dots[1], Dots[2], L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
+             Dots[1], Dots[2], Btn_Find, L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
         w->setVisible(address);
     for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
              Btn_Update})
@@ -294,6 +302,23 @@ void TFBootTCP::LbButton1Click()
         focused->setFocus();
     else
         Btn_Ping->setFocus();
+}
+
+void TFBootTCP::Btn_FindClick()
+{
+    ensure_built();
+    if (m_checking || m_find->exec() != QDialog::Accepted)
+        return;
+    std::array<std::string, 4> octets;
+    if (!Valid_IP(m_find->chosen_address(), octets))
+        return;
+    for (int i = 0; i < 4; ++i)
+        E_IP[i]->setText(qs(octets[i]));
+    // Another address: the device there has not answered an echo yet.
+    Esegui_Ping = false;
+    LPing->clear();
+    update_default_button();
+    Btn_Ping->setFocus();
 }
 
 void TFBootTCP::reject()

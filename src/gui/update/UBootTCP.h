@@ -18,6 +18,8 @@ class QWidget;
 
 namespace trelmar {
 
+class TFFindDevice;
+
 class TFBootTCP : public TFForm
 {
     Q_OBJECT
@@ -32,6 +34,13 @@ public:
     void LbButton2Click();
     // Btn_Update: job file, then the updater, then how it ended.
     void LbButton4Click();
+    // Btn_Find: the devices that answer a search; the chosen one's address into the boxes.
+    void Btn_FindClick();
+    TFFindDevice* find_window()
+    {
+        ensure_built();
+        return m_find;
+    }
 
     // How long Execute waits for the updater.
     std::chrono::milliseconds updater_limit{product::kStartProgramLimitMs};
@@ -64,6 +73,7 @@ private:
     std::array<QLabel*, 3> Dots{};
     QLabel* L_Ping = nullptr;
     QPushButton* Btn_Ping = nullptr;
+    QPushButton* Btn_Find = nullptr;
     QLabel* LPing = nullptr;
     QLabel* L_Options = nullptr;
     QCheckBox* CB_Firmware = nullptr;
@@ -76,6 +86,7 @@ private:
     QPushButton* Btn_Next = nullptr;
     QPushButton* Btn_Update = nullptr;
 
+    TFFindDevice* m_find = nullptr;
     bool m_checking = false;
     bool m_cancel_check = false;
 };
