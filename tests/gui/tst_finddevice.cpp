@@ -375,8 +375,9 @@ void TestFindDevice::findsTheSimulatorsOfItsOwnNetwork()
     FakeWallClock wall_clock;
     FakeNormalizer normalizer;
     QtUdpEndpoint udp;
+    FakeModbusMaster modbus;
     QtNetworkInterfaces interfaces;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, interfaces}, app};
+    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces}, app};
     TFFindDevice find(services, nullptr);
     find.search_wait = 1500ms;
     find.show();

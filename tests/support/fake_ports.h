@@ -322,6 +322,8 @@ private:
 
     mutable std::mutex m_lock;
     std::vector<Request> m_requests;
+};
+
 // The computer's networks as the test lays them out.
 class FakeNetworkInterfaces : public NetworkInterfaces
 {
