@@ -14,6 +14,8 @@ void usage(std::ostream& out)
 {
     out << "usage: trelmar-cli [--home DIR] COMMAND\n"
            "  project new NAME | list | open NAME | show\n"
+           "  project export NAME FILE | import FILE [--as NAME]\n"
+           "  project history [--project NAME] [--json] | diff [--project NAME] [--against ENTRY]\n"
            "  lang show N | list | use NAME\n"
            "  settings show\n"
            "  comm show [--project NAME]\n"
@@ -47,7 +49,8 @@ void usage(std::ostream& out)
            "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
            "--csv FILE: the CSV file to write instead of standard output.\n"
            "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
-           "update also 3 when the updater ended with an error, 4 when it was still running at the limit.\n";
+           "update also 3 when the updater ended with an error, 4 when it was still running at the limit;\n"
+           "project diff 0 nothing differs, 1 something does, 2 nothing to compare with.\n";
 }
 
 } // namespace
