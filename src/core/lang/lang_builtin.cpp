@@ -909,6 +909,7 @@ const std::vector<BuiltinText>& added_texts()
         {kTextImportAs, "Name of the new project:"},
         {kTextArchiveFilter, "Project archive (*.zip)|*.zip"},
         {kTextImportNotCreated, "The project %1 was not created: %2"},
+        {kTextArchiveReplace, "%1 already exists. Replace it?"},
         {kTextAdvanceNotBuilt, "The Advanced Functions window is not part of this build yet."},
         {kTextDamagedParGen,
             "The communication settings cannot be read. Start from the default values instead? Only saving them "

@@ -59,6 +59,7 @@ inline constexpr int kTextExportFailed = 126;       // project, why
 inline constexpr int kTextImportAs = 127;           // Open dialog: the name question
 inline constexpr int kTextArchiveFilter = 128;      // Open dialog: the file dialogs' filter
 inline constexpr int kTextImportNotCreated = 129;   // project import: project, why
+inline constexpr int kTextArchiveReplace = 130;     // Open dialog, Export: the archive chosen exists
 inline constexpr int kTextAdvanceNotBuilt = 324;    // Options, family layout: Advanced Functions not built yet
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable
 // Advanced Functions and trelmar-cli service; %1, %2 as the comment says.

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace trelmar {
 
+class TFHistory;
+
 class TFBootTCP : public TFForm
 {
     Q_OBJECT
@@ -30,8 +32,11 @@ public:
     void LbButton1Click();
     // Btn_Next: on to the options page once the device has answered.
     void LbButton2Click();
-    // Btn_Update: job file, then the updater, then how it ended.
+    // Btn_Update: job file, then the updater, then how it ended; the run is recorded in the
+    // project's history.
     void LbButton4Click();
+    // Btn_History.
+    void Show_History();
 
     // How long Execute waits for the updater.
     std::chrono::milliseconds updater_limit{product::kStartProgramLimitMs};
@@ -75,6 +80,8 @@ private:
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_Next = nullptr;
     QPushButton* Btn_Update = nullptr;
+    QPushButton* Btn_History = nullptr;
+    TFHistory* m_history = nullptr;
 
     bool m_checking = false;
     bool m_cancel_check = false;
