@@ -13,9 +13,8 @@ namespace {
 void usage(std::ostream& out)
 {
     out << "usage: trelmar-cli [--home DIR] COMMAND\n"
-           "  project new NAME | list | open NAME | show\n"
-           "  project export NAME FILE | import FILE [--as NAME]\n"
-           "  project history [--project NAME] [--json] | diff [--project NAME] [--against ENTRY]\n"
+           "  project new NAME | list | open NAME | show | export NAME FILE | import FILE [--as NAME]\n"
+           "          | history [--project NAME] [--json] | diff [--project NAME] [--against ENTRY]\n"
            "  lang show N | list | use NAME\n"
            "  settings show\n"
            "  comm show [--project NAME]\n"
