@@ -248,6 +248,13 @@ ArchiveResult export_project(const Workspace& ws, const std::string& project, co
         return result;
     };
     const fs::path folder = ws.Projects_Dir / project;
+    // An archive written over one of the files it holds would lose that file.
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(archive_file, ec), ec);
+    const fs::path inside = fs::weakly_canonical(folder, ec);
+    const auto rel = target.lexically_relative(inside);
+    if (!rel.empty() && *rel.begin() != "..")
+        return refuse("the archive cannot be written inside the project folder " + folder.string());
 
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> names = project_document_names();

@@ -211,6 +211,19 @@ TEST_F(ProjectArchive, ExportRefusesADocumentThatIsNotAPlainFileAndWritesNothing
     EXPECT_EQ(r.message.rfind("The project Plant was not exported: ", 0), 0u) << r.message;
     EXPECT_NE(r.message.find("link"), std::string::npos) << r.message;
     EXPECT_FALSE(fs::exists(home / "Plant.zip"));
+
+    // Nor is an archive written over a file of the project it holds.
+    fs::remove(home / "PROJECTS/Plant/ParGen.xml");
+    home.write("PROJECTS/Plant/ParGen.xml", "<Par_Gen/>");
+    for (const char* target : {"PROJECTS/Plant/ParGen.xml", "PROJECTS/Plant/bin/../archive.zip"}) {
+        SCOPED_TRACE(target);
+        const auto inside = export_project(ws, "Plant", home / target, utc, lang);
+        EXPECT_FALSE(inside.ok);
+        EXPECT_EQ(inside.message, "The project Plant was not exported: the archive cannot be written inside the project folder "
+                + (home / "PROJECTS/Plant").string());
+    }
+    EXPECT_EQ(home.read("PROJECTS/Plant/ParGen.xml"), "<Par_Gen/>");
+    EXPECT_FALSE(fs::exists(home / "PROJECTS/Plant/archive.zip"));
 }
 
 TEST(Sha256, KnownDigests)
