@@ -287,7 +287,9 @@ ArchiveResult export_project(const Workspace& ws, const std::string& project, co
     ArchivePtr a(archive_write_new());
     std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
     const std::time_t when = to_time_t(utc);
+    // No padding after the end: the archive is exactly its zip content.
     bool written = archive_write_set_format_zip(a.get()) == ARCHIVE_OK
+        && archive_write_set_bytes_in_last_block(a.get(), 1) == ARCHIVE_OK
         && archive_write_open(a.get(), &bytes, nullptr, append_to_string, nullptr) == ARCHIVE_OK;
     for (size_t i = 0; written && i < files.size(); ++i) {
         const auto& [name, data] = files[i];
