@@ -90,6 +90,7 @@ class FixedClock : public WallClock
 {
 public:
     LocalDateTime now() const override { return {2024, 7, 3, 13, 7, 0}; }
+    LocalDateTime utc_now() const override { return now(); }
 };
 
 // One item: one EDS file written whole from 2 × 30 PDOs of 8 bytes and 1000 SDO server rows.

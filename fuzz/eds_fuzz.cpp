@@ -14,6 +14,7 @@ class FixedClock : public WallClock
 {
 public:
     LocalDateTime now() const override { return {2024, 7, 3, 0, 5, 0}; }
+    LocalDateTime utc_now() const override { return now(); }
 };
 
 std::string read_all(const std::filesystem::path& file)

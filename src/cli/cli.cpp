@@ -14,7 +14,8 @@ namespace {
 void usage(std::ostream& out)
 {
     out << "usage: trelmar-cli [--home DIR] COMMAND\n"
-           "  project new NAME | list | open NAME | show\n"
+           "  project new NAME | list | open NAME | show | export NAME FILE | import FILE [--as NAME]\n"
+           "          | history [--project NAME] [--json] | diff [--project NAME] [--against ENTRY]\n"
            "  lang show N | list | use NAME | check NAME\n"
            "  settings show\n"
            "  comm show [--project NAME]\n"
@@ -57,7 +58,8 @@ void usage(std::ostream& out)
            "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
            "update also 3 when the updater ended with an error, 4 when it was still running at the limit;\n"
            "modbus test 1 also when a tested row did not answer, and 2 for a usage error;\n"
-           "discover 1 when no device answered, 2 for a wrong command line.\n";
+           "discover 1 when no device answered, 2 for a wrong command line;\n"
+           "project diff 0 nothing differs, 1 something does, 2 nothing to compare with.\n";
 }
 
 } // namespace

@@ -1,11 +1,127 @@
-// project new | list | open | show
+// project new | list | open | show | export | import | history | diff
+//
+// diff exits 0 when nothing differs, 1 when something does and 2 when there is nothing to
+// compare with, as diff(1) does.
 #include "cli/cli.h"
 
 #include "core/app/utf8_text.h"
+#include "core/archive/project_archive.h"
+#include "core/history/project_diff.h"
+#include "core/history/send_history.h"
+#include "core/lang/lang_builtin.h"
+#include "core/lang/lang_table.h"
+
+#include <nlohmann/json.hpp>
 
 #include <ostream>
 
 namespace trelmar::cli {
+
+namespace {
+
+constexpr const char* kUsage = "usage: trelmar-cli project new NAME | list | open NAME | show | export NAME FILE | "
+                               "import FILE [--as NAME] | history [--project NAME] [--json] | "
+                               "diff [--project NAME] [--against ENTRY]";
+
+int project_export(Env& env)
+{
+    const auto folder = find_project(env.app.ws.Projects_Dir, env.args[1], env.app.ws.normalizer);
+    if (!folder)
+        return env.fail("no project named " + env.args[1] + " in " + env.app.ws.Projects_Dir.string());
+    const auto result
+        = export_project(env.app.ws, *folder, env.args[2], env.services.wall_clock.utc_now(), env.app.lang);
+    if (!result.ok)
+        return env.fail(escape_for_listing(result.message));
+    env.out << escape_for_listing(result.message) << '\n';
+    return 0;
+}
+
+int project_import(Env& env)
+{
+    const auto& a = env.args;
+    std::string as_name;
+    if (a.size() == 4 && a[2] == "--as")
+        as_name = a[3];
+    else if (a.size() != 2)
+        return env.fail(kUsage);
+    if (a.size() == 4 && as_name.empty())
+        return env.fail_text(107);
+    const auto result = import_project(env.app.ws, a[1], as_name, env.app.lang);
+    if (!result.ok)
+        return env.fail(escape_for_listing(result.message));
+    env.out << escape_for_listing(result.message) << '\n';
+    return 0;
+}
+
+int project_history(Env& env)
+{
+    env.args.erase(env.args.begin());
+    if (!env.require_project())
+        return 1;
+    bool json = false;
+    for (const auto& arg : env.args) {
+        if (arg != "--json")
+            return env.fail(kUsage);
+        json = true;
+    }
+    const auto entries = read_history(env.app.ws.Proj_Path);
+    if (json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& e : entries) {
+            nlohmann::json item = {{"entry", e.name}, {"time", e.time}, {"address", e.address},
+                {"operations", e.operations}, {"image_checksum", e.image_checksum}, {"image_sha256", e.image_sha256},
+                {"outcome", e.outcome == HistoryEntry::Outcome::Finished       ? "finished"
+                        : e.outcome == HistoryEntry::Outcome::StillRunning ? "still-running"
+                                                                            : "not-started"}};
+            item["exit_code"] = e.outcome == HistoryEntry::Outcome::Finished ? nlohmann::json(e.exit_code)
+                                                                              : nlohmann::json(nullptr);
+            list.push_back(std::move(item));
+        }
+        // Names from a hand-edited entry may be anything: the library escapes what JSON must.
+        env.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        return 0;
+    }
+    for (const auto& e : entries)
+        env.out << escape_for_listing(e.name) << '\t' << escape_for_listing(e.time) << '\t'
+                << escape_for_listing(e.address) << '\t' << escape_for_listing(operations_text(e)) << '\t'
+                << escape_for_listing(outcome_text(e, env.app.lang)) << '\n';
+    return 0;
+}
+
+int project_diff(Env& env)
+{
+    env.args.erase(env.args.begin());
+    if (!env.require_project())
+        return 2;
+    std::string against;
+    const auto& a = env.args;
+    if (a.size() == 2 && a[0] == "--against")
+        against = a[1];
+    else if (!a.empty()) {
+        env.fail(kUsage);
+        return 2;
+    }
+    const auto entries = read_history(env.app.ws.Proj_Path);
+    const HistoryEntry* base = nullptr;
+    for (const auto& e : entries)
+        if (against.empty() ? e.succeeded() : e.name == against) {
+            base = &e;
+            break;
+        }
+    if (!base) {
+        if (against.empty())
+            env.fail_text(kTextDiffNoBaseline);
+        else
+            env.fail(escape_for_listing(fill_in(env.app.text(kTextDiffNoEntry), {against})));
+        return 2;
+    }
+    const auto diff = diff_projects(base->documents(), env.app.ws.Proj_Path, env.app.lang);
+    for (const auto& line : diff.lines)
+        env.out << escape_for_listing(line) << '\n';
+    return diff.differs() ? 1 : 0;
+}
+
+} // namespace
 
 int cmd_project(Env& env)
 {
@@ -34,7 +150,15 @@ int cmd_project(Env& env)
         env.out << escape_for_listing(env.app.ws.Proj_Name) << '\n';
         return 0;
     }
-    return env.fail("usage: trelmar-cli project new NAME | list | open NAME | show");
+    if (sub == "export" && a.size() == 3)
+        return project_export(env);
+    if (sub == "import")
+        return project_import(env);
+    if (sub == "history")
+        return project_history(env);
+    if (sub == "diff")
+        return project_diff(env);
+    return env.fail(kUsage);
 }
 
 int cmd_settings(Env& env)

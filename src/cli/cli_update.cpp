@@ -2,7 +2,8 @@
 //
 // update exits 0 when the updater ended with exit code 0, 1 when a step refused or failed
 // (no project, image, device not found, settings, job file, updater missing), 3 when the updater
-// ended with another exit code and 4 when it was still running at the time limit.
+// ended with another exit code and 4 when it was still running at the time limit. Every run
+// that got as far as the updater is recorded in the project's history.
 #include "cli/cli.h"
 
 #include "core/app/product.h"
@@ -181,6 +182,11 @@ int cmd_update(Env& env)
     });
     if (progress && shown >= 0)
         env.err << '\n';
+    // Recorded before the outcome is told, so that a script's log shows a failed record too;
+    // the update's own exit status stays what the updater made it.
+    if (run.outcome != UpdaterRun::Outcome::JobNotWritten)
+        if (const auto unrecorded = update.record(options, run); !unrecorded.empty())
+            env.err << "warning: " << unrecorded << '\n';
 
     switch (run.outcome) {
     case UpdaterRun::Outcome::JobNotWritten:

@@ -17,4 +17,12 @@ LocalDateTime SystemWallClock::now() const
     return {d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second()};
 }
 
+LocalDateTime SystemWallClock::utc_now() const
+{
+    const QDateTime t = QDateTime::currentDateTimeUtc();
+    const QDate d = t.date();
+    const QTime h = t.time();
+    return {d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second()};
+}
+
 } // namespace trelmar

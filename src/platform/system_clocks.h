@@ -16,6 +16,7 @@ class SystemWallClock : public WallClock
 {
 public:
     LocalDateTime now() const override;
+    LocalDateTime utc_now() const override;
 };
 
 } // namespace trelmar

@@ -36,7 +36,8 @@ TEST(CliUsage, HelpNamesEveryOptionOfEveryCommand)
     const auto r = run_cli(home.path(), {"--help"});
     ASSERT_EQ(r.status, 0);
     const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
-        {"project", {"new NAME", "list", "open NAME", "show"}},
+        {"project", {"new NAME", "list", "open NAME", "show", "export NAME FILE", "import FILE", "--as NAME",
+                        "history", "--project NAME", "--json", "diff", "--against ENTRY"}},
         {"lang", {"show N", "list", "use NAME", "check NAME"}},
         {"settings", {"show"}},
         {"comm show", {"--project NAME"}},

@@ -264,7 +264,7 @@ void TestKeyboard::openOrderAndKeys()
     f.app.ws.open_project("A");
     auto* w = shown(f.main->window<TFOpenConf>());
     QCOMPARE(focused(), QStringLiteral("ListBox1"));
-    QCOMPARE(tab_cycle(), names({"ListBox1", "Btn_OK", "Btn_Cancel"}));
+    QCOMPARE(tab_cycle(), names({"ListBox1", "Btn_OK", "Btn_Cancel", "Btn_Import", "Btn_Export"}));
     QVERIFY(press(Qt::Key_Down));
     QCOMPARE(QString::fromStdString(w->Name_Conf()), chosen);
     focus(w, on.toLatin1().constData());
@@ -419,7 +419,8 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
     // The firmware and the updater are missing: their notice is reached too, and Enter on it
     // tells which and where.
     QCOMPARE(tab_cycle(),
-        names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Find", "Btn_Ping", "Btn_Cancel", "Btn_Next", "L_Missing_Files"}));
+        names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "Btn_Find", "Btn_Ping", "Btn_Cancel", "Btn_Next", "L_Missing_Files",
+            "Btn_History"}));
     focus(w, "L_Missing_Files");
     QVERIFY(press(Qt::Key_Return));
     QCOMPARE(f.prompt.shown.size(), size_t(1));
@@ -442,7 +443,8 @@ void TestKeyboard::updateDeviceWalkThroughByKeyboard()
 
     QCOMPARE(focused(), QStringLiteral("CB_Firmware"));
     QCOMPARE(tab_cycle(),
-        names({"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update", "L_Missing_Files"}));
+        names({"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf", "Btn_Update", "L_Missing_Files",
+            "Btn_History"}));
     focus(w, "CB_Read_Firm");
     QVERIFY(press(Qt::Key_Space));
     QVERIFY(!child<QCheckBox>(w, "CB_Read_Firm")->isChecked());

@@ -57,7 +57,9 @@ class FakeWallClock : public WallClock
 {
 public:
     LocalDateTime now() const override { return at; }
+    LocalDateTime utc_now() const override { return utc; }
     LocalDateTime at{2024, 7, 3, 13, 7, 0};
+    LocalDateTime utc{2024, 7, 3, 11, 7, 0};
 };
 
 // Answers from a script. Given a clock, it spends the time a real echo would: a reply comes

@@ -139,7 +139,7 @@ bool is_safe_project_name(const std::string& name)
     return name.size() <= 255;
 }
 
-int Create_New_Project(Workspace& ws, const std::string& name)
+int check_new_project_name(const Workspace& ws, const std::string& name)
 {
     if (name.empty())
         return 107;
@@ -154,6 +154,14 @@ int Create_New_Project(Workspace& ws, const std::string& name)
     // A file or anything else of that name: the folder cannot be made.
     if (fs::exists(fs::symlink_status(ws.Projects_Dir / name, ec)))
         return 105;
+    return 0;
+}
+
+int Create_New_Project(Workspace& ws, const std::string& name)
+{
+    if (const int refused = check_new_project_name(ws, name))
+        return refused;
+    std::error_code ec;
     if (!fs::create_directory(ws.Projects_Dir / name, ec) || ec)
         return 105;
     fs::create_directories(ws.Projects_Dir / name / "bin", ec);

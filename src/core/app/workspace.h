@@ -68,6 +68,10 @@ struct Workspace
 // already in its place, or a failed creation.
 int Create_New_Project(Workspace& ws, const std::string& name);
 
+// Create_New_Project's judgement of name, without creating anything: 0 when a new project may
+// take it, else the same language text.
+int check_new_project_name(const Workspace& ws, const std::string& name);
+
 // True when name can only ever mean one new folder directly inside PROJECTS on any system, and
 // can be listed and remembered: valid UTF-8, not beginning with ".".
 bool is_safe_project_name(const std::string& name);

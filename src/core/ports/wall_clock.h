@@ -1,4 +1,5 @@
-// The local date and time of day, for what is stamped into written files; replaceable in tests.
+// The date and time of day, local and in UTC, for what is stamped into written files; replaceable
+// in tests.
 #pragma once
 
 namespace trelmar {
@@ -18,6 +19,8 @@ class WallClock
 public:
     virtual ~WallClock() = default;
     virtual LocalDateTime now() const = 0;
+    // The same moment in UTC, for records read in other time zones.
+    virtual LocalDateTime utc_now() const = 0;
 };
 
 } // namespace trelmar

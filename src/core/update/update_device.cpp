@@ -4,6 +4,7 @@
 #include "core/update/update_files.h"
 #include "core/update/updater_log.h"
 
+#include "core/history/send_history.h"
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_table.h"
 
@@ -100,6 +101,12 @@ UpdaterReport UpdateDevice::report(const UpdaterRun& run, std::chrono::milliseco
         break;
     }
     return report;
+}
+
+std::string UpdateDevice::record(const JobOptions& options, const UpdaterRun& run) const
+{
+    const auto why = record_send(m_services.app.ws, m_services.wall_clock.utc_now(), options, run);
+    return why.empty() ? why : fill_in(m_services.app.lang[kTextHistoryNotRecorded], {why});
 }
 
 std::string UpdateDevice::nothing_to_write(const JobOptions& options) const

@@ -50,6 +50,10 @@ public:
         const ProcessLauncher::Tick& tick = {}) const;
     // For a run that started (Finished or StillRunning); limit as given to execute.
     UpdaterReport report(const UpdaterRun& run, std::chrono::milliseconds limit) const;
+    // Records a run that got as far as the updater (started or not) in the open project's
+    // history. A record that fails never undoes the update: empty when recorded, else what to
+    // tell the user (text 1751).
+    std::string record(const JobOptions& options, const UpdaterRun& run) const;
     // Execute's check before anything is written: the failing text (language text 1727
     // filled in), empty when the job holds an operation. The read-backs alone are none.
     std::string nothing_to_write(const JobOptions& options) const;

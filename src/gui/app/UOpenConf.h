@@ -1,8 +1,11 @@
 // Open Configuration dialog.
 #pragma once
 
+#include "gui/common/save_file_dialog.h"
 #include "gui/common/tf_form.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,18 @@ public:
     // The chosen name, kept between openings of the dialog.
     const std::string& Name_Conf() const { return m_name_conf; }
 
+    // Btn_Import: an archive, the new project's name, then the project, chosen in the list.
+    void Import_Project();
+    // Btn_Export: the chosen project into an archive.
+    void Export_Project();
+
+    // The file dialogs and the name question, which a test replaces; empty when cancelled.
+    using OpenFileChooser = std::function<std::filesystem::path(QWidget* parent, std::string_view filter)>;
+    using NameAsker = std::function<std::string(QWidget* parent, const std::string& question, const std::string& name)>;
+    OpenFileChooser open_dialog;
+    SaveFileChooser save_dialog = choose_save_file;
+    NameAsker ask_name;
+
 protected:
     void build() override;
     void showEvent(QShowEvent* event) override;
@@ -39,6 +54,8 @@ private:
     QListWidget* ListBox1 = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_Import = nullptr;
+    QPushButton* Btn_Export = nullptr;
 };
 
 } // namespace trelmar

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -86,6 +87,10 @@ TFTrelmareFirmWare::TFTrelmareFirmWare(Services& services, const std::filesystem
     m_services.app.start(exe_dir);
 
     layout_product();
+    // The history has no step of its own: the three steps stay as they are.
+    auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    history->setObjectName(QStringLiteral("SC_History"));
+    connect(history, &QShortcut::activated, this, &TFTrelmareFirmWare::Show_History);
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
@@ -360,6 +365,16 @@ void TFTrelmareFirmWare::Update_Device()
         return;
     }
     if (TFForm* w = window("TFBootTCP"))
+        w->exec();
+}
+
+void TFTrelmareFirmWare::Show_History()
+{
+    if (!m_services.app.ws.project_open()) {
+        m_services.prompt.error(text(18));
+        return;
+    }
+    if (TFForm* w = window("TFHistory"))
         w->exec();
 }
 

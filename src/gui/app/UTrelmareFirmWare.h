@@ -50,6 +50,8 @@ public:
     void Create_New_Project();
     void Open_Project();
     void Update_Device();
+    // Ctrl+H: what was sent from the open project.
+    void Show_History();
     // The save dialog SaveEDS in the project folder, then the converter's EDS file there.
     void Build_EDS_File();
     // Writes the PROFIBUS GSD file of the open project to a file the user chooses.

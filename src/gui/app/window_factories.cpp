@@ -1,6 +1,7 @@
 #include "gui/app/window_factories.h"
 
 #include "gui/app/UAbout.h"
+#include "gui/app/UHistory.h"
 #include "gui/app/UNew_Project.h"
 #include "gui/app/UOpenConf.h"
 #include "gui/comm/UParGen.h"
@@ -48,6 +49,7 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFNew_Project", make<TFNew_Project>},
     {"TFOpenConf", make<TFOpenConf>},
     {"TFAbout", make<TFAbout>},
+    {"TFHistory", make<TFHistory>},
     {"TFParGen", make<TFParGen>},
     {"TFSoftOptions", make_soft_options},
     {"TFBootTCP", make<TFBootTCP>},

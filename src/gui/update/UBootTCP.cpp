@@ -4,6 +4,7 @@
 #include "core/lang/lang_table.h"
 #include "core/update/update_device.h"
 #include "gui/update/UFindDevice.h"
+#include "gui/app/UHistory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,12 +103,14 @@ void TFBootTCP::build()
     L_Missing_Files->setCursor(Qt::PointingHandCursor);
     make_keyboard_link(L_Missing_Files);
     L_Missing_Files->installEventFilter(this);
+    // The history on both pages, at the panel's right end; its name is in the hint.
+    Btn_History = make_button(P_Button, "Btn_History", QRect(kClientWidth - 16 - 28, 6, 28, 28), ":/icons/info.png");
     const int notice_left = Btn_Next->geometry().right() + 1 + 8;
-    L_Missing_Files->setGeometry(notice_left, 6, kClientWidth - 16 - notice_left, 28);
+    L_Missing_Files->setGeometry(notice_left, 6, Btn_History->x() - 6 - notice_left, 28);
     L_Missing_Files->hide();
 
     QWidget* order[] = {E_IP[0], E_IP[1], E_IP[2], E_IP[3], Btn_Find, Btn_Ping, CB_Firmware, CB_Read_Firm, CB_Conf,
-        CB_Read_Conf, Btn_Cancel, Btn_Next, Btn_Update, L_Missing_Files};
+        CB_Read_Conf, Btn_Cancel, Btn_Next, Btn_Update, L_Missing_Files, Btn_History};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -116,6 +119,7 @@ void TFBootTCP::build()
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+    connect(Btn_History, &QPushButton::clicked, this, &TFBootTCP::Show_History);
     connect(CB_Firmware, &QCheckBox::toggled, this, &TFBootTCP::show_missing_files);
 
     // Last, so that a search for a control by name meets this window's own first.
@@ -144,6 +148,8 @@ void TFBootTCP::Set_Lang()
     CB_Conf->setText(qtext(1709));
     CB_Read_Conf->setText(qtext(1710));
     Btn_Update->setText(qtext(1711));
+    Btn_History->setToolTip(qtext(kTextHistoryButton));
+    Btn_History->setAccessibleName(qtext(kTextHistoryButton));
     for (QWidget* w : std::initializer_list<QWidget*>{L_SW_Desc, L_Ping, L_Options, CB_Firmware, CB_Read_Firm,
              CB_Conf, CB_Read_Conf})
         w->adjustSize();
@@ -353,8 +359,13 @@ void TFBootTCP::LbButton4Click()
         return;
     }
     const auto run = update.execute(options, updater_limit);
+    // Told after the update's own outcome, which matters more; the update is never undone.
+    const std::string unrecorded
+        = run.outcome == UpdaterRun::Outcome::JobNotWritten ? std::string() : update.record(options, run);
     if (run.outcome == UpdaterRun::Outcome::JobNotWritten || run.outcome == UpdaterRun::Outcome::NotStarted) {
         m_services.prompt.error(run.message);
+        if (!unrecorded.empty())
+            m_services.prompt.error(unrecorded);
         return;
     }
     // The updater runs without a window of its own here: this box is all the user learns of it.
@@ -363,6 +374,20 @@ void TFBootTCP::LbButton4Click()
         m_services.prompt.info(report.text);
     else
         m_services.prompt.error(report.text);
+    if (!unrecorded.empty())
+        m_services.prompt.error(unrecorded);
+}
+
+void TFBootTCP::Show_History()
+{
+    // The main window's History when there is one; a window of its own otherwise.
+    auto* history = parentWidget() ? parentWidget()->findChild<TFHistory*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!history) {
+        if (!m_history)
+            m_history = new TFHistory(m_services, this);
+        history = m_history;
+    }
+    history->exec();
 }
 
 } // namespace trelmar

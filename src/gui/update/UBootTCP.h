@@ -19,6 +19,7 @@ class QWidget;
 namespace trelmar {
 
 class TFFindDevice;
+class TFHistory;
 
 class TFBootTCP : public TFForm
 {
@@ -32,7 +33,8 @@ public:
     void LbButton1Click();
     // Btn_Next: on to the options page once the device has answered.
     void LbButton2Click();
-    // Btn_Update: job file, then the updater, then how it ended.
+    // Btn_Update: job file, then the updater, then how it ended; the run is recorded in the
+    // project's history.
     void LbButton4Click();
     // Btn_Find: the devices that answer a search; the chosen one's address into the boxes.
     void Btn_FindClick();
@@ -41,6 +43,8 @@ public:
         ensure_built();
         return m_find;
     }
+    // Btn_History.
+    void Show_History();
 
     // How long Execute waits for the updater.
     std::chrono::milliseconds updater_limit{product::kStartProgramLimitMs};
@@ -85,6 +89,8 @@ private:
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_Next = nullptr;
     QPushButton* Btn_Update = nullptr;
+    QPushButton* Btn_History = nullptr;
+    TFHistory* m_history = nullptr;
 
     TFFindDevice* m_find = nullptr;
     bool m_checking = false;
