@@ -132,7 +132,7 @@ void check_sdo_table(const fs::path& file, EdsSource& source)
         source.refusal_detail = load.error.empty() ? load.issues.front() : TextMessage{kTextTableUnreadable, {load.error}};
         return;
     }
-    const ParGenReader pargen(file.parent_path() / "ParGen.xml");
+    const ParGenReader pargen(file.parent_path() / product::kParGenFile);
     if (auto failure = sdo_server::Controllo_dati(load.tables, read_bounds(desc, pargen))) {
         source.refusal = TextMessage{kTextEdsTableRefused, {file.filename().string()}};
         source.refused_row = std::move(failure);

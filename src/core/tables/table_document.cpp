@@ -2,6 +2,7 @@
 
 #include "core/app/atomic_file.h"
 #include "core/app/xml_read.h"
+#include "core/tables/table_kind.h"
 
 #include <pugixml.hpp>
 
@@ -100,14 +101,15 @@ int fill_followed(const std::filesystem::path& file, const TableDesc& ts, RuleTa
     std::vector<TextMessage>& issues)
 {
     const FollowedRows& f = ts.follows;
-    if (f.file_name.empty() || !f.document)
+    const TableKind* followed = followed_kind(ts);
+    if (!followed)
         return -1;
-    const auto other_file = file.parent_path() / f.file_name;
-    const TableLoad other = load_table_document(other_file, *f.document);
+    const auto other_file = file.parent_path() / followed->file_name;
+    const TableLoad other = load_table_document(other_file, *followed->document);
     const bool unreadable = !other.error.empty()
         || std::find(other.issues.begin(), other.issues.end(), TextMessage{kTextTableNoRoot, {}}) != other.issues.end();
     if (unreadable) {
-        issues.push_back({f.unreadable_text, {f.file_name, file.filename().string()}});
+        issues.push_back({f.unreadable_text, {followed->file_name, file.filename().string()}});
         return -1;
     }
     const RuleTable& source = other.tables.at(static_cast<size_t>(f.table));
@@ -184,7 +186,7 @@ TableLoad load_table_document(const std::filesystem::path& file, const DocumentD
         const int expected = followed[static_cast<size_t>(t)];
         if (expected >= 0 && rows != expected)
             follow_issues.push_back({ts.follows.mismatch_text, {file.filename().string(), std::to_string(rows),
-                                                                   ts.follows.file_name, std::to_string(expected)}});
+                                                                   followed_kind(ts)->file_name, std::to_string(expected)}});
         if (parent && !load_rows(parent, desc, t, out.tables[static_cast<size_t>(t)], out))
             break;
     }
