@@ -3,7 +3,7 @@
 #include "core/app/text_convert.h"
 #include "core/app/text_util.h"
 #include "core/lang/lang_builtin.h"
-#include "core/tables/table_message.h"
+#include "core/lang/text_message.h"
 
 #include <algorithm>
 #include <string>

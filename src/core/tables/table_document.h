@@ -1,9 +1,9 @@
 // Reading and writing the documents of the rule-table editors, whatever their tables.
 #pragma once
 
+#include "core/lang/text_message.h"
 #include "core/tables/document_desc.h"
 #include "core/tables/rule_table.h"
-#include "core/tables/table_message.h"
 
 #include <filesystem>
 #include <string>
