@@ -26,9 +26,10 @@ RuleTable as_saved(const RuleTable& t)
 // checks them; their own numbers are sound, so that a saved map reads back whole.
 void write_followed(const TableDesc& table)
 {
-    if (table.follows.file_name.empty() || !table.follows.document)
+    const TableKind* followed = followed_kind(table);
+    if (!followed)
         return;
-    const DocumentDesc& frames = *table.follows.document;
+    const DocumentDesc& frames = *followed->document;
     auto tables = blank_tables(frames);
     RuleTable& t = tables.at(static_cast<size_t>(table.follows.table));
     const char* const dimensions[] = {"2", "8", "0", "8"};
@@ -36,7 +37,7 @@ void write_followed(const TableDesc& table)
         t.set_cell(r, t.desc().column_of("Cob_Id"), "0x" + std::to_string(100 + r));
         t.set_cell(r, t.desc().column_of("Dimension"), dimensions[r]);
     }
-    fuzz::require(save_table_document(fuzz::scratch_dir() / table.follows.file_name, frames, tables),
+    fuzz::require(save_table_document(fuzz::scratch_dir() / followed->file_name, frames, tables),
         "the frames are written");
 }
 

@@ -5,6 +5,8 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
 #include "gui/service/UAdvanceFunctions.h"
+#include "gui/tables/byte_map_editor.h"
+#include "gui/tables/rule_table_editor.h"
 #include "core/lang/lang_table.h"
 #include "gui/tables/rule_table_model.h"
 #include "gui/update/UBootTCP.h"
@@ -29,6 +31,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <map>
 
 using namespace trelmar;
 using namespace trelmar::testing;
@@ -319,9 +323,14 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     f.home.write("PROJECTS/Plant_North/Receive_Frame.xml",
         R"(<R><Receive_Frames><row Cob_Id="1" Dimension="3"/></Receive_Frames></R>)");
     f.home.write("PROJECTS/Plant_North/Send_Frame.xml", R"(<S><Send_Frames><row Cob_Id="1" Dimension="3"/></Send_Frames></S>)");
+    std::map<std::string, QWidget*> editors;
+    for (auto* w : f.main->findChildren<TFRuleTableEditor*>())
+        editors[w->kind().name] = w;
+    for (auto* w : f.main->findChildren<TFByteMapEditor*>())
+        editors[w->kind().name] = w;
     for (const auto& kind : table_kinds()) {
-        auto* editor = f.main->window(kind.window.c_str());
-        QVERIFY2(editor, kind.window.c_str());
+        QWidget* editor = editors[kind.name];
+        QVERIFY2(editor, kind.name.c_str());
         editor->show();
         auto* pages = editor->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         for (int i = 0; pages && i < pages->count(); ++i) {

@@ -359,7 +359,7 @@ void TestFrameTables::j1939CopyAndPasteNeedACopyInTheSameOpening()
     fill(sga(rx), 0, {{"DataPage", "1"}, {"PGN", "61444"}});
     sga(rx)->go_to(0);
     press(rx, "Btn_CopyRow");
-    QCOMPARE(f.app.Copy_Row_List.texts().size(), size_t(8));
+    QCOMPARE(TFRuleTableEditor::Copy_Row_List().texts().size(), size_t(8));
     rx->hide();
 
     auto* w = f.open(kTransmitJ1939);

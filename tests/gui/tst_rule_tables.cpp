@@ -333,7 +333,7 @@ void TestRuleTables::pasteOutcomesInTheTcpEditor()
     auto* pages = control<QTabWidget>(w, "PageControl1");
 
     // Nothing copied in this showing, though the program's clipboard may hold a row.
-    f.app.Copy_Row_List.clear();
+    TFRuleTableEditor::Copy_Row_List().clear();
     read->go_to(3);
     press(w, "Btn_PasteRow");
     QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Error!!! Copy a valid row before Paste it"}));

@@ -1,11 +1,11 @@
 // Filling rule-table rows by attribute name, for the table tests.
 #pragma once
 
+#include "core/lang/text_message.h"
 #include "core/tables/check_failure.h"
 #include "core/tables/document_desc.h"
 #include "core/tables/rule_table.h"
 #include "core/tables/table_document.h"
-#include "core/tables/table_message.h"
 
 #include <gtest/gtest.h>
 

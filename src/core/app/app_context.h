@@ -4,7 +4,6 @@
 #include "core/app/settings.h"
 #include "core/app/workspace.h"
 #include "core/lang/lang_table.h"
-#include "core/tables/row_clipboard.h"
 
 #include <filesystem>
 
@@ -15,8 +14,6 @@ struct AppContext
     Settings settings;
     Workspace ws;
     LangTable lang;
-    // The row clipboard all table editors share.
-    RowClipboard Copy_Row_List;
     // The settings as this run found them at start or last saved them: an item that differs
     // from them is one this run changed, and only such items are written over the file.
     Settings settings_base;

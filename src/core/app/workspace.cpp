@@ -1,7 +1,9 @@
 #include "core/app/workspace.h"
 
+#include "core/app/product.h"
 #include "core/app/text_util.h"
 #include "core/app/utf8_text.h"
+#include "core/tables/table_kind.h"
 
 #include <algorithm>
 #include <array>
@@ -86,25 +88,10 @@ void Workspace::open_project(const std::string& name)
 void Workspace::Set_Files()
 {
     // Without a project the paths stay empty, so nothing can be written beside the program by mistake.
-    const auto doc = [this](const char* name) { return Proj_Path.empty() ? fs::path() : Proj_Path / name; };
-    ParGen_File = doc("ParGen.xml");
-    Rec_Frame_File = doc("Receive_Frame.xml");
-    Rec_Info_File = doc("Receive_Info.xml");
-    Send_Frame_File = doc("Send_Frame.xml");
-    Send_Info_File = doc("Send_Info.xml");
-
-    Set_Access_File = doc("Set_Access.xml");
-    Rec_NMEA_File = doc("Receive_NMEA.xml");
-    Trans_NMEA_File = doc("Transmit_NMEA.xml");
-    SDO_Server_File = doc("SDO_Server.xml");
-    SDO_Client_File = doc("SDO_Client.xml");
-    PDO_File = doc("PDO.xml");
-    Node_Guard_File = doc("Node_Guard.xml");
-    ReStart_File = doc("ReStart.xml");
-    MB_TCP_Master_File = doc("MB_TCP_Master.xml");
-    DMX_File = doc("DMX.xml");
-    Rec_J1939_File = doc("Receive_J1939.xml");
-    Trans_J1939_File = doc("Transmit_J1939.xml");
+    const auto doc = [this](const std::string& name) { return Proj_Path.empty() ? fs::path() : Proj_Path / name; };
+    ParGen_File = doc(product::kParGenFile);
+    for (const auto& kind : table_kinds())
+        this->*kind.global = doc(kind.file_name);
 }
 
 std::string Workspace::current_project_name() const

@@ -21,6 +21,8 @@ struct Workspace
     // Empty exactly when no project is open.
     std::filesystem::path Proj_Path;
 
+    // The project's documents, set by Set_Files: the rule tables' from their table kinds
+    // (core/tables/table_kind.h), which name each document's file.
     std::filesystem::path ParGen_File;
     std::filesystem::path Rec_Frame_File;
     std::filesystem::path Rec_Info_File;

@@ -133,6 +133,14 @@ pugi::xml_node first_node(const pugi::xml_document& doc)
     return doc.first_child();
 }
 
+pugi::xml_node child_element(pugi::xml_node parent, std::string_view name)
+{
+    for (auto c = parent.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && name == c.name())
+            return c;
+    return {};
+}
+
 std::optional<std::string> read_child_text(pugi::xml_node parent, const char* name)
 {
     if (!parent || parent.type() != pugi::node_element)

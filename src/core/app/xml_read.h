@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -28,6 +29,9 @@ void load_xml_file(const std::filesystem::path& file, XmlLoad& out);
 
 // The document's first node, whatever it is (may be a comment or a declaration).
 pugi::xml_node first_node(const pugi::xml_document& doc);
+
+// The first child element of that exact name; a processing instruction may share the name.
+pugi::xml_node child_element(pugi::xml_node parent, std::string_view name);
 
 // Text of the first child element of that exact name; nullopt when the element is missing
 // or holds child elements.

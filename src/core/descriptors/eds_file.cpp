@@ -3,9 +3,9 @@
 #include "core/app/atomic_file.h"
 #include "core/app/product.h"
 #include "core/app/text_convert.h"
-#include "core/app/xml_read.h"
 #include "core/comm/pargen_reader.h"
 #include "core/lang/lang_builtin.h"
+#include "core/tables/pdo.h"
 #include "core/tables/sdo_server.h"
 #include "core/tables/table_bounds.h"
 #include "core/tables/table_document.h"
@@ -91,99 +91,77 @@ std::optional<std::uint32_t> cob_id_value(std::string_view s)
     return static_cast<std::uint32_t>(value);
 }
 
-// The first child element of that exact name (a processing instruction may share the name).
-pugi::xml_node child_element(pugi::xml_node parent, const char* name)
+// The document as its editor loads it; false with the refusal when it exists but the editor
+// can read nothing of it, which describing it as empty would hide.
+bool load_document(const fs::path& file, const DocumentDesc& desc, TableLoad& load, EdsSource& source)
 {
-    for (auto c = parent.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && std::string_view(name) == c.name())
-            return c;
-    return {};
-}
-
-// The document's root element, none when the first node is something else; false with the
-// refusal when the file exists but cannot be read.
-bool load_root(const fs::path& file, XmlLoad& xml, pugi::xml_node& root, EdsSource& source)
-{
-    load_xml_file(file, xml);
-    if (!xml.exists)
-        return true;
-    if (!xml.ok) {
-        source.refusal = TextMessage{kTextEdsUnreadable, {xml.error}};
+    load = load_table_document(file, desc);
+    if (!load.error.empty()) {
+        source.refusal = TextMessage{kTextEdsUnreadable, {load.error}};
         return false;
     }
-    const auto first = first_node(xml.doc);
-    if (first.type() != pugi::node_element) {
-        // The editor loads nothing from such a document; describing it as empty would hide that.
+    if (std::find(load.issues.begin(), load.issues.end(), TextMessage{kTextTableNoRoot, {}}) != load.issues.end()) {
         source.refusal = TextMessage{kTextEdsNoRoot, {file.filename().string()}};
         return false;
     }
-    root = first;
     return true;
 }
 
 // The SDO server table as its editor's OK checks it, with the byte bounds of the communication
 // document beside it: a row the editor would refuse would give the file duplicate objects.
-void check_sdo_table(const fs::path& file, EdsSource& source)
+void check_sdo_table(const fs::path& file, const TableLoad& load, EdsSource& source)
 {
     const DocumentDesc& desc = sdo_server::document();
-    const TableLoad load = load_table_document(file, desc);
     if (!load.complete()) {
         source.refusal = TextMessage{kTextEdsTableRefused, {file.filename().string()}};
         source.refusal_detail = load.error.empty() ? load.issues.front() : TextMessage{kTextTableUnreadable, {load.error}};
         return;
     }
-    const ParGenReader pargen(file.parent_path() / "ParGen.xml");
+    const ParGenReader pargen(file.parent_path() / product::kParGenFile);
     if (auto failure = sdo_server::Controllo_dati(load.tables, read_bounds(desc, pargen))) {
         source.refusal = TextMessage{kTextEdsTableRefused, {file.filename().string()}};
         source.refused_row = std::move(failure);
     }
 }
 
-std::vector<pugi::xml_node> rows_of(pugi::xml_node root, const char* list)
+// Every row the editor read counts, whatever its key: a PDO's place is its number.
+void load_pdos(const fs::path& file, const TableLoad& load, int t, std::vector<PDO_Entry>& out, EdsSource& source)
 {
-    std::vector<pugi::xml_node> rows;
-    const auto parent = root ? child_element(root, list) : pugi::xml_node();
-    for (auto c = parent.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            rows.push_back(c);
-    return rows;
-}
-
-void load_pdos(const fs::path& file, pugi::xml_node root, const char* list, std::vector<PDO_Entry>& out,
-    EdsSource& source)
-{
-    const auto rows = rows_of(root, list);
-    const size_t described = std::min(rows.size(), static_cast<size_t>(kEdsPdoMax));
-    for (size_t k = 0; k < described; ++k) {
+    const RuleTable& table = load.tables.at(static_cast<size_t>(t));
+    const std::string& list = table.desc().section;
+    const int cob_id = table.desc().column_of("COB-ID");
+    const int dimension = table.desc().column_of("Dimension");
+    const int described = std::min(load.read.at(static_cast<size_t>(t)), kEdsPdoMax);
+    for (int k = 0; k < described; ++k) {
         PDO_Entry e;
-        e.COB_ID = cob_id_value(rows[k].attribute("COB-ID").value()).value_or(0);
-        e.Dimension = decimal_or_hex_or(rows[k].attribute("Dimension").value(), kPdoBytes);
+        e.COB_ID = cob_id_value(table.cell(k, cob_id)).value_or(0);
+        e.Dimension = decimal_or_hex_or(table.cell(k, dimension), kPdoBytes);
         // A PDO carries at most 8 bytes; a larger count would describe entries the device
         // cannot map (and a huge one would not fit in memory).
         if (e.Dimension < 0 || e.Dimension > kPdoBytes) {
             source.refusal = TextMessage{kTextEdsDimension,
-                {std::to_string(k + 1), list, file.filename().string(), rows[k].attribute("Dimension").value()}};
+                {std::to_string(k + 1), list, file.filename().string(), table.cell(k, dimension)}};
             return;
         }
         out.push_back(e);
     }
-    if (rows.size() > described)
+    const int held = load.held.at(static_cast<size_t>(t));
+    if (held > described)
         source.notes.push_back({kTextEdsTooManyPdos,
-            {list, file.filename().string(), std::to_string(rows.size()), std::to_string(kEdsPdoMax)}});
+            {list, file.filename().string(), std::to_string(held), std::to_string(kEdsPdoMax)}});
 }
 
-bool load_sdo_rows(const fs::path& file, pugi::xml_node root, const char* list, bool read_only, EdsSource& source)
+bool load_sdo_rows(const fs::path& file, const TableLoad& load, int t, bool read_only, EdsSource& source)
 {
-    const auto rows = rows_of(root, list);
-    for (size_t k = 0; k < rows.size(); ++k) {
+    const RuleTable& table = load.tables.at(static_cast<size_t>(t));
+    const char* attributes[3] = {"Index", "SubIndex", "NByte"};
+    for (int k = 0; k < load.read.at(static_cast<size_t>(t)); ++k) {
         int values[3] = {};
-        const char* attributes[3] = {"Index", "SubIndex", "NByte"};
         for (int a = 0; a < 3; ++a) {
-            const auto attr = rows[k].attribute(attributes[a]);
-            const auto v = attr ? parse_decimal_or_hex(attr.value()) : std::nullopt;
+            const auto v = parse_decimal_or_hex(table.cell(k, table.desc().column_of(attributes[a])));
             if (!v) {
                 source.refusal = TextMessage{kTextEdsNotInteger,
-                    {std::to_string(k + 1), list, file.filename().string(), attributes[a]}};
+                    {std::to_string(k + 1), table.desc().section, file.filename().string(), attributes[a]}};
                 return false;
             }
             values[a] = *v;
@@ -395,24 +373,23 @@ void manufacturer_objects(EdsLines& out, const std::vector<SDO_Index>& list)
 void Load_PDO_List(const fs::path& file, EdsSource& source)
 {
     source.pdos = {};
-    XmlLoad xml;
-    pugi::xml_node root;
-    if (!load_root(file, xml, root, source))
+    TableLoad load;
+    if (!load_document(file, pdo::document(), load, source))
         return;
-    load_pdos(file, root, "Receive_PDO", source.pdos.receive, source);
+    load_pdos(file, load, pdo::Receive, source.pdos.receive, source);
     if (!source.refusal)
-        load_pdos(file, root, "Transmit_PDO", source.pdos.transmit, source);
+        load_pdos(file, load, pdo::Transmit, source.pdos.transmit, source);
 }
 
 void Load_SDO_Server_List(const fs::path& file, EdsSource& source)
 {
     source.SDO_Index_List.clear();
-    XmlLoad xml;
-    pugi::xml_node root;
-    if (!load_root(file, xml, root, source))
+    TableLoad load;
+    if (!load_document(file, sdo_server::document(), load, source))
         return;
-    if (load_sdo_rows(file, root, "SDO_Read", true, source) && load_sdo_rows(file, root, "SDO_Write", false, source))
-        check_sdo_table(file, source);
+    if (load_sdo_rows(file, load, sdo_server::Read, true, source)
+        && load_sdo_rows(file, load, sdo_server::Write, false, source))
+        check_sdo_table(file, load, source);
 }
 
 int Find_SDO_Index(const std::vector<SDO_Index>& list, std::uint16_t index)

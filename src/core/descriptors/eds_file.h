@@ -3,9 +3,9 @@
 // per index of its SDO server table.
 #pragma once
 
+#include "core/lang/text_message.h"
 #include "core/ports/wall_clock.h"
 #include "core/tables/check_failure.h"
-#include "core/tables/table_message.h"
 
 #include <cstdint>
 #include <filesystem>

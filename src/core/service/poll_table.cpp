@@ -1,53 +1,36 @@
 #include "core/service/poll_table.h"
 
-#include "core/app/xml_read.h"
 #include "core/lang/lang_table.h"
 #include "core/service/service_protocol.h"
 #include "core/tables/set_access.h"
+#include "core/tables/table_document.h"
 
 #include <algorithm>
 
 namespace trelmar::service {
 
-namespace {
-
-// The first child element of that exact name (a processing instruction may share the name).
-pugi::xml_node child_element(pugi::xml_node parent, const std::string& name)
-{
-    for (auto c = parent.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && name == c.name())
-            return c;
-    return {};
-}
-
-} // namespace
-
 PollTable load_poll_table(const std::filesystem::path& file)
 {
     PollTable out;
-    XmlLoad xml;
-    load_xml_file(file, xml);
-    out.exists = xml.exists;
-    if (!xml.exists)
-        return out;
-    if (!xml.ok) {
-        out.error = xml.error;
+    const auto& doc = set_access::document();
+    const TableLoad load = load_table_document(file, doc, {.stop_at_missing = false});
+    out.exists = load.exists;
+    if (!load.error.empty()) {
+        out.error = load.error;
         return out;
     }
-    const auto root = first_node(xml.doc);
-    if (root.type() != pugi::node_element) {
+    if (std::find(load.issues.begin(), load.issues.end(), TextMessage{kTextTableNoRoot, {}}) != load.issues.end()) {
         out.error = file.string() + ": the document does not begin with its root element";
         return out;
     }
-    const auto& doc = set_access::document();
     for (const int t : {set_access::Read, set_access::Write}) {
-        const auto section = child_element(root, doc.tables[static_cast<size_t>(t)].section);
-        for (auto el = section.first_child(); el; el = el.next_sibling()) {
-            if (el.type() != pugi::node_element)
-                continue;
-            out.rows.push_back({t == set_access::Write, el.attribute("Slave_ID").value(), el.attribute("Type").value(),
-                el.attribute("Address").value(), el.attribute("NPoint").value(), el.attribute("Mnemonic").value()});
-        }
+        const RuleTable& table = load.tables[static_cast<size_t>(t)];
+        const auto cell = [&](int row, const char* attribute) {
+            return table.cell(row, table.desc().column_of(attribute));
+        };
+        for (int r = 0; r < load.read[static_cast<size_t>(t)]; ++r)
+            out.rows.push_back({t == set_access::Write, cell(r, "Slave_ID"), cell(r, "Type"), cell(r, "Address"),
+                cell(r, "NPoint"), cell(r, "Mnemonic")});
     }
     return out;
 }

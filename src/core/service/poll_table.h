@@ -28,8 +28,8 @@ struct PollTable
     std::vector<PollRow> rows;
 };
 
-// Every child element of the root's Modbus_Read, then of its Modbus_Write, each a row whatever
-// its name; unlike the table editor's loading, a row without an attribute is still a poll.
+// The rows of Modbus_Read, then of Modbus_Write, as the table editor reads them (every row it
+// reads, up to the rows a table holds), except that a row lacking an attribute is still a poll.
 PollTable load_poll_table(const std::filesystem::path& file);
 
 // "Read; Slave ID = 1; Type = Holding Register; Address = 0; NPoint = 2; Mnemonic = T1; " in

@@ -2,10 +2,10 @@
 // and, for a read, its answer. Failures come back as the language text to show.
 #pragma once
 
+#include "core/lang/text_message.h"
 #include "core/ports/clock.h"
 #include "core/ports/udp_endpoint.h"
 #include "core/service/service_session.h"
-#include "core/tables/table_message.h"
 
 #include <chrono>
 #include <optional>

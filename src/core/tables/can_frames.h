@@ -9,9 +9,6 @@
 
 namespace trelmar {
 
-inline constexpr const char* kRecFrameFile = "Receive_Frame.xml";
-inline constexpr const char* kSendFrameFile = "Send_Frame.xml";
-
 // The Type list, shared by both tables.
 const std::vector<std::string>& can_type_items();
 

@@ -3,8 +3,7 @@
 #include "core/app/text_convert.h"
 #include "core/app/text_util.h"
 #include "core/lang/lang_builtin.h"
-#include "core/tables/can_frames.h"
-#include "core/tables/table_message.h"
+#include "core/lang/text_message.h"
 
 #include <algorithm>
 #include <string>
@@ -140,8 +139,7 @@ DocumentDesc make_document()
     d.root = "Receive_Frames_Info";
     d.comment = "SW_VERSION = 1.100";
     TableDesc t = map_table(1906, 2004, 1909, 2006, {"Eth_NumByte_IN", 496},
-        {kRecFrameFile, &can_rec_frames::document(), 0, kTextRecInfoMismatch, kTextRecInfoNoFrames,
-            kTextRecInfoImportNoFrames});
+        {"can-rx", 0, kTextRecInfoMismatch, kTextRecInfoNoFrames, kTextRecInfoImportNoFrames});
     t.settle = &settle;
     d.tables = {std::move(t)};
     return d;
@@ -185,8 +183,7 @@ DocumentDesc make_document()
     d.root = "Send_Frames_Info";
     d.comment = "SW_VERSION = 1.100";
     TableDesc t = map_table(2106, 2204, 2109, 2206, {"Eth_NumByte_OUT", 500},
-        {kSendFrameFile, &can_send_frame::document(), 0, kTextSenInfoMismatch, kTextSenInfoNoFrames,
-            kTextSenInfoImportNoFrames});
+        {"can-tx", 0, kTextSenInfoMismatch, kTextSenInfoNoFrames, kTextSenInfoImportNoFrames});
     t.settle = &settle;
     d.tables = {std::move(t)};
     return d;

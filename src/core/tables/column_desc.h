@@ -12,8 +12,12 @@ enum class CellEditor
 {
     text,
     list,     // drop-down of fixed items, or of "0" .. bound - 1 when fill_from_bound
-    check_box // "Y" ticked, "N" not; a cell never touched may be empty
+    check_box // kTicked or kUnticked; a cell never touched may be empty
 };
+
+// A check-box cell's texts, as the documents store them.
+inline constexpr const char* kTicked = "Y";
+inline constexpr const char* kUnticked = "N";
 
 // What loading does when a row lacks the column's attribute.
 enum class Presence

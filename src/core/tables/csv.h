@@ -2,7 +2,7 @@
 // commas, doubled quotes and line breaks.
 #pragma once
 
-#include "core/tables/table_message.h"
+#include "core/lang/text_message.h"
 
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include "core/app/text_convert.h"
 #include "core/app/utf8_text.h"
 #include "core/tables/csv.h"
+#include "core/tables/table_kind.h"
 #include "core/tables/table_document.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
     // one's key would then look empty, though the CSV does not hold it.
     const bool derived_key = ts.key_column >= 0 && !ts.columns[static_cast<size_t>(ts.key_column)].stored;
     if (derived_key && ts.follows.import_empty_text >= 0 && before.used_rows() == 0 && parsed.records.size() > 1) {
-        out.problems.push_back({ts.follows.import_empty_text, {ts.follows.file_name}});
+        out.problems.push_back({ts.follows.import_empty_text, {followed_kind(ts)->file_name}});
         return out;
     }
     for (int c = 0; c < table.columns(); ++c)

@@ -1,9 +1,9 @@
 // One table of a document to and from CSV, its attributes as the column names.
 #pragma once
 
+#include "core/lang/text_message.h"
 #include "core/tables/document_desc.h"
 #include "core/tables/rule_table.h"
-#include "core/tables/table_message.h"
 
 #include <string>
 #include <string_view>

@@ -9,7 +9,6 @@
 
 namespace trelmar::dmx_def_val {
 
-inline constexpr const char* kFile = "DMX.xml";
 inline constexpr int kChannels = 512;
 
 // Root DMX_Default_Values, comment "SW_VERSION = 1.101", its child elements the channels in

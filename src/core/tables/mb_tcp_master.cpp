@@ -31,8 +31,8 @@ DocumentDesc make_document()
         text_column(1316, 64, "MaxError", Timing),
         bound_list_column(1317, 60, "Position", Place),
         list_column(1318, 60, "Bit", modbus_bit_items(), Place),
-        Optional(check_column(1357, 40, "Swap", Swap), "N"),
-        Optional(check_column(1358, 80, "Swap_Word", Swap), "N"),
+        Optional(check_column(1357, 40, "Swap", Swap), kUnticked),
+        Optional(check_column(1358, 80, "Swap_Word", Swap), kUnticked),
         text_column(1319, 144, "Mnemonic", White),
     };
 
@@ -55,9 +55,9 @@ DocumentDesc make_document()
         text_column(1329, 62, "MaxError", Timing),
         bound_list_column(1330, 55, "Position", Place),
         list_column(1331, 55, "Bit", modbus_bit_items(), Place),
-        Optional(check_column(1359, 40, "Swap", Swap), "N"),
-        Optional(check_column(1360, 80, "Swap_Word", Swap), "N"),
-        Optional(check_column(1361, 64, "Force_F16", Force), "N"),
+        Optional(check_column(1359, 40, "Swap", Swap), kUnticked),
+        Optional(check_column(1360, 80, "Swap_Word", Swap), kUnticked),
+        Optional(check_column(1361, 64, "Force_F16", Force), kUnticked),
         text_column(1332, 90, "Mnemonic", White),
     };
     d.tables = {std::move(read), std::move(write)};

@@ -27,10 +27,10 @@ DocumentDesc make_document()
         with_hint(Optional(list_column(1507, 65, "DataPage", {"0", "1"}), ""), 1535),
         with_hint(Optional(text_column(1508, 85, "PGN"), ""), 1536),
         with_hint(Optional(text_column(1509, 95, "SA"), ""), 1537),
-        with_hint(Optional(check_column(1510, 113, "TP"), "N"), 1538),
+        with_hint(Optional(check_column(1510, 113, "TP"), kUnticked), 1538),
         with_hint(Optional(text_column(1511, 65, "TP_Start"), ""), 1539),
         with_hint(Optional(text_column(1512, 55, "TP_NByte"), ""), 1540),
-        with_hint(Optional(check_column(1513, 75, "Delete"), "N"), 1541),
+        with_hint(Optional(check_column(1513, 75, "Delete"), kUnticked), 1541),
         with_hint(Optional(text_column(1514, 180, "Mnemonic"), ""), 1542),
     };
     d.tables = {std::move(t)};
@@ -71,7 +71,7 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
         if (!in(number(SA), 0, 239))
             return fail(SA, 1518);
         long long bytes = kFrameBytes;
-        if (table.cell(row, TP) == "Y") {
+        if (table.cell(row, TP) == kTicked) {
             const long long start = number(TP_Start);
             if (!in(start, 0, kTransportMax))
                 return fail(TP_Start, 1519);

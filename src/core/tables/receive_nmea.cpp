@@ -26,11 +26,11 @@ DocumentDesc make_document()
     t.columns = {
         Optional(text_column(707, 80, "PGN"), ""),
         Optional(text_column(708, 100, "SA"), ""),
-        Optional(check_column(709, 115, "TP"), "N"),
-        Optional(check_column(710, 75, "FP"), "N"),
+        Optional(check_column(709, 115, "TP"), kUnticked),
+        Optional(check_column(710, 75, "FP"), kUnticked),
         Optional(text_column(711, 65, "TP_Start"), ""),
         Optional(text_column(712, 55, "TP_NByte"), ""),
-        Optional(check_column(713, 75, "Delete"), "N"),
+        Optional(check_column(713, 75, "Delete"), kUnticked),
         Optional(text_column(714, 180, "Mnemonic"), ""),
     };
     d.tables = {std::move(t)};
@@ -68,8 +68,8 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
             return fail(SA, 717);
         long long bytes = 8;
         // Transport Protocol wins over Fast Packet when both are ticked.
-        const bool tp = table.cell(row, TP) == "Y";
-        if (tp || table.cell(row, FP) == "Y") {
+        const bool tp = table.cell(row, TP) == kTicked;
+        if (tp || table.cell(row, FP) == kTicked) {
             const int max = tp ? kTransportMax : kFastPacketMax;
             const long long start = number(TP_Start);
             if (!in(start, 0, max))

@@ -14,7 +14,7 @@ DocumentDesc make_document()
     t.key_column = -1;
     t.number_title = 2406;
     t.number_width = 80;
-    auto enable = Optional(check_column(2407, 100, "Enable_ReStart"), "N");
+    auto enable = Optional(check_column(2407, 100, "Enable_ReStart"), kUnticked);
     enable.blank = enable.load_default; // a cleared row reads as a missing one
     t.columns = {std::move(enable), Optional(text_column(2408, 590, "Mnemonic"), "")};
     d.tables = {std::move(t)};
@@ -35,7 +35,7 @@ void check_walk(const std::vector<RuleTable>&, const std::vector<int>&, const Re
 
 void Select_Clear_All(RuleTable& table, bool select)
 {
-    table.fill_column(table.desc().column_of("Enable_ReStart"), select ? "Y" : "N");
+    table.fill_column(table.desc().column_of("Enable_ReStart"), select ? kTicked : kUnticked);
 }
 
 } // namespace trelmar::restart

@@ -2,8 +2,8 @@
 // entries from there on are not written. OK asks before they are lost.
 #pragma once
 
+#include "core/lang/text_message.h"
 #include "core/tables/rule_table.h"
-#include "core/tables/table_message.h"
 
 #include <optional>
 #include <vector>

@@ -29,7 +29,7 @@ DocumentDesc make_document()
         text_column(614, 61, "MaxError", Timing),
         bound_list_column(615, 55, "Position", Place),
         list_column(616, 55, "Bit", modbus_bit_items(), Place),
-        Optional(check_column(617, 36, "Swap", Swap), "N"),
+        Optional(check_column(617, 36, "Swap", Swap), kUnticked),
         text_column(618, 276, "Mnemonic", White),
     };
 
@@ -50,8 +50,8 @@ DocumentDesc make_document()
         text_column(626, 61, "MaxError", Timing),
         bound_list_column(627, 55, "Position", Place),
         list_column(628, 55, "Bit", modbus_bit_items(), Place),
-        Optional(check_column(629, 36, "Swap", Swap), "N"),
-        Optional(check_column(651, 75, "Force_F16", Force), "N"),
+        Optional(check_column(629, 36, "Swap", Swap), kUnticked),
+        Optional(check_column(651, 75, "Force_F16", Force), kUnticked),
         text_column(630, 135, "Mnemonic", White),
     };
     d.tables = {std::move(read), std::move(write)};

@@ -9,7 +9,6 @@
 
 namespace trelmar {
 
-struct DocumentDesc;
 class RuleTable;
 struct TextMessage;
 
@@ -25,8 +24,7 @@ struct BoundSource
 // cells of the same attributes.
 struct FollowedRows
 {
-    std::string file_name; // empty: the table follows nothing
-    const DocumentDesc* document = nullptr;
+    std::string kind; // the table kind of that document (followed_kind); empty: it follows nothing
     int table = 0;
     // Load issues, in the block of the window that shows them: the two documents disagree in
     // rows (this file, its rows, that file, that one's rows); that one cannot be read, so no

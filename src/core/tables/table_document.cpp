@@ -2,6 +2,7 @@
 
 #include "core/app/atomic_file.h"
 #include "core/app/xml_read.h"
+#include "core/tables/table_kind.h"
 
 #include <pugixml.hpp>
 
@@ -12,15 +13,6 @@
 namespace trelmar {
 
 namespace {
-
-// The first child element of that exact name (a processing instruction may share the name).
-pugi::xml_node child_element(pugi::xml_node parent, const std::string& name)
-{
-    for (auto c = parent.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && name == c.name())
-            return c;
-    return {};
-}
 
 int count_elements(pugi::xml_node parent)
 {
@@ -48,9 +40,10 @@ void report_rows_after_end(const DocumentDesc& desc, int t, const RuleTable& tab
         }
 }
 
-// Fills table from the elements under parent; false when a required attribute is missing,
-// which ends the whole load.
-bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable& table, TableLoad& out)
+// Fills table from the elements under parent; false when a required attribute is missing and
+// the rules stop there, which ends the whole load.
+bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable& table, const RowRules& rules,
+    TableLoad& out)
 {
     const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
     int row = 0;
@@ -61,6 +54,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
             report_rows_after_end(desc, t, table, row, out);
             out.issues.push_back({kTextTableTooManyRows,
                 {desc.label(t), std::to_string(count_elements(parent)), std::to_string(table.rows())}});
+            out.read[static_cast<size_t>(t)] = row;
             return true;
         }
         for (int c = 0; c < table.columns(); ++c) {
@@ -68,16 +62,17 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
             if (!col.stored)
                 continue;
             const auto attr = el.attribute(col.attribute.c_str());
-            if (!attr && col.presence == Presence::required) {
+            if (!attr && col.presence == Presence::required && rules.stop_at_missing) {
                 // Rows read so far stay; this one is not half-filled.
                 for (int k = 0; k < c; ++k)
                     if (ts.columns[static_cast<size_t>(k)].stored)
                         table.set_cell(row, k, ts.columns[static_cast<size_t>(k)].blank);
                 report_rows_after_end(desc, t, table, row, out);
                 out.issues.push_back({kTextTableLoadStopped, {std::to_string(row + 1), desc.label(t), col.attribute}});
+                out.read[static_cast<size_t>(t)] = row;
                 return false;
             }
-            std::string value = attr ? attr.value() : col.load_default;
+            std::string value = attr ? attr.value() : col.presence == Presence::required ? "" : col.load_default;
             if (value.empty() && col.presence == Presence::optional_nonempty)
                 value = col.load_default;
             table.set_cell(row, c, std::move(value));
@@ -85,6 +80,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
         ++row;
     }
     report_rows_after_end(desc, t, table, row, out);
+    out.read[static_cast<size_t>(t)] = row;
     return true;
 }
 
@@ -100,14 +96,15 @@ int fill_followed(const std::filesystem::path& file, const TableDesc& ts, RuleTa
     std::vector<TextMessage>& issues)
 {
     const FollowedRows& f = ts.follows;
-    if (f.file_name.empty() || !f.document)
+    const TableKind* followed = followed_kind(ts);
+    if (!followed)
         return -1;
-    const auto other_file = file.parent_path() / f.file_name;
-    const TableLoad other = load_table_document(other_file, *f.document);
+    const auto other_file = file.parent_path() / followed->file_name;
+    const TableLoad other = load_table_document(other_file, *followed->document);
     const bool unreadable = !other.error.empty()
         || std::find(other.issues.begin(), other.issues.end(), TextMessage{kTextTableNoRoot, {}}) != other.issues.end();
     if (unreadable) {
-        issues.push_back({f.unreadable_text, {f.file_name, file.filename().string()}});
+        issues.push_back({f.unreadable_text, {followed->file_name, file.filename().string()}});
         return -1;
     }
     const RuleTable& source = other.tables.at(static_cast<size_t>(f.table));
@@ -143,10 +140,12 @@ std::vector<RuleTable> blank_tables(const DocumentDesc& desc)
     return tables;
 }
 
-TableLoad load_table_document(const std::filesystem::path& file, const DocumentDesc& desc)
+TableLoad load_table_document(const std::filesystem::path& file, const DocumentDesc& desc, RowRules rules)
 {
     TableLoad out;
     out.tables = blank_tables(desc);
+    out.held.assign(desc.tables.size(), 0);
+    out.read.assign(desc.tables.size(), 0);
     // Rows that follow another document exist as its rows do, whether or not this file does.
     std::vector<int> followed(desc.tables.size(), -1);
     std::vector<TextMessage> follow_issues;
@@ -176,17 +175,20 @@ TableLoad load_table_document(const std::filesystem::path& file, const DocumentD
         out.issues.push_back({kTextTableNoRoot, {}});
         return finish();
     }
+    bool stopped = false;
     for (int t = 0; t < desc.table_count(); ++t) {
         const auto& ts = desc.tables[static_cast<size_t>(t)];
         const auto parent = ts.section.empty() ? root : child_element(root, ts.section);
         const int rows = parent ? count_elements(parent) : 0;
+        out.held[static_cast<size_t>(t)] = rows;
+        if (stopped)
+            continue;
         // Paired by position only: a disagreement means the pairs may be wrong, so it is said.
         const int expected = followed[static_cast<size_t>(t)];
         if (expected >= 0 && rows != expected)
             follow_issues.push_back({ts.follows.mismatch_text, {file.filename().string(), std::to_string(rows),
-                                                                   ts.follows.file_name, std::to_string(expected)}});
-        if (parent && !load_rows(parent, desc, t, out.tables[static_cast<size_t>(t)], out))
-            break;
+                                                                   followed_kind(ts)->file_name, std::to_string(expected)}});
+        stopped = parent && !load_rows(parent, desc, t, out.tables[static_cast<size_t>(t)], rules, out);
     }
     return finish();
 }

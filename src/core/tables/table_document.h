@@ -1,9 +1,9 @@
 // Reading and writing the documents of the rule-table editors, whatever their tables.
 #pragma once
 
+#include "core/lang/text_message.h"
 #include "core/tables/document_desc.h"
 #include "core/tables/rule_table.h"
-#include "core/tables/table_message.h"
 
 #include <filesystem>
 #include <string>
@@ -12,9 +12,20 @@
 
 namespace trelmar {
 
+// How a section's child elements become rows. The defaults are the editors' rules.
+struct RowRules
+{
+    // Editors: a row lacking a required attribute ends the load there. false: the missing
+    // attribute is an empty cell and the row is read like any other (the service functions' polls).
+    bool stop_at_missing = true;
+};
+
 struct TableLoad
 {
     std::vector<RuleTable> tables; // cleared tables, filled with what was read
+    // Per table: the child elements its section holds, and how many of them were read into it
+    // (fewer when the table is full or loading stopped), whatever their keys.
+    std::vector<int> held, read;
     bool exists = false;
     std::string error; // the parser's message when the file exists but cannot be read as XML
     // What was read only in part: a row without a required attribute (loading stopped there),
@@ -35,7 +46,7 @@ std::vector<RuleTable> blank_tables(const DocumentDesc& desc);
 // document takes its derived cells from that file beside this one, whether or not this one
 // exists, and a disagreement in rows is an issue; a table with a settle rule has its used rows
 // settled, and what that changed is among the issues.
-TableLoad load_table_document(const std::filesystem::path& file, const DocumentDesc& desc);
+TableLoad load_table_document(const std::filesystem::path& file, const DocumentDesc& desc, RowRules rules = {});
 
 // The whole document: root, the comment after it, each table's used rows (settled, without
 // derived cells); no declaration, no whitespace.

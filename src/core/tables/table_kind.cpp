@@ -19,25 +19,26 @@ namespace trelmar {
 
 const std::vector<TableKind>& table_kinds()
 {
+    using W = Workspace;
     static const std::vector<TableKind> kinds = {
-        {"modbus", "TFSetAccess", "Set_Access.xml", &set_access::document(), &set_access::check_walk},
-        {"modbus-tcp", "TFModbus_TCP_Master_Set_Access", "MB_TCP_Master.xml", &mb_tcp_master::document(),
+        {"modbus", "Set_Access.xml", &W::Set_Access_File, &set_access::document(), &set_access::check_walk},
+        {"modbus-tcp", "MB_TCP_Master.xml", &W::MB_TCP_Master_File, &mb_tcp_master::document(),
             &mb_tcp_master::check_walk},
-        {"nmea-rx", "TFReceiveNMEA", "Receive_NMEA.xml", &receive_nmea::document(), &receive_nmea::check_walk},
-        {"nmea-tx", "TFTransmitNMEA", "Transmit_NMEA.xml", &transmit_nmea::document(), &transmit_nmea::check_walk},
-        {"j1939-rx", "TFReceiveJ1939", "Receive_J1939.xml", &receive_j1939::document(), &receive_j1939::check_walk},
-        {"j1939-tx", "TFTransmitJ1939", "Transmit_J1939.xml", &transmit_j1939::document(),
+        {"nmea-rx", "Receive_NMEA.xml", &W::Rec_NMEA_File, &receive_nmea::document(), &receive_nmea::check_walk},
+        {"nmea-tx", "Transmit_NMEA.xml", &W::Trans_NMEA_File, &transmit_nmea::document(), &transmit_nmea::check_walk},
+        {"j1939-rx", "Receive_J1939.xml", &W::Rec_J1939_File, &receive_j1939::document(), &receive_j1939::check_walk},
+        {"j1939-tx", "Transmit_J1939.xml", &W::Trans_J1939_File, &transmit_j1939::document(),
             &transmit_j1939::check_walk},
-        {"can-rx", "TFCAN_Rec_Frames", kRecFrameFile, &can_rec_frames::document(), &can_rec_frames::check_walk},
-        {"can-tx", "TFCAN_Send_Frame", kSendFrameFile, &can_send_frame::document(), &can_send_frame::check_walk},
-        {"can-rx-info", "TF_Rec_Info", "Receive_Info.xml", &rec_info::document(), &rec_info::check_walk},
-        {"can-tx-info", "TF_Sen_Info", "Send_Info.xml", &sen_info::document(), &sen_info::check_walk},
-        {"dmx", "TFDMXDefVal", dmx_def_val::kFile, &dmx_def_val::document(), &dmx_def_val::check_walk},
-        {"sdo-server", "TFSet_SDO_Server_Access", "SDO_Server.xml", &sdo_server::document(), &sdo_server::check_walk},
-        {"sdo-client", "TFSet_SDO_Client_Access", "SDO_Client.xml", &sdo_client::document(), &sdo_client::check_walk},
-        {"pdo", "TFSet_PDO_Access", "PDO.xml", &pdo::document(), &pdo::check_walk},
-        {"node-guard", "TFNodeGuard", "Node_Guard.xml", &node_guard::document(), &node_guard::check_walk},
-        {"restart", "TFReStart_Devices", "ReStart.xml", &restart::document(), &restart::check_walk},
+        {"can-rx", "Receive_Frame.xml", &W::Rec_Frame_File, &can_rec_frames::document(), &can_rec_frames::check_walk},
+        {"can-tx", "Send_Frame.xml", &W::Send_Frame_File, &can_send_frame::document(), &can_send_frame::check_walk},
+        {"can-rx-info", "Receive_Info.xml", &W::Rec_Info_File, &rec_info::document(), &rec_info::check_walk},
+        {"can-tx-info", "Send_Info.xml", &W::Send_Info_File, &sen_info::document(), &sen_info::check_walk},
+        {"dmx", "DMX.xml", &W::DMX_File, &dmx_def_val::document(), &dmx_def_val::check_walk},
+        {"sdo-server", "SDO_Server.xml", &W::SDO_Server_File, &sdo_server::document(), &sdo_server::check_walk},
+        {"sdo-client", "SDO_Client.xml", &W::SDO_Client_File, &sdo_client::document(), &sdo_client::check_walk},
+        {"pdo", "PDO.xml", &W::PDO_File, &pdo::document(), &pdo::check_walk},
+        {"node-guard", "Node_Guard.xml", &W::Node_Guard_File, &node_guard::document(), &node_guard::check_walk},
+        {"restart", "ReStart.xml", &W::ReStart_File, &restart::document(), &restart::check_walk},
     };
     return kinds;
 }
@@ -48,6 +49,11 @@ const TableKind* find_table_kind(std::string_view name)
         if (kind.name == name)
             return &kind;
     return nullptr;
+}
+
+const TableKind* followed_kind(const TableDesc& table)
+{
+    return table.follows.kind.empty() ? nullptr : find_table_kind(table.follows.kind);
 }
 
 } // namespace trelmar

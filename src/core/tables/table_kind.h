@@ -1,10 +1,12 @@
 // The rule-table editors by the name scripts use for them: what each keeps where, and how it
-// is checked. The windows and the command line both start from here.
+// is checked. The windows, the command line and the workspace's paths all start from here.
 #pragma once
 
+#include "core/app/workspace.h"
 #include "core/tables/check_failure.h"
 #include "core/tables/document_desc.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +16,9 @@ namespace trelmar {
 struct TableKind
 {
     std::string name;      // as typed on the command line: "modbus", "modbus-tcp", ...
-    std::string window;    // the editor's window class
     std::string file_name; // the document, in the project folder
+    // The workspace's global that Set_Files points at the document.
+    std::filesystem::path Workspace::*global = nullptr;
     const DocumentDesc* document = nullptr;
     CheckWalk check = nullptr; // with the bounds read_bounds gives for the document
 };
@@ -25,5 +28,8 @@ const std::vector<TableKind>& table_kinds();
 
 // nullptr when no kind has that name.
 const TableKind* find_table_kind(std::string_view name);
+
+// The kind whose document a table's rows follow; nullptr when they follow none.
+const TableKind* followed_kind(const TableDesc& table);
 
 } // namespace trelmar

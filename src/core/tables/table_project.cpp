@@ -58,8 +58,8 @@ LoadedFiles loaded_table_files(const std::filesystem::path& file, const Document
 {
     std::vector<std::filesystem::path> files{file};
     for (const auto& ts : desc.tables)
-        if (!ts.follows.file_name.empty())
-            files.push_back(file.parent_path() / ts.follows.file_name);
+        if (const TableKind* followed = followed_kind(ts))
+            files.push_back(file.parent_path() / followed->file_name);
     return LoadedFiles(std::move(files));
 }
 
@@ -69,8 +69,8 @@ GuardedSave save_table_unless_changed(const std::filesystem::path& file, const D
 {
     std::vector<std::string> args{file.string()};
     for (const auto& ts : desc.tables)
-        if (!ts.follows.file_name.empty())
-            args.push_back((file.parent_path() / ts.follows.file_name).string());
+        if (const TableKind* followed = followed_kind(ts))
+            args.push_back((file.parent_path() / followed->file_name).string());
     const auto ask = [&] { return ask_changed_on_disk(prompt, lang, render_message(lang, {question, args})); };
     return save_unless_changed(file, loaded, ask,
         [&](std::string* why) { return save_table_document(file, desc, tables, why); }, error);

@@ -32,9 +32,9 @@ DocumentDesc make_document()
         with_hint(Optional(text_column(1609, 85, "PGN"), ""), 1636),
         with_hint(Optional(text_column(1610, 95, "SA"), ""), 1637),
         with_hint(num_byte, 1638),
-        with_hint(Optional(check_column(1613, 55, "On_Request"), "N"), 1639),
-        with_hint(Optional(check_column(1611, 80, "On_Data_Change"), "N"), 1640),
-        with_hint(Optional(check_column(1625, 60, "On_Timer"), "N"), 1641),
+        with_hint(Optional(check_column(1613, 55, "On_Request"), kUnticked), 1639),
+        with_hint(Optional(check_column(1611, 80, "On_Data_Change"), kUnticked), 1640),
+        with_hint(Optional(check_column(1625, 60, "On_Timer"), kUnticked), 1641),
         with_hint(Optional(text_column(1614, 70, "Send_Timer"), ""), 1642),
         with_hint(Optional(text_column(1615, 115, "Mnemonic"), ""), 1643),
     };
@@ -83,7 +83,7 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
             return fail(TP_NumByte, 1621, limit);
         if (auto f = budget.add(row, bytes))
             return f;
-        if (table.cell(row, On_Timer) == "Y" && !in(number(Send_Timer), 1, 65535))
+        if (table.cell(row, On_Timer) == kTicked && !in(number(Send_Timer), 1, 65535))
             return fail(Send_Timer, 1623);
         return std::nullopt;
     }, report);

@@ -27,8 +27,8 @@ DocumentDesc make_document()
         Optional(text_column(807, 50, "Priority"), ""),
         Optional(text_column(808, 80, "PGN"), ""),
         Optional(text_column(809, 95, "SA"), ""),
-        Optional(check_column(810, 115, "TP"), "N"),
-        Optional(check_column(811, 75, "FP"), "N"),
+        Optional(check_column(810, 115, "TP"), kUnticked),
+        Optional(check_column(811, 75, "FP"), kUnticked),
         Optional(text_column(812, 60, "TP_NByte"), ""),
         Optional(list_column(813, 110, "T_Type", {"On Data Change", "On Timer"}), ""),
         Optional(text_column(814, 70, "SendTimer"), ""),
@@ -73,11 +73,11 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
             return fail(SA, 819);
         long long bytes = 8;
         // Transport Protocol wins over Fast Packet when both are ticked.
-        if (table.cell(row, TP) == "Y") {
+        if (table.cell(row, TP) == kTicked) {
             bytes = number(TP_NByte);
             if (!in(bytes, 0, limit))
                 return fail(TP_NByte, 820, limit);
-        } else if (table.cell(row, FP) == "Y") {
+        } else if (table.cell(row, FP) == kTicked) {
             bytes = number(TP_NByte);
             if (!in(bytes, 0, kFastPacketMax))
                 return fail(TP_NByte, 821);

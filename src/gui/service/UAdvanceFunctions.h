@@ -2,10 +2,10 @@
 // and transparent mode over UDP.
 #pragma once
 
+#include "core/lang/text_message.h"
 #include "core/ports/udp_endpoint.h"
 #include "core/service/poll_grids.h"
 #include "core/service/service_session.h"
-#include "core/tables/table_message.h"
 #include "gui/common/tf_form.h"
 
 #include <QString>

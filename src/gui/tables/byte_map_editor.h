@@ -42,6 +42,7 @@ public:
     bool Controlla_dati();
     void Btn_OKClick();
 
+    const TableKind& kind() const { return m_kind; }
     // The map loaded by the last showing.
     const ByteMap& map() const { return *m_map; }
     // The frame whose bytes the panels show, from 0; -1 for none.

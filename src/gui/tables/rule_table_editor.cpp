@@ -356,12 +356,17 @@ void TFRuleTableEditor::Btn_DelRowClick()
     m_models[static_cast<size_t>(t)]->Delete_Row(row);
 }
 
+RowClipboard& TFRuleTableEditor::Copy_Row_List()
+{
+    static RowClipboard clipboard;
+    return clipboard;
+}
+
 void TFRuleTableEditor::Btn_CopyRowClick()
 {
     ensure_built();
     const int t = active_table();
-    Copy_Row(m_tables[static_cast<size_t>(t)], m_grids[static_cast<size_t>(t)]->current_row(),
-        m_services.app.Copy_Row_List);
+    Copy_Row(m_tables[static_cast<size_t>(t)], m_grids[static_cast<size_t>(t)]->current_row(), Copy_Row_List());
     m_copied.copied_in(t);
 }
 
@@ -370,7 +375,7 @@ void TFRuleTableEditor::Btn_PasteRowClick()
     ensure_built();
     const int t = active_table();
     const int row = m_grids[static_cast<size_t>(t)]->current_row();
-    const RowClipboard& clipboard = m_services.app.Copy_Row_List;
+    const RowClipboard& clipboard = Copy_Row_List();
     switch (const auto outcome = paste_row_outcome(m_tables[static_cast<size_t>(t)], row, m_copied.copied(t), clipboard)) {
     case PasteOutcome::refused_no_copy:
     case PasteOutcome::refused_shape:

@@ -5,6 +5,7 @@
 
 #include "core/app/guarded_save.h"
 #include "core/tables/copy_flags.h"
+#include "core/tables/row_clipboard.h"
 #include "core/tables/table_kind.h"
 #include "gui/common/tf_form.h"
 
@@ -85,6 +86,10 @@ public:
     void Btn_DelRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+
+    // The row clipboard, one for all the table editors as long as the program runs; each
+    // editor's copy flags say whether a row was copied in its showing.
+    static RowClipboard& Copy_Row_List();
 
     const EditorLayout& layout() const { return m_layout; }
     const TableKind& kind() const { return *m_kind; }

@@ -11,9 +11,6 @@ namespace trelmar {
 
 namespace {
 
-const QString kTicked = QStringLiteral("Y");
-const QString kUnticked = QStringLiteral("N");
-
 QStringList to_list(const std::vector<std::string>& items)
 {
     QStringList list;
@@ -164,7 +161,7 @@ QVariant RuleTableModel::data(const QModelIndex& index, int role) const
     case Qt::CheckStateRole:
         if (!check)
             return {};
-        return static_cast<int>(text == "Y" ? Qt::Checked : Qt::Unchecked);
+        return static_cast<int>(text == kTicked ? Qt::Checked : Qt::Unchecked);
     case Qt::BackgroundRole:
         return QBrush(QColor(col->tint.r, col->tint.g, col->tint.b));
     case Qt::TextAlignmentRole:
@@ -187,7 +184,7 @@ bool RuleTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role == Qt::CheckStateRole) {
         if (col->editor != CellEditor::check_box)
             return false;
-        text = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked ? kTicked : kUnticked;
+        text = QString::fromLatin1(static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked ? kTicked : kUnticked);
     } else if (role == Qt::EditRole) {
         text = value.toString();
     } else {

@@ -12,7 +12,8 @@ class RuleTableModel;
 struct Settings;
 
 // Edits a cell as its column says: a line for text, the fixed items for a list, a tick for a
-// check box ("Y"/"N", drawn centred and toggled by a click or the space bar, without an editor).
+// check box (kTicked/kUnticked, drawn centred and toggled by a click or the space bar, without
+// an editor).
 class RuleTableDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -45,9 +45,39 @@ TEST_F(WorkspaceTest, NewProjectCreatesFoldersAndSetsPaths)
     ASSERT_EQ(Create_New_Project(app.ws, "Plant1"), 0);
     EXPECT_TRUE(std::filesystem::is_directory(home / "PROJECTS/Plant1/bin"));
     EXPECT_EQ(app.ws.Proj_Name, "Plant1");
-    EXPECT_EQ(app.ws.ParGen_File, home / "PROJECTS/Plant1/ParGen.xml");
-    EXPECT_EQ(app.ws.Trans_J1939_File, home / "PROJECTS/Plant1/Transmit_J1939.xml");
     EXPECT_EQ(app.ws.current_project_name(), "Plant1");
+}
+
+TEST_F(WorkspaceTest, SetFilesPointsEveryDocumentIntoTheProject)
+{
+    using W = Workspace;
+    const std::pair<std::filesystem::path W::*, const char*> documents[] = {
+        {&W::ParGen_File, "ParGen.xml"},
+        {&W::Rec_Frame_File, "Receive_Frame.xml"},
+        {&W::Rec_Info_File, "Receive_Info.xml"},
+        {&W::Send_Frame_File, "Send_Frame.xml"},
+        {&W::Send_Info_File, "Send_Info.xml"},
+        {&W::Set_Access_File, "Set_Access.xml"},
+        {&W::Rec_NMEA_File, "Receive_NMEA.xml"},
+        {&W::Trans_NMEA_File, "Transmit_NMEA.xml"},
+        {&W::SDO_Server_File, "SDO_Server.xml"},
+        {&W::SDO_Client_File, "SDO_Client.xml"},
+        {&W::PDO_File, "PDO.xml"},
+        {&W::Node_Guard_File, "Node_Guard.xml"},
+        {&W::ReStart_File, "ReStart.xml"},
+        {&W::MB_TCP_Master_File, "MB_TCP_Master.xml"},
+        {&W::DMX_File, "DMX.xml"},
+        {&W::Rec_J1939_File, "Receive_J1939.xml"},
+        {&W::Trans_J1939_File, "Transmit_J1939.xml"},
+    };
+    for (const auto& [global, name] : documents)
+        EXPECT_TRUE((app.ws.*global).empty()) << name << ": no project, no path";
+    ASSERT_EQ(Create_New_Project(app.ws, "Plant1"), 0);
+    for (const auto& [global, name] : documents)
+        EXPECT_EQ(app.ws.*global, home / "PROJECTS/Plant1" / name);
+    app.ws.open_project("");
+    for (const auto& [global, name] : documents)
+        EXPECT_TRUE((app.ws.*global).empty()) << name << ": closed, no path";
 }
 
 TEST_F(WorkspaceTest, NewProjectRefusals)

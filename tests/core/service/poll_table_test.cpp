@@ -45,6 +45,26 @@ TEST(PollTable, DescribesReadPollsThenWritePollsWithEmptyValuesForMissingAttribu
     EXPECT_EQ(poll_description(table.rows[3], lang).substr(0, 18), "Write; Slave = 3; ");
 }
 
+// A section longer than the editor's table: the rows the editor holds, so that the polls keep
+// the numbers the editor's document gives them.
+TEST(PollTable, ReadsNoMoreRowsThanTheEditorsTableHolds)
+{
+    TempHome home;
+    std::string reads;
+    for (int i = 1; i <= 513; ++i)
+        reads += "<row Slave_ID=\"" + std::to_string(i) + R"(" Type="Coil Status" Address="0" NPoint="1" Mnemonic=""/>)";
+    home.write("Set_Access.xml", "<EtherNetIP_to_Modbus><Modbus_Read>" + reads + "</Modbus_Read><Modbus_Write>"
+            "<row Slave_ID=\"9\" Type=\"Holding Register\" Address=\"1\" NPoint=\"2\" Mnemonic=\"w\"/>"
+            "</Modbus_Write></EtherNetIP_to_Modbus>");
+    const auto table = load_poll_table(home / "Set_Access.xml");
+    EXPECT_EQ(table.error, "");
+    ASSERT_EQ(table.rows.size(), 513u);
+    EXPECT_EQ(table.rows[511].slave_id, "512");
+    EXPECT_FALSE(table.rows[511].write);
+    EXPECT_EQ(table.rows[512].slave_id, "9");
+    EXPECT_TRUE(table.rows[512].write);
+}
+
 TEST(PollTable, ShowsNoMoreThanTheGridsHold)
 {
     std::vector<PollRow> rows(1100, PollRow{false, "1", "Coil Status", "0", "1", ""});

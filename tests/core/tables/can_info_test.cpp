@@ -20,8 +20,7 @@ TEST(CanInfo, EachMapFollowsTheFrameDocumentOfItsDirection)
 {
     for (const auto& [map, frames] : {std::pair{"can-rx-info", "can-rx"}, std::pair{"can-tx-info", "can-tx"}}) {
         const TableDesc& t = find_table_kind(map)->document->tables.at(0);
-        EXPECT_EQ(t.follows.file_name, find_table_kind(frames)->file_name) << map;
-        EXPECT_EQ(t.follows.document, find_table_kind(frames)->document) << map;
+        EXPECT_EQ(followed_kind(t), find_table_kind(frames)) << map;
         EXPECT_EQ(t.capacity, find_table_kind(frames)->document->tables.at(0).capacity) << map;
     }
 }

@@ -34,10 +34,10 @@ std::string write_row(const std::string& slave)
         + R"(" Type="Holding Register" Address="1" NPoint="2" PollTime="0" OnChange="Y" MaxError="0" Position="4" Bit="0" Mnemonic=""/>)";
 }
 
-TableLoad load(const TempHome& home, const std::string& xml, const DocumentDesc& desc = modbus())
+TableLoad load(const TempHome& home, const std::string& xml, const DocumentDesc& desc = modbus(), RowRules rules = {})
 {
     home.write("doc.xml", xml);
-    return load_table_document(home / "doc.xml", desc);
+    return load_table_document(home / "doc.xml", desc, rules);
 }
 
 // A document without sections, its rows named Row, with a version comment: the shape of the
@@ -79,13 +79,17 @@ TEST(LoadTableDocument, OptionalAttributesTakeTheirDefaultsAndValuesStayVerbatim
                                       "N", "N", ""}));
 }
 
+const std::string kRowWithoutAddress = "<EtherNetIP_to_Modbus><Modbus_Read>" + read_row("1") + read_row("2")
+    + R"(<row Slave_ID="3" Type="Coil Status" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic=""/>)"
+    + read_row("4") + "</Modbus_Read><Modbus_Write>" + write_row("9") + "</Modbus_Write></EtherNetIP_to_Modbus>";
+
 TEST(LoadTableDocument, ARowWithoutARequiredAttributeStopsTheLoad)
 {
     TempHome home;
-    const auto l = load(home, "<EtherNetIP_to_Modbus><Modbus_Read>" + read_row("1") + read_row("2")
-            + R"(<row Slave_ID="3" Type="Coil Status" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic=""/>)"
-            + read_row("4") + "</Modbus_Read><Modbus_Write>" + write_row("9") + "</Modbus_Write></EtherNetIP_to_Modbus>");
+    const auto l = load(home, kRowWithoutAddress);
     EXPECT_FALSE(l.complete());
+    EXPECT_EQ(l.held, (std::vector<int>{4, 1}));
+    EXPECT_EQ(l.read, (std::vector<int>{2, 0}));
     ASSERT_EQ(l.issues.size(), 1u);
     EXPECT_EQ(l.issues[0], (TextMessage{1803, {"3", "Modbus_Read", "Address"}}));
     EXPECT_EQ(l.tables[R].used_rows(), 2);
@@ -100,6 +104,21 @@ TEST(LoadTableDocument, ARowWithoutARequiredAttributeStopsTheLoad)
     EXPECT_EQ(l.tables[W].used_rows(), 0) << "nothing after the stop is loaded";
 }
 
+// The service functions' rule: the row is read on, its missing attribute an empty cell.
+TEST(LoadTableDocument, RulesThatDoNotStopReadARowWithoutARequiredAttribute)
+{
+    TempHome home;
+    const auto l = load(home, kRowWithoutAddress, modbus(), {.stop_at_missing = false});
+    EXPECT_TRUE(l.complete()) << (l.issues.empty() ? l.error : std::to_string(l.issues[0].text));
+    EXPECT_EQ(l.held, (std::vector<int>{4, 1}));
+    EXPECT_EQ(l.read, (std::vector<int>{4, 1}));
+    const RuleTable& read = l.tables[R];
+    EXPECT_EQ(read.row_texts(2), (std::vector<std::string>{"3", "Coil Status", "", "8", "100", "3", "0", "0", "N", ""}))
+        << "the missing Address empty, the missing Swap its default";
+    EXPECT_EQ(read.cell(3, 0), "4");
+    EXPECT_EQ(l.tables[W].cell(0, 0), "9");
+}
+
 TEST(LoadTableDocument, RowsBeyondTheGridAreReportedNotDroppedSilently)
 {
     TempHome home;
@@ -110,6 +129,8 @@ TEST(LoadTableDocument, RowsBeyondTheGridAreReportedNotDroppedSilently)
             + rows + "</Modbus_Write></EtherNetIP_to_Modbus>");
     ASSERT_EQ(l.issues.size(), 1u);
     EXPECT_EQ(l.issues[0], (TextMessage{1804, {"Modbus_Write", "600", "512"}}));
+    EXPECT_EQ(l.held, (std::vector<int>{1, 600}));
+    EXPECT_EQ(l.read, (std::vector<int>{1, 512}));
     EXPECT_EQ(l.tables[W].used_rows(), 512);
     EXPECT_EQ(l.tables[W].cell(511, 0), "512");
     EXPECT_EQ(l.tables[R].used_rows(), 1);

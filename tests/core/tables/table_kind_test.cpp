@@ -18,42 +18,18 @@ namespace {
 
 using testing::TempHome;
 
-TEST(TableKinds, EachKindIsCompleteAndFindsItsProjectDocument)
+TEST(TableKinds, EachKindIsComplete)
 {
-    Workspace ws;
-    ws.set_exe_dir("/p");
-    ws.open_project("Plant");
-    const std::pair<const char*, std::filesystem::path Workspace::*> documents[] = {
-        {"modbus", &Workspace::Set_Access_File},
-        {"modbus-tcp", &Workspace::MB_TCP_Master_File},
-        {"nmea-rx", &Workspace::Rec_NMEA_File},
-        {"nmea-tx", &Workspace::Trans_NMEA_File},
-        {"j1939-rx", &Workspace::Rec_J1939_File},
-        {"j1939-tx", &Workspace::Trans_J1939_File},
-        {"can-rx", &Workspace::Rec_Frame_File},
-        {"can-tx", &Workspace::Send_Frame_File},
-        {"can-rx-info", &Workspace::Rec_Info_File},
-        {"can-tx-info", &Workspace::Send_Info_File},
-        {"dmx", &Workspace::DMX_File},
-        {"sdo-server", &Workspace::SDO_Server_File},
-        {"sdo-client", &Workspace::SDO_Client_File},
-        {"pdo", &Workspace::PDO_File},
-        {"node-guard", &Workspace::Node_Guard_File},
-        {"restart", &Workspace::ReStart_File},
-    };
-    ASSERT_EQ(table_kinds().size(), std::size(documents));
-    for (const auto& [name, member] : documents) {
-        const TableKind* kind = find_table_kind(name);
-        ASSERT_NE(kind, nullptr) << name;
-        EXPECT_EQ((ws.*member).filename().string(), kind->file_name) << name;
-    }
+    EXPECT_EQ(find_table_kind("modbus"), &table_kinds().front());
     EXPECT_EQ(find_table_kind("Modbus"), nullptr);
 
     // Every text a window would show for the kind is one of the built-in texts.
     const LangTable lang;
-    std::set<std::string> names;
+    std::set<std::string> names, files;
     for (const auto& kind : table_kinds()) {
         EXPECT_TRUE(names.insert(kind.name).second) << kind.name;
+        EXPECT_TRUE(files.insert(kind.file_name).second) << kind.name;
+        EXPECT_NE(kind.global, nullptr) << kind.name;
         ASSERT_NE(kind.document, nullptr);
         ASSERT_NE(kind.check, nullptr);
         for (const auto& table : kind.document->tables) {

@@ -1,5 +1,5 @@
-// Messages of the table machinery that the editors' own texts do not cover: a language text
-// whose %1, %2, ... take the arguments, so that a translation may reorder them.
+// A message as the core hands it to a front end: a language text whose %1, %2, ... take the
+// arguments, so that a translation may reorder them.
 #pragma once
 
 #include "core/lang/lang_builtin.h"

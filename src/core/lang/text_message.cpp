@@ -1,4 +1,4 @@
-#include "core/tables/table_message.h"
+#include "core/lang/text_message.h"
 
 #include "core/app/utf8_text.h"
 #include "core/lang/lang_table.h"
