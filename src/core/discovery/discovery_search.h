@@ -6,7 +6,7 @@
 #include "core/ports/clock.h"
 #include "core/ports/network_interfaces.h"
 #include "core/ports/udp_endpoint.h"
-#include "core/tables/table_message.h"
+#include "core/lang/text_message.h"
 
 #include <chrono>
 #include <functional>
