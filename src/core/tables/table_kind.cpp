@@ -50,4 +50,14 @@ const TableKind* find_table_kind(std::string_view name)
     return nullptr;
 }
 
+const TableKind* followed_kind(const TableKind& kind)
+{
+    for (const auto& table : kind.document->tables)
+        if (const DocumentDesc* followed = table.follows.document)
+            for (const auto& other : table_kinds())
+                if (other.document == followed)
+                    return &other;
+    return nullptr;
+}
+
 } // namespace trelmar

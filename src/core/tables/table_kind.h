@@ -26,4 +26,7 @@ const std::vector<TableKind>& table_kinds();
 // nullptr when no kind has that name.
 const TableKind* find_table_kind(std::string_view name);
 
+// The kind whose rows the rows of kind follow (a byte map's frame table); nullptr for none.
+const TableKind* followed_kind(const TableKind& kind);
+
 } // namespace trelmar

@@ -101,6 +101,24 @@ TEST(TableKinds, FrameTablesTakeTheirBudgetsFromTheirOwnKeys)
     }
 }
 
+// A byte map belongs to its frame table, which opens from the map; nothing else follows a table.
+TEST(TableKinds, TheByteMapsFollowTheirFrameTables)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"can-rx-info", "TFCAN_Rec_Frames"},
+        {"can-tx-info", "TFCAN_Send_Frame"},
+    };
+    for (const auto& [name, window] : cases) {
+        const TableKind* frames = followed_kind(*find_table_kind(name));
+        ASSERT_NE(frames, nullptr) << name;
+        EXPECT_EQ(frames->window, window);
+    }
+    for (const auto& kind : table_kinds()) {
+        const bool map = kind.name == "can-rx-info" || kind.name == "can-tx-info";
+        EXPECT_EQ(followed_kind(kind) != nullptr, map) << kind.name;
+    }
+}
+
 // Which byte count bounds which table, with input 100 and output 496.
 TEST(TableKinds, BoundsFromTheCommunicationDocument)
 {
