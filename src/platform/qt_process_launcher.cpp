@@ -31,7 +31,7 @@ int open_output_log(const std::string& path, std::string& why)
         why = path + ": " + (errno == ELOOP ? "is a link, not a file" : std::strerror(errno));
         return -1;
     }
-    struct stat st{};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0
         || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         why = path + ": " + (S_ISREG(st.st_mode) ? std::strerror(errno) : "is not a plain file");

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace trelmar;
@@ -149,6 +150,8 @@ private slots:
     void frameTablesEditCheckAndSave();
     void aFullFrameTableIsCheckedThroughItsLastRow();
     void byteMapLayoutAndItsFrames();
+    void byteMapListsMnemonicsAndOffersTheFrameTable_data();
+    void byteMapListsMnemonicsAndOffersTheFrameTable();
     void byteMapStoresOrRefusesWhatIsTyped();
     void aRefusalInARealMessageBoxKeepsTheFrameAndTheFocus();
     void aClickOnAnotherFrameAfterARefusalKeepsListAndBoxesTogether();
@@ -333,6 +336,107 @@ void TestCanDmxTables::byteMapLayoutAndItsFrames()
     QCOMPARE(w->shown_frame(), -1);
     for (int k = 1; k <= 8; ++k)
         QVERIFY(!control(w, qPrintable(QStringLiteral("Panel%1").arg(k)))->isEnabled());
+}
+
+void TestCanDmxTables::byteMapListsMnemonicsAndOffersTheFrameTable_data()
+{
+    QTest::addColumn<bool>("receive");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("receive") << true
+                             << "No frames to receive are defined yet. Define them first in the Receive CAN Frames "
+                                "table; then this window places each byte of a frame in the EtherNet/IP input data.";
+    QTest::newRow("send") << false
+                          << "No frames to send are defined yet. Define them first in the Send CAN Frames table; then "
+                             "this window names, for each byte of a frame, the byte of the EtherNet/IP output data "
+                             "that fills it.";
+}
+
+void TestCanDmxTables::byteMapListsMnemonicsAndOffersTheFrameTable()
+{
+    QFETCH(bool, receive);
+    QFETCH(QString, hint);
+    const FrameWindow& fw = receive ? kReceive : kSend;
+    const char* map_window = receive ? "TF_Rec_Info" : "TF_Sen_Info";
+    FamilyProject f;
+    const QString longest = QStringLiteral("Pressure of the second hydraulic circuit, left side");
+    const std::string rows = R"(<row Cob_Id="0x181" Dimension="2" Mnemonic="Motor"/><row Cob_Id="$2A0" Dimension="2" )"
+                             R"(Mnemonic=")" + longest.toStdString() + R"("/><row Cob_Id="0x7FF" Dimension="2"/>)";
+    f.write(fw.file, std::string("<") + fw.root + "><" + fw.section + ">" + rows + "</" + fw.section + "></" + fw.root + ">");
+
+    // The Cob-ID first, the Mnemonic after it as far as the list is wide; the list where it was.
+    auto* w = f.open<TFByteMapEditor>(map_window);
+    auto* list = control<QListWidget>(w, "ListBox1");
+    QCOMPARE(list->geometry(), QRect(8, 88, 169, 377));
+    const QStringList items = listed(w);
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0], QStringLiteral("0x181  Motor"));
+    QVERIFY2(items[1].startsWith(QStringLiteral("$2A0  Pressure")) && items[1].endsWith(QChar(0x2026)),
+        qPrintable(items[1]));
+    QCOMPARE(items[2], QStringLiteral("0x7FF"));
+    for (int i = 0; i < list->count(); ++i)
+        QVERIFY2(list->fontMetrics().horizontalAdvance(items[i]) <= list->viewport()->width(), qPrintable(items[i]));
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QCOMPARE(list->item(1)->toolTip(), "$2A0  " + longest);
+    QVERIFY(!control(w, "P_No_Frames")->isVisible());
+    QVERIFY(control(w, "Panel1")->isVisible());
+    w->hide();
+
+    // Without frames, the hint and the button to the frame table stand where the boxes would.
+    f.write(fw.file, std::string("<") + fw.root + "/>");
+    w = f.open<TFByteMapEditor>(map_window);
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(listed(w), QStringList{});
+    auto* hint_panel = control(w, "P_No_Frames");
+    QVERIFY(hint_panel->isVisible());
+    QVERIFY(QRect(184, 88, 457, 377).contains(hint_panel->geometry()));
+    for (int k = 1; k <= 8; ++k)
+        QVERIFY(!control(w, qPrintable(QStringLiteral("Panel%1").arg(k)))->isVisible());
+    QCOMPARE(control<QLabel>(w, "L_No_Frames")->text(), hint);
+    auto* define = control<QPushButton>(w, "Btn_Define_Frames");
+    QCOMPARE(define->text(), QStringLiteral("Define &Frames"));
+    QVERIFY(define->isEnabled());
+    QCOMPARE(w->focusWidget(), define);
+    QVERIFY(define->geometry().top() > control(w, "L_No_Frames")->geometry().bottom());
+
+    // It opens the frame table as the main window's step does; a frame defined there and saved
+    // is the map's on return.
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        opened = modal ? modal->objectName() : QString();
+        auto* frames_window = f.editor(fw.window);
+        if (modal != frames_window) {
+            if (modal)
+                qobject_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        auto* sga = control<RuleTableView>(frames_window, "sga");
+        type(sga, 0, "Cob_Id", "0x300");
+        choose(sga, 0, "Type", "2.0A (11 bits)");
+        type(sga, 0, "Dimension", "2");
+        type(sga, 0, receive ? "TimeOut" : "Timer_Send", "100");
+        type(sga, 0, "Mnemonic", "Pump");
+        press(frames_window, "Btn_OK");
+    });
+    press(w, "Btn_Define_Frames");
+    QCOMPARE(opened, QString::fromLatin1(receive ? "FCAN_Rec_Frames" : "FCAN_Send_Frame"));
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QVERIFY(w->isVisible());
+    QCOMPARE(listed(w), QStringList{QStringLiteral("0x300  Pump")});
+    QCOMPARE(w->shown_frame(), 0);
+    QVERIFY(!hint_panel->isVisible());
+    QCOMPARE(panels(w), (QStringList{"none", "none", "(none)", "(none)", "(none)", "(none)", "(none)", "(none)"}));
+    w->hide();
+
+    // A map window with no frame table to open gives the hint, its button disabled.
+    if (receive) {
+        f.write(fw.file, std::string("<") + fw.root + "/>");
+        TF_Rec_Info lone(f.services, f.main.get());
+        lone.show();
+        QVERIFY(control(&lone, "P_No_Frames")->isVisible());
+        QVERIFY(!control(&lone, "Btn_Define_Frames")->isEnabled());
+        QCOMPARE(lone.focusWidget(), control(&lone, "ListBox1"));
+    }
 }
 
 void TestCanDmxTables::byteMapStoresOrRefusesWhatIsTyped()

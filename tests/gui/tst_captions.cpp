@@ -341,6 +341,16 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
             problems << overflows(editor, QString());
         editor->hide();
     }
+    // The byte maps without a frame: the hint and its button in place of the boxes.
+    f.home.write("PROJECTS/Plant_North/Receive_Frame.xml", "<R/>");
+    f.home.write("PROJECTS/Plant_North/Send_Frame.xml", "<S/>");
+    for (const char* map : {"TF_Rec_Info", "TF_Sen_Info"}) {
+        auto* editor = f.main->window(map);
+        editor->show();
+        QVERIFY(control(editor, "P_No_Frames")->isVisible());
+        problems << overflows(editor, QStringLiteral("no frames"));
+        editor->hide();
+    }
 
     // It keeps the texts of its creation: one created now has this language's. Its answers and
     // its notice are shown too.

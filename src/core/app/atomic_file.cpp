@@ -97,7 +97,7 @@ int remove_stale_temp_files(const std::filesystem::path& target, std::filesystem
             continue;
         // Looked at without following a link; a link planted under the name stays, and unlink
         // would only ever remove the name itself.
-        struct stat st{};
+        struct stat st = {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
         std::error_code time_ec;
@@ -122,7 +122,7 @@ bool write_file_atomic(const std::filesystem::path& target, std::string_view dat
         set_error(error, target, why);
         return false;
     }
-    struct stat old{};
+    struct stat old = {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
 
     // A new document gets the usual permissions (0666 less the umask); a replaced one keeps its

@@ -30,7 +30,7 @@ int open_lock_file(const std::filesystem::path& lock, std::string& why)
         why = errno == ELOOP ? "it is a link" : std::strerror(errno);
         return -1;
     }
-    struct stat st{};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         why = "it is not a plain file";

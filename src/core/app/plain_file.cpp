@@ -36,7 +36,7 @@ std::string too_large(std::size_t max)
 
 std::string not_a_plain_file(const std::filesystem::path& path)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::lstat(path.c_str(), &st) != 0)
         return {};
     return kind_reason(st.st_mode);
@@ -53,7 +53,7 @@ PlainFileRead read_plain_file(const std::filesystem::path& file, std::size_t max
         return PlainFileRead::Refused;
     };
 
-    struct stat st{};
+    struct stat st = {};
     if (::lstat(file.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return PlainFileRead::Missing;

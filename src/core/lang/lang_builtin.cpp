@@ -1065,6 +1065,16 @@ const std::vector<BuiltinText>& added_texts()
         {kTextSenInfoImportNoFrames, "%1 holds no frames, so the rows of the CSV file belong to none: nothing was imported."},
         {kTextSenInfoChangedOnDisk,
             "%1 or its frame table %2 has been changed by another program since this window loaded them. Overwrite %1 with the positions this window shows, reload the window from the files (what was changed here is lost), or go back to the window?"},
+        {kTextRecInfoDefineFramesFirst,
+            "No frames to receive are defined yet. Define them first in the Receive CAN Frames table; then this window places each byte of a frame in the EtherNet/IP input data."},
+        {kTextRecInfoDefineFrames, "Define &Frames"},
+        {kTextRecInfoDefineFramesHint,
+            "Opens the Receive CAN Frames table. When it closes, this window shows the frames it holds."},
+        {kTextSenInfoDefineFramesFirst,
+            "No frames to send are defined yet. Define them first in the Send CAN Frames table; then this window names, for each byte of a frame, the byte of the EtherNet/IP output data that fills it."},
+        {kTextSenInfoDefineFrames, "Define &Frames"},
+        {kTextSenInfoDefineFramesHint,
+            "Opens the Send CAN Frames table. When it closes, this window shows the frames it holds."},
     };
     return texts;
 }

@@ -181,6 +181,14 @@ inline constexpr int kTextSenInfoBadPosition = 2228;
 inline constexpr int kTextRecInfoImportNoFrames = 2034;
 inline constexpr int kTextSenInfoImportNoFrames = 2229;
 inline constexpr int kTextSenInfoChangedOnDisk = 2232; // OK: info file, frame file
+// CAN byte maps without a frame: the hint where the byte boxes stand, the button that opens the
+// frame table, its tooltip.
+inline constexpr int kTextRecInfoDefineFramesFirst = 2040;
+inline constexpr int kTextRecInfoDefineFrames = 2041;
+inline constexpr int kTextRecInfoDefineFramesHint = 2042;
+inline constexpr int kTextSenInfoDefineFramesFirst = 2235;
+inline constexpr int kTextSenInfoDefineFrames = 2236;
+inline constexpr int kTextSenInfoDefineFramesHint = 2237;
 
 const std::vector<BuiltinText>& added_texts();
 

@@ -3,6 +3,7 @@
 #include "core/app/text_convert.h"
 #include "core/app/text_util.h"
 #include "core/tables/table_bounds.h"
+#include "core/tables/table_kind.h"
 #include "core/tables/table_project.h"
 
 #include <algorithm>
@@ -36,6 +37,17 @@ void ByteMap::load(const std::filesystem::path& info_file, const ParGenReader& p
     m_bound = read_bounds(document(), pargen).at(0);
     m_loaded = loaded_table_files(info_file, document());
     m_load = load_table_document(info_file, document());
+    // Only the list shows them, so they stay out of the map's own columns (and its CSV).
+    m_mnemonics.clear();
+    const TableDesc& map = document().tables.at(0);
+    const TableKind* frames_kind = followed_kind(map);
+    if (!frames_kind)
+        return;
+    const TableLoad frame_doc = load_table_document(info_file.parent_path() / frames_kind->file_name, *frames_kind->document);
+    const RuleTable& source = frame_doc.tables.at(static_cast<size_t>(map.follows.table));
+    const int column = source.desc().column_of("Mnemonic");
+    for (int f = 0; f < frames() && f < source.used_rows() && column >= 0; ++f)
+        m_mnemonics.push_back(source.cell(f, column));
 }
 
 int ByteMap::frames() const
@@ -46,6 +58,12 @@ int ByteMap::frames() const
 const std::string& ByteMap::Cob_Id(int f) const
 {
     return m_load.tables.at(0).cell(f, kCobIdColumn);
+}
+
+const std::string& ByteMap::Mnemonic(int f) const
+{
+    static const std::string none;
+    return f >= 0 && f < static_cast<int>(m_mnemonics.size()) ? m_mnemonics[static_cast<size_t>(f)] : none;
 }
 
 int ByteMap::Dim(int f) const

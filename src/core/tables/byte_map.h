@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trelmar {
 
@@ -42,8 +43,9 @@ public:
 
     int Num_Byte_Max() const { return m_bound; }
     int frames() const;
-    // What ListBox1 shows for frame f (from 0).
+    // What ListBox1 shows for frame f (from 0): its Cob_Id, then its Mnemonic (empty for none).
     const std::string& Cob_Id(int f) const;
+    const std::string& Mnemonic(int f) const;
     int Dim(int f) const;
     // Byte k (1 .. 8) of frame f: its panel is enabled; its position (kNone: none); the text
     // of its edit box, the position or "none".
@@ -71,6 +73,7 @@ private:
     bool m_receive;
     TableLoad m_load;
     LoadedFiles m_loaded;
+    std::vector<std::string> m_mnemonics;
     int m_bound = 0;
 };
 

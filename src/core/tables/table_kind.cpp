@@ -56,4 +56,12 @@ const TableKind* followed_kind(const TableDesc& table)
     return table.follows.kind.empty() ? nullptr : find_table_kind(table.follows.kind);
 }
 
+const TableKind* followed_kind(const TableKind& kind)
+{
+    for (const auto& table : kind.document->tables)
+        if (const TableKind* followed = followed_kind(table))
+            return followed;
+    return nullptr;
+}
+
 } // namespace trelmar

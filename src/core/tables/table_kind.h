@@ -31,5 +31,7 @@ const TableKind* find_table_kind(std::string_view name);
 
 // The kind whose document a table's rows follow; nullptr when they follow none.
 const TableKind* followed_kind(const TableDesc& table);
+// The kind whose rows the rows of kind follow (a byte map's frame table); nullptr for none.
+const TableKind* followed_kind(const TableKind& kind);
 
 } // namespace trelmar

@@ -93,7 +93,7 @@ LogTailRead read_log_tail(const std::filesystem::path& file, std::size_t max_lin
         error = file.string() + ": " + why;
         return LogTailRead::Refused;
     };
-    struct stat st{};
+    struct stat st = {};
     if (::lstat(file.c_str(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? LogTailRead::Missing : refuse(std::strerror(errno));
     if (auto why = not_a_plain_file(file); !why.empty())

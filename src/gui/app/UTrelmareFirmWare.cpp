@@ -5,6 +5,7 @@
 #include "core/descriptors/eds_file.h"
 #include "core/descriptors/gsd_file.h"
 #include "core/lang/lang_builtin.h"
+#include "core/tables/table_kind.h"
 #include "core/update/update_device.h"
 #include "core/webcheck/version_check.h"
 #include "gui/app/UAbout.h"
@@ -12,6 +13,8 @@
 #include "gui/app/window_factories.h"
 #include "gui/common/trelmar_style.h"
 #include "gui/lang/USoftOptions.h"
+#include "gui/tables/byte_map_editor.h"
+#include "gui/tables/rule_table_editor.h"
 #include "gui/update/UBootTCP.h"
 
 #include <QApplication>
@@ -210,6 +213,18 @@ void TFTrelmareFirmWare::create_windows()
         m_windows[name] = w;
         connect(w, &TFForm::language_changed, this, &TFTrelmareFirmWare::Change_Language);
     }
+    // A byte map without frames opens its frame table as that table's own step does.
+    for (const auto& [name, w] : m_windows) {
+        auto* map = qobject_cast<TFByteMapEditor*>(w);
+        const TableKind* frames = map ? followed_kind(map->kind()) : nullptr;
+        if (!frames)
+            continue;
+        for (const auto& b : main_buttons()) {
+            const auto* editor = qobject_cast<const TFRuleTableEditor*>(window(b.opens));
+            if (editor && &editor->kind() == frames)
+                map->set_frame_table_opener([this, &b] { open_step(b); });
+        }
+    }
     if (!m_family)
         return;
     if (auto* options = window<TFSoftOptions>()) {
@@ -300,18 +315,22 @@ void TFTrelmareFirmWare::Change_Language()
 void TFTrelmareFirmWare::Btn_Click(QObject* sender)
 {
     const MainButton* b = sender ? find_main_button(sender->objectName().toStdString()) : nullptr;
-    if (!b)
-        return;
-    if (b->needs_project && !m_services.app.ws.project_open()) {
+    if (b)
+        open_step(*b);
+}
+
+void TFTrelmareFirmWare::open_step(const MainButton& b)
+{
+    if (b.needs_project && !m_services.app.ws.project_open()) {
         m_services.prompt.error(text(18));
         return;
     }
-    if (const Operation op = operation(b->opens)) {
+    if (const Operation op = operation(b.opens)) {
         op(*this);
         return;
     }
     // A window of the family that this program does not build has nothing to show.
-    if (TFForm* w = window(b->opens))
+    if (TFForm* w = window(b.opens))
         w->exec();
 }
 

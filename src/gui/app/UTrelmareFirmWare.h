@@ -47,6 +47,9 @@ public:
     void Set_Lang() override;
     void Change_Language();
     void Btn_Click(QObject* sender);
+    // What the button of that row does when clicked: the project check, then its operation or
+    // its window.
+    void open_step(const MainButton& b);
     void Create_New_Project();
     void Open_Project();
     void Update_Device();

@@ -3,6 +3,7 @@
 #include "core/app/text_convert.h"
 #include "core/app/workspace.h"
 #include "core/comm/pargen_reader.h"
+#include "core/lang/lang_builtin.h"
 #include "core/lang/lang_table.h"
 #include "core/tables/table_kind.h"
 #include "core/tables/table_project.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,6 +31,9 @@ constexpr int kTitleHeight = 69;
 constexpr int kButtonPanelHeight = 40;
 constexpr int kPanelTop = 88;
 constexpr int kPanelPitch = 48;
+constexpr int kPanelsLeft = 184;
+constexpr int kPanelWidth = 457;
+constexpr int kHintMargin = 8;
 
 // The window's block of texts, and the offsets in it.
 constexpr int kRecInfoTexts = 2000;
@@ -93,7 +98,7 @@ void TFByteMapEditor::build()
         const int k = i + 1;
         auto* panel = new QFrame(this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(k));
-        panel->setGeometry(184, kPanelTop + kPanelPitch * i, 457, 41);
+        panel->setGeometry(kPanelsLeft, kPanelTop + kPanelPitch * i, kPanelWidth, 41);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         Panel[i] = panel;
         L_Byte[i] = make_label(panel, QStringLiteral("L_Byte%1").arg(k), 16, 16);
@@ -105,6 +110,18 @@ void TFByteMapEditor::build()
         // Enter takes the position typed; it does not close the window.
         connect(Edit[i], &QLineEdit::returnPressed, this, [this, k] { EditExit(k); });
     }
+
+    // Where the byte boxes stand, shown instead of them while there is no frame to place.
+    P_No_Frames = new QWidget(this);
+    P_No_Frames->setObjectName(QStringLiteral("P_No_Frames"));
+    P_No_Frames->setGeometry(kPanelsLeft, kPanelTop, kPanelWidth, kPanelPitch * (kBytes - 1) + 41);
+    L_No_Frames = make_label(P_No_Frames, "L_No_Frames", kHintMargin, kHintMargin);
+    L_No_Frames->setWordWrap(true);
+    Btn_Define_Frames = make_button(P_No_Frames, "Btn_Define_Frames", QRect(kHintMargin, 0, 110, 28));
+    Btn_Define_Frames->setAutoDefault(false);
+    Btn_Define_Frames->setEnabled(static_cast<bool>(m_open_frame_table));
+    connect(Btn_Define_Frames, &QPushButton::clicked, this, &TFByteMapEditor::Btn_Define_FramesClick);
+    P_No_Frames->hide();
 
     auto* buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("P_Button"));
@@ -121,7 +138,8 @@ void TFByteMapEditor::build()
     add_ok_keys(this, Btn_OK);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFByteMapEditor::reject);
 
-    QWidget* previous = ListBox1;
+    setTabOrder(ListBox1, Btn_Define_Frames);
+    QWidget* previous = Btn_Define_Frames;
     for (auto* e : Edit) {
         setTabOrder(previous, e);
         previous = e;
@@ -151,6 +169,14 @@ void TFByteMapEditor::Set_Lang()
     }
     for (auto* l : {L_SW_Desc, ST_Title_Cob, ST_Title_Bytes})
         l->adjustSize();
+
+    const int room = kPanelWidth - 2 * kHintMargin;
+    L_No_Frames->setText(qtext(m_receive ? kTextRecInfoDefineFramesFirst : kTextSenInfoDefineFramesFirst));
+    L_No_Frames->setGeometry(kHintMargin, kHintMargin, room, L_No_Frames->heightForWidth(room));
+    Btn_Define_Frames->setText(qtext(m_receive ? kTextRecInfoDefineFrames : kTextSenInfoDefineFrames));
+    Btn_Define_Frames->setToolTip(qtext(m_receive ? kTextRecInfoDefineFramesHint : kTextSenInfoDefineFramesHint));
+    Btn_Define_Frames->setGeometry(kHintMargin, L_No_Frames->geometry().bottom() + 1 + 2 * kHintMargin,
+        std::min(room, std::max(110, Btn_Define_Frames->sizeHint().width())), 28);
 }
 
 void TFByteMapEditor::showEvent(QShowEvent* event)
@@ -181,23 +207,79 @@ void TFByteMapEditor::FormShow()
         m_load_messages.push_back(std::move(t));
 
     m_frame = -1;
-    {
-        const QSignalBlocker quiet(ListBox1);
-        ListBox1->clear();
-        for (int f = 0; f < m_map->frames(); ++f)
-            ListBox1->addItem(qs(m_map->Cob_Id(f)));
-    }
-    if (m_map->frames() == 0) {
+    fill_list();
+    const bool no_frames = m_map->frames() == 0;
+    show_no_frames_hint(no_frames);
+    if (no_frames) {
         for (int i = 0; i < kBytes; ++i) {
             Panel[i]->setEnabled(false);
             L_Not_In_Use[i]->hide();
             Edit[i]->clear();
         }
         m_typed.fill(false);
+        if (Btn_Define_Frames->isEnabled()) {
+            Btn_Define_Frames->setFocus();
+            return;
+        }
     } else {
         select_frame(0);
     }
     ListBox1->setFocus();
+}
+
+void TFByteMapEditor::fill_list()
+{
+    // The Cob-ID always whole, the Mnemonic after it as far as the list is wide (all of it in
+    // the item's tooltip): the list keeps its place, with room for its scroll bar.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1;
+    const int room = ListBox1->width() - 2 * ListBox1->frameWidth()
+        - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1) - 2 * margin;
+    const QFontMetrics metrics = ListBox1->fontMetrics();
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->clear();
+    for (int f = 0; f < m_map->frames(); ++f) {
+        const QString cob_id = qs(m_map->Cob_Id(f));
+        const QString mnemonic = qs(m_map->Mnemonic(f)).simplified();
+        if (mnemonic.isEmpty()) {
+            ListBox1->addItem(cob_id);
+            continue;
+        }
+        const QString whole = cob_id + QStringLiteral("  ") + mnemonic;
+        QString shown = whole;
+        if (metrics.horizontalAdvance(whole) > room) {
+            const int after = room - metrics.horizontalAdvance(cob_id + QStringLiteral("  "));
+            shown = after > metrics.horizontalAdvance(QStringLiteral("…")) * 2
+                ? cob_id + QStringLiteral("  ") + metrics.elidedText(mnemonic, Qt::ElideRight, after)
+                : cob_id;
+        }
+        auto* item = new QListWidgetItem(shown, ListBox1);
+        item->setToolTip(whole);
+    }
+}
+
+void TFByteMapEditor::show_no_frames_hint(bool shown)
+{
+    for (auto* panel : Panel)
+        panel->setVisible(!shown);
+    P_No_Frames->setVisible(shown);
+}
+
+void TFByteMapEditor::set_frame_table_opener(std::function<void()> open)
+{
+    m_open_frame_table = std::move(open);
+    if (built())
+        Btn_Define_Frames->setEnabled(static_cast<bool>(m_open_frame_table));
+}
+
+void TFByteMapEditor::Btn_Define_FramesClick()
+{
+    ensure_built();
+    if (!m_open_frame_table)
+        return;
+    m_open_frame_table();
+    // Whatever the frame table saved, the map now pairs its positions with it.
+    FormShow();
+    show_load_messages();
 }
 
 void TFByteMapEditor::show_load_messages()

@@ -1,11 +1,13 @@
-// The window both CAN byte maps are: the frames listed by Cob-ID, and for the selected frame
-// where each of its eight data bytes goes in the EtherNet/IP data (receive) or comes from (send).
+// The window both CAN byte maps are: the frames listed by Cob-ID and Mnemonic, and for the
+// selected frame where each of its eight data bytes goes in the EtherNet/IP data (receive) or
+// comes from (send).
 #pragma once
 
 #include "core/tables/byte_map.h"
 #include "gui/common/tf_form.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,11 @@ public:
     bool Controlla_dati();
     void Btn_OKClick();
 
+    // The frame table's window, which Btn_Define_Frames opens while the map has no frame; the
+    // map is read again when it closes. Without one the button is disabled.
+    void set_frame_table_opener(std::function<void()> open);
+    void Btn_Define_FramesClick();
+
     const TableKind& kind() const { return m_kind; }
     // The map loaded by the last showing.
     const ByteMap& map() const { return *m_map; }
@@ -64,6 +71,8 @@ private:
     // The byte that a failure of the check is about, 0 when it names none.
     int failing_byte(const CheckFailure& failure) const;
     void show_load_messages();
+    void fill_list();
+    void show_no_frames_hint(bool shown);
 
     const bool m_receive;
     const TableKind& m_kind;
@@ -73,6 +82,7 @@ private:
     // Typed into since the frame was shown or the box last stored: its exit has work to do.
     std::array<bool, kBytes> m_typed{};
     std::vector<std::string> m_load_messages;
+    std::function<void()> m_open_frame_table;
 
     QLabel* L_SW_Desc = nullptr;
     QLabel* ST_Title_Cob = nullptr;
@@ -83,6 +93,9 @@ private:
     std::array<QLineEdit*, kBytes> Edit{};
     std::array<QLabel*, kBytes> L_Of_EtherNetIP{};
     std::array<QLabel*, kBytes> L_Not_In_Use{};
+    QWidget* P_No_Frames = nullptr;
+    QLabel* L_No_Frames = nullptr;
+    QPushButton* Btn_Define_Frames = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 };

@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(EverySave, FaultSave, ::testing::ValuesIn(kSavePaths),
 // that nobody can plant in advance.
 mode_t mode_of(const fs::path& p)
 {
-    struct stat st{};
+    struct stat st = {};
     ::lstat(p.c_str(), &st);
     return st.st_mode & 07777;
 }

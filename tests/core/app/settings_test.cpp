@@ -136,7 +136,7 @@ TEST(SettingsSave, NothingChangedWritesNothingForACommand)
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(read_settings(file), Settings());
 
-    struct stat before{}, after{};
+    struct stat before = {}, after = {};
     ::stat(file.c_str(), &before);
     AppContext command = started(home);
     ASSERT_TRUE(command.save_settings(nullptr, SettingsWrite::changed_only));

@@ -237,6 +237,34 @@ TEST(ByteMap, RowsPairedByPositionAndEveryDisagreementSaid)
     EXPECT_EQ(map.Controlla_dati(), std::nullopt);
 }
 
+// The list names each frame by its Cob-ID and Mnemonic, in both directions; a frame without
+// one, or a map without frames, has none to show.
+TEST(ByteMap, EachFrameCarriesItsMnemonic)
+{
+    for (const bool rx : {true, false}) {
+        MapFixture fx(rx, {});
+        const std::string rows = R"(<row Cob_Id="0x181" Dimension="2" Mnemonic="Motor &lt;A&gt;"/>)"
+                                 R"(<row Cob_Id="0x182" Dimension="2"/><row Cob_Id="0x183" Dimension="2" Mnemonic="Valve"/>)";
+        fx.home.write(rx ? "Receive_Frame.xml" : "Send_Frame.xml",
+            rx ? "<PROFINET_to_Receive_CAN><Receive_Frames>" + rows + "</Receive_Frames></PROFINET_to_Receive_CAN>"
+               : "<PROFINET_to_Send_CAN><Send_Frames>" + rows + "</Send_Frames></PROFINET_to_Send_CAN>");
+        ByteMap map = fx.load();
+        ASSERT_EQ(map.frames(), 3) << rx;
+        EXPECT_EQ(map.Cob_Id(2), "0x183");
+        EXPECT_EQ(map.Mnemonic(0), "Motor <A>") << rx;
+        EXPECT_EQ(map.Mnemonic(1), "") << rx;
+        EXPECT_EQ(map.Mnemonic(2), "Valve") << rx;
+        EXPECT_EQ(map.Mnemonic(3), "") << "past the last frame";
+        EXPECT_EQ(map.Mnemonic(-1), "");
+
+        // Read again, the map forgets what the frames it no longer has were called.
+        fx.home.write(rx ? "Receive_Frame.xml" : "Send_Frame.xml", "<R/>");
+        map.load(fx.info_file(), ParGenReader(fx.home / "ParGen.xml"));
+        EXPECT_EQ(map.frames(), 0);
+        EXPECT_EQ(map.Mnemonic(0), "") << rx;
+    }
+}
+
 TEST(ByteMap, AFrameDocumentThatCannotBeReadIsSaid)
 {
     const LangTable lang;

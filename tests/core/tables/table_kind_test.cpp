@@ -77,6 +77,24 @@ TEST(TableKinds, FrameTablesTakeTheirBudgetsFromTheirOwnKeys)
     }
 }
 
+// A byte map belongs to its frame table, which opens from the map; nothing else follows a table.
+TEST(TableKinds, TheByteMapsFollowTheirFrameTables)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"can-rx-info", "Receive_Frame.xml"},
+        {"can-tx-info", "Send_Frame.xml"},
+    };
+    for (const auto& [name, frames_file] : cases) {
+        const TableKind* frames = followed_kind(*find_table_kind(name));
+        ASSERT_NE(frames, nullptr) << name;
+        EXPECT_EQ(frames->file_name, frames_file);
+    }
+    for (const auto& kind : table_kinds()) {
+        const bool map = kind.name == "can-rx-info" || kind.name == "can-tx-info";
+        EXPECT_EQ(followed_kind(kind) != nullptr, map) << kind.name;
+    }
+}
+
 // Which byte count bounds which table, with input 100 and output 496.
 TEST(TableKinds, BoundsFromTheCommunicationDocument)
 {
