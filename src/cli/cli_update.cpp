@@ -5,6 +5,7 @@
 // ended with another exit code and 4 when it was still running at the time limit.
 #include "cli/cli.h"
 
+#include "core/app/ipv4_address.h"
 #include "core/app/product.h"
 #include "core/app/text_convert.h"
 #include "core/lang/lang_builtin.h"

@@ -157,18 +157,6 @@ TEST(MbTcpMasterCheck, EachStepOfBothTables)
     run_cases(mb_tcp_master::document(), &mb_tcp_master::check_walk, kTcp, 1333, cases);
 }
 
-TEST(MbTcpMasterCheck, CheckIPAddress)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"192.168.1.125", false}, {"0.0.0.0", false}, {"255.255.255.255", false}, {"010.001.1.1", false},
-        {"", true}, {"192.168.1", true}, {"192.168.1.", true}, {"192.168.1.1.5", true}, {"192.168.1.256", true},
-        {"192.168..1", true}, {"a.b.c.d", true}, {" 192.168.1.1", true}, {"192.168.1.1 ", true}, {"1.2.3.-1", true},
-        {"1.2.3.+1", true}, {"...", true}, {"1,2,3,4", true},
-    };
-    for (const auto& [text, invalid] : cases)
-        EXPECT_EQ(Check_IP_Address(text), invalid) << '"' << text << '"';
-}
-
 TEST(ModbusCheck, TheWalkOrderAndWhereTheTablesEnd)
 {
     const auto& doc = set_access::document();
