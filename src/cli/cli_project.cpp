@@ -34,13 +34,13 @@ int cmd_project(Env& env)
         env.out << escape_for_listing(env.app.ws.Proj_Name) << '\n';
         return 0;
     }
-    return env.fail("usage: trelmar-cli project new NAME | list | open NAME | show");
+    return env.fail_usage();
 }
 
 int cmd_settings(Env& env)
 {
     if (env.args.size() != 1 || env.args[0] != "show")
-        return env.fail("usage: trelmar-cli settings show");
+        return env.fail_usage();
     const auto& s = env.app.settings;
     // Each setting stays on its own line whatever a hand-edited Trelmar.xml holds.
     env.out << "Proj_Name=" << escape_for_listing(env.app.ws.Proj_Name) << '\n'
