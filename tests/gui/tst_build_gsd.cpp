@@ -1,6 +1,7 @@
 // Build_GSD_File of the family's main window: what it asks on the way, and the file it writes,
 // which is trelmar-cli gsd write's.
 #include "core/descriptors/gsd_file.h"
+#include "core/lang/lang_table.h"
 #include "gui/common/save_file_dialog.h"
 #include "support/cli_ports.h"
 #include "support/modal_closer.h"
@@ -255,6 +256,13 @@ void TestBuildGsd::anExistingFileIsReplacedOnlyAfterYes()
     f.build();
     QCOMPARE(texts(f.prompt), std::vector<std::string>{"q: File already exists! Do you want to overwrite the file?"});
     QVERIFY(f.read("device.gsd").contains("Max_Data_Len=16\r\n"));
+
+    // Asked in the chosen language.
+    Load_Language(f.app.lang, std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE", "Italiano");
+    f.prompt.shown.clear();
+    f.prompt.answers = {false};
+    f.build();
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{"q: Il file esiste già! Vuoi sovrascrivere il file?"});
 
     // Cancelled: nothing asked, nothing written.
     f.prompt.shown.clear();

@@ -884,6 +884,7 @@ const std::vector<BuiltinText>& added_texts()
             "The EDS file was not written, as %1 does not begin with its root element, so nothing in it can be read."},
         {kTextEdsTableRefused, "The EDS file was not written, as %1 does not pass its table's check: %2"},
         {kTextGsdBadByteCount, "%1 in %2 is \"%3\", which is not a byte count, so the GSD file was not written."},
+        {kTextGsdOverwrite, "File already exists! Do you want to overwrite the file?"},
         {kTextAdvanceNotBuilt, "The Advanced Functions window is not part of this build yet."},
         {kTextOptionsNoLanguages,
             "No language files were found. Language files (Name.lng, with Name.bmp as its flag) go in %1"},

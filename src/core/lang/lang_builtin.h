@@ -33,6 +33,7 @@ inline constexpr int kTextFamilyNotBuilt = 71;      // main window, family layou
 inline constexpr int kTextEdsNoRoot = 72;           // EDS file: the document's name
 inline constexpr int kTextEdsTableRefused = 73;     // EDS file: document, the table's load issue or refused row
 inline constexpr int kTextGsdBadByteCount = 74;     // GSD file: key, document, its text
+inline constexpr int kTextGsdOverwrite = 90;        // GSD file: the chosen file exists (Yes replaces it)
 inline constexpr int kTextAdvanceNotBuilt = 324;    // Options, family layout: Advanced Functions not built yet
 inline constexpr int kTextOptionsNoLanguages = 325; // Options: no language file found; the folder
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable

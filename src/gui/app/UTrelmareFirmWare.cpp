@@ -406,7 +406,7 @@ void TFTrelmareFirmWare::Build_GSD_File()
         return;
     const std::filesystem::path file = gsd_file_name(chosen.string());
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !m_services.prompt.ask(kGsdOverwrite))
+    if (std::filesystem::exists(file, ec) && !m_services.prompt.ask(text(kTextGsdOverwrite)))
         return;
     std::string error;
     if (!Write_GSD_File(file, *sizes, &error))
