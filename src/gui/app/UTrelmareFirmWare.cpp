@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -366,15 +365,11 @@ void TFTrelmareFirmWare::Update_Device()
 void TFTrelmareFirmWare::Build_EDS_File()
 {
     const auto& ws = m_services.app.ws;
-    QFileDialog SaveEDS(this, qtext(42), qs(ws.Proj_Path.string()), QStringLiteral("Electronic Data Sheet (*.eds)"));
-    SaveEDS.setObjectName(QStringLiteral("SaveEDS"));
-    SaveEDS.setAcceptMode(QFileDialog::AcceptSave);
-    SaveEDS.setDefaultSuffix(QStringLiteral("eds"));
-    // Picking an existing file is the choice to replace it: no second question.
-    SaveEDS.setOption(QFileDialog::DontConfirmOverwrite);
-    if (SaveEDS.exec() != QDialog::Accepted || SaveEDS.selectedFiles().isEmpty())
+    const std::filesystem::path chosen = save_dialog(this, ws.Proj_Path, kEdsFilter, qtext(42));
+    if (chosen.empty())
         return;
-    const std::filesystem::path file = SaveEDS.selectedFiles().front().toStdString();
+    // Picking an existing file is the choice to replace it: no second question.
+    const std::filesystem::path file = with_default_suffix(chosen, kEdsExtension);
 
     const EdsRun run = Write_EDS_File(file, ws.PDO_File, ws.SDO_Server_File, m_services.wall_clock);
     if (run.refusal) {
@@ -401,7 +396,7 @@ void TFTrelmareFirmWare::Build_GSD_File()
         m_services.prompt.error(message);
         return;
     }
-    const std::filesystem::path chosen = save_dialog(this, ws.Proj_Path, kGsdFilter);
+    const std::filesystem::path chosen = save_dialog(this, ws.Proj_Path, kGsdFilter, {});
     if (chosen.empty())
         return;
     const std::filesystem::path file = gsd_file_name(chosen.string());

@@ -50,7 +50,7 @@ public:
     void Create_New_Project();
     void Open_Project();
     void Update_Device();
-    // The save dialog SaveEDS in the project folder, then the converter's EDS file there.
+    // The converter's EDS file, to a file the user chooses (in the project folder at first).
     void Build_EDS_File();
     // Writes the PROFIBUS GSD file of the open project to a file the user chooses.
     void Build_GSD_File();
