@@ -78,8 +78,11 @@ std::optional<std::string> dotted_ipv4(std::string_view text)
     if (!bytes)
         return std::nullopt;
     std::string dotted;
-    for (size_t i = 0; i < 4; ++i)
-        dotted += (i > 0 ? "." : "") + std::to_string((*bytes)[i]);
+    for (size_t i = 0; i < 4; ++i) {
+        if (i > 0)
+            dotted += '.';
+        dotted += std::to_string((*bytes)[i]);
+    }
     return dotted;
 }
 
