@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -415,15 +414,6 @@ bool TFTrelmareFirmWare::Save_Setting()
         return true;
     m_services.prompt.error(error);
     return false;
-}
-
-ProcessLauncher::Result TFTrelmareFirmWare::Start_Program(const std::string& NomeSW, const std::string& Parameter,
-    bool tipo, std::chrono::milliseconds limit)
-{
-    std::vector<std::string> args;
-    for (const auto& a : QProcess::splitCommand(qs(Parameter)))
-        args.push_back(a.toStdString());
-    return m_services.launcher.run_and_wait(NomeSW, args, tipo, limit, {}, {});
 }
 
 void TFTrelmareFirmWare::arm_update_timer()

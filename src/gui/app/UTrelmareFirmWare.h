@@ -1,11 +1,10 @@
-// The main window: the numbered steps, settings at close, the program launcher.
+// The main window: the numbered steps and settings at close.
 #pragma once
 
 #include "gui/common/save_file_dialog.h"
 #include "gui/common/tf_form.h"
 #include "gui/common/toolkit_language.h"
 
-#include <chrono>
 #include <map>
 #include <string>
 #include <string_view>
@@ -55,10 +54,6 @@ public:
     // Writes the PROFIBUS GSD file of the open project to a file the user chooses.
     void Build_GSD_File();
     bool Save_Setting();
-
-    // Runs a program through the launcher and waits until it ends or limit passes.
-    ProcessLauncher::Result Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo,
-        std::chrono::milliseconds limit = std::chrono::milliseconds(150000));
 
     // Re-evaluates the update-check timer from the two switches.
     void arm_update_timer();
