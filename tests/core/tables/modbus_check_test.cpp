@@ -170,15 +170,15 @@ TEST(ModbusCheck, TheWalkOrderAndWhereTheTablesEnd)
     set_row(tables[W], 0, row_of(doc, W, kSerial, {{"NPoint", "200"}}));
     const std::vector<int> bounds = {496, 496};
 
-    EXPECT_EQ(set_access::Controllo_dati(tables, bounds), (CheckFailure{R, 2, 631, 634, std::nullopt}));
+    EXPECT_EQ(first_failure(&set_access::check_walk, tables, bounds), (CheckFailure{R, 2, 631, 634, std::nullopt}));
     // Every failing row once, with its first failure; the read table first.
     EXPECT_EQ(all_failures(&set_access::check_walk, tables, bounds),
         (std::vector<CheckFailure>{{R, 2, 631, 634, std::nullopt}, {R, 3, 631, 632, std::nullopt},
             {W, 1, 631, 644, 123}}));
 
     // An empty read table and an empty write table pass.
-    EXPECT_EQ(set_access::Controllo_dati(blank_tables(doc), bounds), std::nullopt);
-    EXPECT_EQ(mb_tcp_master::Controllo_dati(blank_tables(mb_tcp_master::document()), bounds), std::nullopt);
+    EXPECT_EQ(first_failure(&set_access::check_walk, blank_tables(doc), bounds), std::nullopt);
+    EXPECT_EQ(first_failure(&mb_tcp_master::check_walk, blank_tables(mb_tcp_master::document()), bounds), std::nullopt);
 }
 
 TEST(ModbusCheck, TheMessageAsTheWindowShowsIt)
