@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,6 +18,12 @@ namespace {
 using testing::CliPorts;
 using testing::run_cli;
 using testing::TempHome;
+
+// NAME, A.B.C.D, KEY=VALUE...: what stands for a value the user gives.
+bool is_placeholder(const std::string& w)
+{
+    return !w.starts_with("-") && std::none_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
 
 // One piece of a form: a word, an option with its value, or a bracketed (optional) group.
 struct Part
@@ -36,7 +43,7 @@ struct Form
         if (parts.size() < 2 || parts[1].optional)
             return {};
         const std::string& w = parts[1].words[0];
-        return w.starts_with("-") || !std::any_of(w.begin(), w.end(), ::islower) ? std::string() : w;
+        return w.starts_with("-") || is_placeholder(w) ? std::string() : w;
     }
     std::map<std::string, std::string> options() const // option → its value's placeholder
     {
@@ -47,11 +54,6 @@ struct Form
         return found;
     }
 };
-
-bool is_placeholder(const std::string& w)
-{
-    return !w.starts_with("-") && !std::any_of(w.begin(), w.end(), ::islower);
-}
 
 std::vector<Part> parts_of(const std::string& text)
 {
