@@ -58,12 +58,12 @@ const std::vector<int> kBounds = {496, 496};
 void BM_Controllo_dati_SdoServer(benchmark::State& state)
 {
     const auto tables = full_sdo_server();
-    if (sdo_server::Controllo_dati(tables, kBounds)) {
+    if (first_failure(&sdo_server::check_walk, tables, kBounds)) {
         state.SkipWithError("the sample does not pass");
         return;
     }
     for (auto _ : state) {
-        auto failure = sdo_server::Controllo_dati(tables, kBounds);
+        auto failure = first_failure(&sdo_server::check_walk, tables, kBounds);
         benchmark::DoNotOptimize(failure);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
@@ -74,12 +74,12 @@ BENCHMARK(BM_Controllo_dati_SdoServer);
 void BM_Controllo_dati_Pdo(benchmark::State& state)
 {
     const auto tables = full_pdo();
-    if (pdo::Controllo_dati(tables, kBounds)) {
+    if (first_failure(&pdo::check_walk, tables, kBounds)) {
         state.SkipWithError("the sample does not pass");
         return;
     }
     for (auto _ : state) {
-        auto failure = pdo::Controllo_dati(tables, kBounds);
+        auto failure = first_failure(&pdo::check_walk, tables, kBounds);
         benchmark::DoNotOptimize(failure);
     }
     state.SetItemsProcessed(state.iterations() * 60);

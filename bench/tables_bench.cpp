@@ -61,28 +61,26 @@ std::vector<RuleTable> full_tables(const DocumentDesc& doc)
 
 const std::vector<int> kBounds = {496, 496};
 
-template <const DocumentDesc& (*Doc)(), std::optional<CheckFailure> (*Check)(const std::vector<RuleTable>&,
-                                            const std::vector<int>&)>
-void BM_Check(benchmark::State& state)
+template <const DocumentDesc& (*Doc)(), CheckWalk Walk> void BM_Check(benchmark::State& state)
 {
     auto tables = full_tables(Doc());
     const auto full = state.range(0);
     if (full == 1)
         tables[1].clear();
-    if (Check(tables, kBounds)) {
+    if (first_failure(Walk, tables, kBounds)) {
         state.SkipWithError("the sample does not pass");
         return;
     }
     for (auto _ : state) {
-        auto failure = Check(tables, kBounds);
+        auto failure = first_failure(Walk, tables, kBounds);
         benchmark::DoNotOptimize(failure);
     }
     state.SetItemsProcessed(state.iterations() * full * 512);
 }
 // One item: one row checked. The argument: how many of the two tables are full (512 rows each).
-BENCHMARK(BM_Check<set_access::Document, set_access::Controllo_dati>)
+BENCHMARK(BM_Check<set_access::document, set_access::check_walk>)
     ->Name("BM_Controllo_dati_SetAccess")->ArgName("full_tables")->Arg(1)->Arg(2);
-BENCHMARK(BM_Check<mb_tcp_master::Document, mb_tcp_master::Controllo_dati>)
+BENCHMARK(BM_Check<mb_tcp_master::document, mb_tcp_master::check_walk>)
     ->Name("BM_Controllo_dati_MbTcpMaster")->ArgName("full_tables")->Arg(1)->Arg(2);
 
 void BM_Load_Full_Document(benchmark::State& state)

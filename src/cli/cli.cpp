@@ -1,68 +1,24 @@
 #include "cli/cli.h"
 
+#include "cli/command_table.h"
+
 #include "core/app/home_dir.h"
 #include "core/app/locked_edit.h"
 #include "core/app/utf8_text.h"
 
-#include <map>
 #include <ostream>
 
 namespace trelmar::cli {
 
-namespace {
-
-void usage(std::ostream& out)
+std::string Env::usage() const
 {
-    out << "usage: trelmar-cli [--home DIR] COMMAND\n"
-           "  project new NAME | list | open NAME | show | export NAME FILE | import FILE [--as NAME]\n"
-           "          | history [--project NAME] [--json] | diff [--project NAME] [--against ENTRY]\n"
-           "  lang show N | list | use NAME | check NAME\n"
-           "  settings show\n"
-           "  comm show [--project NAME]\n"
-           "  comm set [--project NAME] KEY=VALUE...\n"
-           "  image build [--project NAME]\n"
-           "  job write --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]\n"
-           "  ping ADDRESS\n"
-           "  update --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]\n"
-           "         [--limit SECONDS]\n"
-           "  service read-status --ip ADDRESS [--timeout SECONDS]\n"
-           "  service write-status --ip ADDRESS [--disable LIST]\n"
-           "  service read-errors --ip ADDRESS [--timeout SECONDS]\n"
-           "  service read-mode --ip ADDRESS [--timeout SECONDS]\n"
-           "  service write-mode on|off --ip ADDRESS\n"
-           "  service slave ID enable|disable --ip ADDRESS\n"
-           "  service poll N enable|disable --ip ADDRESS\n"
-           "  discover [--broadcast ADDR | --ip ADDR] [--timeout SECONDS] [--json]\n"
-           "  version check [--url URL]\n"
-           "  table kinds\n"
-           "  table show KIND [--project NAME] [--section NAME]\n"
-           "  table check KIND [--project NAME]\n"
-           "  table export KIND [--project NAME] [--section NAME] [--csv FILE]\n"
-           "  table import KIND FILE [--project NAME] [--section NAME]\n"
-           "  modbus test KIND [--project NAME] [--section NAME] [--device PATH] [--stop-bits 1|2] [--timeout SECONDS]\n"
-           "         [--json]\n"
-           "  eds write FILE [--project NAME]\n"
-           "  gsd write FILE [--project NAME]\n"
-           "  --help\n"
-           "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
-           "--project NAME: acts on that project instead of the open one.\n"
-           "--ip ADDRESS: the device's address; service also takes a host name, and uses UDP port 10000 at both ends; discover asks that one device, also beyond routers.\n"
-           "--timeout SECONDS: how long a service read waits for the gateway's answer, or discover for devices' answers, 1 to 3600 (default 3); modbus test's wait for each answer, 0.1 to 60 (default 1).\n"
-           "--broadcast ADDR: discover asks on this network's broadcast address only, instead of on every network of this computer.\n"
-           "--disable LIST: the polls write-status disables, such as 1,5-9; every other poll is enabled.\n"
-           "--section NAME: the table of a document that keeps two, by its element (table kinds lists them).\n"
-           "--csv FILE: the CSV file to write instead of standard output.\n"
-           "--device PATH: modbus test's serial port of the slaves' line (KIND modbus), with the project's baud rate, parity and data bits.\n"
-           "--stop-bits 1|2: the serial line's stop bits for modbus test (default 1).\n"
-           "--json: modbus test's outcomes as one JSON document instead of one row a line; discover prints the devices as one JSON array.\n"
-           "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
-           "update also 3 when the updater ended with an error, 4 when it was still running at the limit;\n"
-           "modbus test 1 also when a tested row did not answer, and 2 for a usage error;\n"
-           "discover 1 when no device answered, 2 for a wrong command line;\n"
-           "project diff 0 nothing differs, 1 something does, 2 nothing to compare with.\n";
+    return usage_of(*command);
 }
 
-} // namespace
+int Env::fail_usage()
+{
+    return fail(usage());
+}
 
 int Env::fail_text(int index)
 {
@@ -133,7 +89,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
     std::optional<std::filesystem::path> home_override;
     if (!args.empty() && args[0] == "--home") {
         if (args.size() < 2) {
-            usage(err);
+            err << help_text();
             return 2;
         }
         std::string error;
@@ -146,32 +102,13 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
     }
     const std::filesystem::path home = resolve_home(home_override);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        usage(args.empty() ? err : out);
+        (args.empty() ? err : out) << help_text();
         return args.empty() ? 2 : 0;
     }
 
-    using Handler = int (*)(Env&);
-    static const std::map<std::string, Handler> groups = {
-        {"project", cmd_project},
-        {"lang", cmd_lang},
-        {"settings", cmd_settings},
-        {"comm", cmd_comm},
-        {"image", cmd_image},
-        {"job", cmd_job},
-        {"ping", cmd_ping},
-        {"update", cmd_update},
-        {"version", cmd_version},
-        {"service", cmd_service},
-        {"discover", cmd_discover},
-        {"table", cmd_table},
-        {"modbus", cmd_modbus},
-        {"eds", cmd_eds},
-        {"gsd", cmd_gsd},
-    };
-    const auto it = groups.find(args[0]);
-    if (it == groups.end()) {
-        err << "unknown command: " << args[0] << '\n';
-        usage(err);
+    const Command* command = find_command(args[0]);
+    if (!command) {
+        err << "unknown command: " << args[0] << '\n' << help_text();
         return 2;
     }
 
@@ -181,8 +118,8 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
     if (const auto warning = app.settings_warning(); !warning.empty())
         err << "warning: " << escape_for_terminal(warning) << '\n';
     Services services{ports, app};
-    Env env{services, app, std::vector<std::string>(args.begin() + 1, args.end()), out, err, {}};
-    const int status = it->second(env);
+    Env env{services, app, std::vector<std::string>(args.begin() + 1, args.end()), out, err, {}, command};
+    const int status = command->handler(env);
     // Only a change is written, so a command run beside another cannot undo its change.
     if (!env.save_settings() && status == 0)
         return 1;

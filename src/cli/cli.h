@@ -13,6 +13,8 @@
 
 namespace trelmar::cli {
 
+struct Command;
+
 struct Env
 {
     Services& services;
@@ -23,6 +25,14 @@ struct Env
     // Set by --project: the project the settings keep remembering, as --project opens
     // another only for this command.
     std::optional<std::string> remembered_project;
+    // The row of the command table being run.
+    const Command* command = nullptr;
+
+    // The command's usage line ("usage: trelmar-cli …"), as its row in the table gives it.
+    std::string usage() const;
+    // Prints the usage line to standard error and returns exit status 1: the arguments do not
+    // fit any form the row lists.
+    int fail_usage();
 
     // Prints language text index to standard error and returns exit status 1.
     int fail_text(int index);
@@ -39,6 +49,7 @@ struct Env
     int edit_document(const std::filesystem::path& document, const std::function<int()>& edit);
 };
 
+// The handlers of the command table (command_table.cpp), one per row.
 int cmd_project(Env& env);
 int cmd_lang(Env& env);
 int cmd_settings(Env& env);

@@ -8,15 +8,11 @@
 
 namespace trelmar::cli {
 
-namespace {
-constexpr const char* kUsage = "usage: trelmar-cli comm show [--project NAME] | set [--project NAME] KEY=VALUE...";
-}
-
 int cmd_comm(Env& env)
 {
     const std::string sub = env.args.empty() ? "" : env.args[0];
     if (sub != "show" && sub != "set")
-        return env.fail(kUsage);
+        return env.fail_usage();
     env.args.erase(env.args.begin());
     if (!env.require_project())
         return 1;
@@ -27,7 +23,7 @@ int cmd_comm(Env& env)
         if (!loaded)
             return 1;
         if (!env.args.empty())
-            return env.fail(kUsage);
+            return env.fail_usage();
         for (const auto& [key, value] : pargen_values(*loaded))
             env.out << key << '=' << escape_for_listing(value) << '\n';
         return 0;
@@ -38,7 +34,7 @@ int cmd_comm(Env& env)
         if (!loaded)
             return 1;
         if (env.args.empty())
-            return env.fail(kUsage);
+            return env.fail_usage();
         ParGen& p = *loaded;
         for (const auto& arg : env.args) {
             const auto eq = arg.find('=');

@@ -4,6 +4,7 @@
 // the end. Exit 0 when one answered at least, 1 when none did, 2 for a wrong command line.
 #include "cli/cli.h"
 
+#include "core/app/ipv4_address.h"
 #include "core/app/text_convert.h"
 #include "core/app/utf8_text.h"
 #include "core/discovery/discovery_search.h"
@@ -19,13 +20,11 @@ namespace {
 
 using namespace trelmar::discovery;
 
-constexpr const char* kUsage
-    = "usage: trelmar-cli discover [--broadcast ADDR | --ip ADDR] [--timeout SECONDS] [--json]";
 constexpr long kMaxTimeout = 3600;
 
 int usage_error(Env& env, const std::string& why)
 {
-    env.err << (why.empty() ? std::string() : why + "\n") << kUsage << '\n';
+    env.err << (why.empty() ? std::string() : why + "\n") << env.usage() << '\n';
     return 2;
 }
 
@@ -60,7 +59,7 @@ int cmd_discover(Env& env)
         const bool has_value = i + 1 < a.size();
         if (a[i] == "--broadcast" && has_value && !broadcast) {
             broadcast = a[++i];
-            if (!service::dotted_ipv4(*broadcast))
+            if (!dotted_ipv4(*broadcast))
                 return usage_error(
                     env, "--broadcast needs a dotted IPv4 address, such as 192.168.0.255: " + *broadcast);
         } else if (a[i] == "--ip" && has_value && !ip) {
@@ -88,7 +87,7 @@ int cmd_discover(Env& env)
             return env.fail(render_message(env.app.lang, service::unresolved_message(*ip, resolved)));
         targets.emplace_back(resolved.address);
     } else if (broadcast) {
-        targets.emplace_back(*service::dotted_ipv4(*broadcast));
+        targets.emplace_back(*dotted_ipv4(*broadcast));
     } else {
         targets = search_targets(networks);
     }

@@ -7,19 +7,15 @@
 
 namespace trelmar::cli {
 
-namespace {
-constexpr const char* kUsage = "usage: trelmar-cli eds write FILE [--project NAME]";
-}
-
 int cmd_eds(Env& env)
 {
     if (env.args.empty() || env.args[0] != "write")
-        return env.fail(kUsage);
+        return env.fail_usage();
     env.args.erase(env.args.begin());
     if (!env.require_project())
         return 1;
     if (env.args.size() != 1 || env.args[0].empty() || env.args[0].starts_with("--"))
-        return env.fail(kUsage);
+        return env.fail_usage();
 
     const std::filesystem::path file = env.args[0];
     const auto& ws = env.app.ws;

@@ -7,19 +7,15 @@
 
 namespace trelmar::cli {
 
-namespace {
-constexpr const char* kUsage = "usage: trelmar-cli gsd write FILE [--project NAME]";
-}
-
 int cmd_gsd(Env& env)
 {
     if (env.args.empty() || env.args[0] != "write")
-        return env.fail(kUsage);
+        return env.fail_usage();
     env.args.erase(env.args.begin());
     if (!env.require_project())
         return 1;
     if (env.args.size() != 1 || env.args[0].empty())
-        return env.fail(kUsage);
+        return env.fail_usage();
 
     std::string message;
     const auto sizes = read_gsd_sizes(env.app.ws.ParGen_File, env.app.lang, &message);

@@ -77,7 +77,7 @@ int cmd_lang(Env& env)
     }
     if (a.size() == 2 && a[0] == "check")
         return check_language(env, a[1]);
-    return env.fail("usage: trelmar-cli lang show N | list | use NAME | check NAME");
+    return env.fail_usage();
 }
 
 } // namespace trelmar::cli

@@ -21,11 +21,13 @@ namespace trelmar::cli {
 
 namespace {
 
-constexpr const char* kUsage
-    = "usage: trelmar-cli modbus test KIND [--project NAME] [--section NAME] [--device PATH] [--stop-bits 1|2]"
-      " [--timeout SECONDS] [--json]\n"
-      "KIND: modbus (RTU over the serial port --device names) or modbus-tcp (each row's slave IP address and port).\n"
-      "--timeout SECONDS: the wait for each answer, 0.1 to 60 (default 1).";
+// The command's line from the table, and what its KIND and --timeout take.
+std::string usage_of_test(const Env& env)
+{
+    return env.usage()
+        + "\nKIND: modbus (RTU over the serial port --device names) or modbus-tcp (each row's slave IP address and "
+          "port).\n--timeout SECONDS: the wait for each answer, 0.1 to 60 (default 1).";
+}
 
 struct ModbusArgs
 {
@@ -62,7 +64,7 @@ std::string parse(Env& env, ModbusArgs& out)
 {
     auto& a = env.args;
     if (a.size() < 2 || a[0] != "test")
-        return kUsage;
+        return usage_of_test(env);
     std::vector<std::string> rest;
     for (size_t i = 1; i < a.size(); ++i) {
         const std::string& o = a[i];
@@ -93,10 +95,10 @@ std::string parse(Env& env, ModbusArgs& out)
         else if (out.kind.empty())
             out.kind = o;
         else
-            return kUsage;
+            return usage_of_test(env);
     }
     if (out.kind.empty())
-        return kUsage;
+        return usage_of_test(env);
     a = rest;
     return {};
 }

@@ -19,9 +19,6 @@ namespace trelmar::cli {
 
 namespace {
 
-constexpr const char* kUsage = "usage: trelmar-cli project new NAME | list | open NAME | show | export NAME FILE | "
-                               "import FILE [--as NAME] | history [--project NAME] [--json] | "
-                               "diff [--project NAME] [--against ENTRY]";
 
 int project_export(Env& env)
 {
@@ -43,7 +40,7 @@ int project_import(Env& env)
     if (a.size() == 4 && a[2] == "--as")
         as_name = a[3];
     else if (a.size() != 2)
-        return env.fail(kUsage);
+        return env.fail_usage();
     if (a.size() == 4 && as_name.empty())
         return env.fail_text(107);
     const auto result = import_project(env.app.ws, a[1], as_name, env.app.lang);
@@ -61,7 +58,7 @@ int project_history(Env& env)
     bool json = false;
     for (const auto& arg : env.args) {
         if (arg != "--json")
-            return env.fail(kUsage);
+            return env.fail_usage();
         json = true;
     }
     const auto entries = read_history(env.app.ws.Proj_Path);
@@ -98,7 +95,7 @@ int project_diff(Env& env)
     if (a.size() == 2 && a[0] == "--against")
         against = a[1];
     else if (!a.empty()) {
-        env.fail(kUsage);
+        env.fail_usage();
         return 2;
     }
     const auto entries = read_history(env.app.ws.Proj_Path);
@@ -158,13 +155,13 @@ int cmd_project(Env& env)
         return project_history(env);
     if (sub == "diff")
         return project_diff(env);
-    return env.fail(kUsage);
+    return env.fail_usage();
 }
 
 int cmd_settings(Env& env)
 {
     if (env.args.size() != 1 || env.args[0] != "show")
-        return env.fail("usage: trelmar-cli settings show");
+        return env.fail_usage();
     const auto& s = env.app.settings;
     // Each setting stays on its own line whatever a hand-edited Trelmar.xml holds.
     env.out << "Proj_Name=" << escape_for_listing(env.app.ws.Proj_Name) << '\n'

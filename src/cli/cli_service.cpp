@@ -17,11 +17,6 @@ namespace {
 
 using namespace trelmar::service;
 
-constexpr const char* kUsage
-    = "usage: trelmar-cli service COMMAND --ip ADDRESS [--timeout SECONDS]\n"
-      "COMMAND: read-status | write-status [--disable LIST] | read-errors | read-mode | write-mode on|off |\n"
-      "         slave ID enable|disable | poll N enable|disable";
-
 // An hour: longer than any gateway takes, and far from where a wait in milliseconds overflows.
 constexpr long kMaxTimeout = 3600;
 
@@ -56,7 +51,7 @@ int action_of(const std::string& word)
 int cmd_service(Env& env)
 {
     if (env.args.empty())
-        return env.fail(kUsage);
+        return env.fail_usage();
     const std::string command = env.args[0];
     std::string ip;
     long timeout_seconds = kAnswerWait.count();
@@ -70,17 +65,17 @@ int cmd_service(Env& env)
             timeout_seconds = decimal_or(a[++i], -1);
             if (timeout_seconds < 1 || timeout_seconds > kMaxTimeout)
                 return env.fail("--timeout needs a whole number of seconds from 1 to " + std::to_string(kMaxTimeout)
-                    + ": " + a[i] + "\n" + kUsage);
+                    + ": " + a[i] + "\n" + env.usage());
         } else if (a[i] == "--disable" && i + 1 < a.size() && command == "write-status") {
             disable_list = a[++i];
         } else if (a[i].rfind("--", 0) == 0) {
-            return env.fail(kUsage);
+            return env.fail_usage();
         } else {
             words.push_back(a[i]);
         }
     }
     if (ip.empty())
-        return env.fail(kUsage);
+        return env.fail_usage();
 
     Request request;
     if (command == "read-status" && words.empty()) {
@@ -103,7 +98,7 @@ int cmd_service(Env& env)
             return env.fail_text(checked.error_text);
         request = *checked.request;
     } else {
-        return env.fail(kUsage);
+        return env.fail_usage();
     }
 
     const auto result = exchange(env.services.udp, env.services.clock, ip, request,

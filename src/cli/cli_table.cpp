@@ -18,11 +18,6 @@ namespace trelmar::cli {
 
 namespace {
 
-constexpr const char* kUsage
-    = "usage: trelmar-cli table kinds | show KIND [--project NAME] [--section NAME] | check KIND [--project NAME]"
-      " | export KIND [--project NAME] [--section NAME] [--csv FILE]"
-      " | import KIND FILE [--project NAME] [--section NAME]";
-
 struct TableArgs
 {
     std::string sub;
@@ -189,10 +184,10 @@ int cmd_table(Env& env)
 {
     TableArgs a;
     if (!parse(env, a))
-        return env.fail(kUsage);
+        return env.fail_usage();
     if (a.sub == "kinds") {
         if (!a.positional.empty() || a.section || a.csv || !env.args.empty())
-            return env.fail(kUsage);
+            return env.fail_usage();
         for (const auto& kind : table_kinds())
             env.out << kind.name << '\t' << kind.file_name << '\t' << sections_of(*kind.document) << '\n';
         return 0;
@@ -202,7 +197,7 @@ int cmd_table(Env& env)
     const bool known = a.sub == "show" || a.sub == "check" || a.sub == "export" || is_import;
     if (!known || a.positional.size() != want || (a.csv && a.sub != "export" && !is_import)
         || (a.section && a.sub == "check"))
-        return env.fail(kUsage);
+        return env.fail_usage();
     const TableKind* kind = find_table_kind(a.positional[0]);
     if (!kind)
         return env.fail("unknown table kind: " + a.positional[0] + " (trelmar-cli table kinds lists them)");

@@ -6,6 +6,7 @@
 // that got as far as the updater is recorded in the project's history.
 #include "cli/cli.h"
 
+#include "core/app/ipv4_address.h"
 #include "core/app/product.h"
 #include "core/app/text_convert.h"
 #include "core/lang/lang_builtin.h"
@@ -29,13 +30,6 @@ namespace trelmar::cli {
 
 namespace {
 
-constexpr const char* kJobUsage
-    = "usage: trelmar-cli job write --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] "
-      "[--project NAME]";
-constexpr const char* kUpdateUsage
-    = "usage: trelmar-cli update --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] "
-      "[--project NAME] [--limit SECONDS]";
-
 // Progress goes to a person watching, never into a script's captured output.
 bool stderr_is_terminal()
 {
@@ -43,7 +37,7 @@ bool stderr_is_terminal()
 }
 
 // The Update Device window's inputs from the command line; false after printing what is wrong.
-bool parse_job_options(Env& env, JobOptions& options, const char* usage, long* limit_seconds = nullptr)
+bool parse_job_options(Env& env, JobOptions& options, long* limit_seconds = nullptr)
 {
     options = JobOptions{{}, false, false, false, false};
     bool have_ip = false;
@@ -72,12 +66,12 @@ bool parse_job_options(Env& env, JobOptions& options, const char* usage, long* l
             }
             *limit_seconds = seconds;
         } else {
-            env.fail(usage);
+            env.fail_usage();
             return false;
         }
     }
     if (!have_ip) {
-        env.fail(usage);
+        env.fail_usage();
         return false;
     }
     return true;
@@ -102,12 +96,12 @@ ConnectionCheck::Verdict run_check(Env& env, const std::string& address)
 int cmd_image(Env& env)
 {
     if (env.args.empty() || env.args[0] != "build")
-        return env.fail("usage: trelmar-cli image build [--project NAME]");
+        return env.fail_usage();
     env.args.erase(env.args.begin());
     if (!env.require_project())
         return 1;
     if (!env.args.empty())
-        return env.fail("usage: trelmar-cli image build [--project NAME]");
+        return env.fail_usage();
     std::string error;
     std::uint32_t checksum = 0;
     if (!UpdateDevice(env.services).build_image(&error, &checksum))
@@ -119,12 +113,12 @@ int cmd_image(Env& env)
 int cmd_job(Env& env)
 {
     if (env.args.empty() || env.args[0] != "write")
-        return env.fail(kJobUsage);
+        return env.fail_usage();
     env.args.erase(env.args.begin());
     if (!env.require_project())
         return 1;
     JobOptions options;
-    if (!parse_job_options(env, options, kJobUsage))
+    if (!parse_job_options(env, options))
         return 1;
     std::string error;
     if (!Compile_XML_Parameter(env.app.ws, options, &error))
@@ -136,7 +130,7 @@ int cmd_job(Env& env)
 int cmd_ping(Env& env)
 {
     if (env.args.size() != 1)
-        return env.fail("usage: trelmar-cli ping ADDRESS");
+        return env.fail_usage();
     const auto verdict = run_check(env, env.args[0]);
     env.out << env.app.text(verdict_text(verdict)) << '\n';
     return verdict == ConnectionCheck::Verdict::Found ? 0 : 1;
@@ -148,7 +142,7 @@ int cmd_update(Env& env)
         return 1;
     JobOptions options;
     long limit_seconds = product::kStartProgramLimitMs / 1000;
-    if (!parse_job_options(env, options, kUpdateUsage, &limit_seconds))
+    if (!parse_job_options(env, options, &limit_seconds))
         return 1;
     const UpdateDevice update(env.services);
 

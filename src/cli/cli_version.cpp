@@ -13,7 +13,7 @@ int cmd_version(Env& env)
     const bool plain = a.size() == 1;
     const bool with_url = a.size() == 3 && a[1] == "--url" && !a[2].empty();
     if (a.empty() || a[0] != "check" || !(plain || with_url))
-        return env.fail("usage: trelmar-cli version check [--url URL]");
+        return env.fail_usage();
 
     // Waiting is fine here; the check's own time-out bounds it.
     const bool newer = Check_Version(env.services.http, with_url ? a[2] : version_endpoint());

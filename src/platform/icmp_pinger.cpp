@@ -1,5 +1,7 @@
 #include "platform/icmp_pinger.h"
 
+#include "core/app/ipv4_address.h"
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -28,51 +30,17 @@ namespace trelmar {
 
 namespace {
 
-// Dotted decimal only: the system's own parsers would read "010" as octal or accept "10.7".
-bool parse_dotted_decimal(const std::string& text, std::uint32_t& host_order)
-{
-    std::uint32_t value = 0;
-    int parts = 0;
-    size_t i = 0;
-    while (parts < 4) {
-        size_t digits = 0;
-        unsigned part = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
-            part = part * 10 + static_cast<unsigned>(text[i] - '0');
-            ++i;
-            ++digits;
-        }
-        if (digits == 0 || digits > 3 || part > 255)
-            return false;
-        value = value << 8 | part;
-        ++parts;
-        if (parts < 4) {
-            if (i >= text.size() || text[i] != '.')
-                return false;
-            ++i;
-        }
-    }
-    if (i != text.size())
-        return false;
-    host_order = value;
-    return true;
-}
-
-bool digits_and_dots_only(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
-}
-
 // IPv4 address of a dotted address or a host name, in network byte order.
 bool resolve_ipv4(const std::string& text, std::uint32_t& network_order)
 {
     if (text.empty())
         return false;
     if (digits_and_dots_only(text)) {
-        std::uint32_t host = 0;
-        if (!parse_dotted_decimal(text, host))
+        // Dotted decimal only: the system's own parsers would read "010" as octal or accept "10.7".
+        const auto bytes = ipv4_bytes(text);
+        if (!bytes)
             return false;
-        network_order = htonl(host);
+        std::memcpy(&network_order, bytes->data(), 4);
         return true;
     }
     addrinfo hints{};

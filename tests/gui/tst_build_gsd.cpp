@@ -1,6 +1,7 @@
 // Build_GSD_File of the family's main window: what it asks on the way, and the file it writes,
 // which is trelmar-cli gsd write's.
 #include "core/descriptors/gsd_file.h"
+#include "core/lang/lang_table.h"
 #include "gui/common/save_file_dialog.h"
 #include "support/cli_ports.h"
 #include "support/modal_closer.h"
@@ -29,7 +30,7 @@ struct Chooser
 
     SaveFileChooser chooser()
     {
-        return [this](QWidget*, const std::filesystem::path& folder, std::string_view filter) {
+        return [this](QWidget*, const std::filesystem::path& folder, std::string_view filter, const QString&) {
             calls.push_back({folder, std::string(filter)});
             return answer.empty() ? std::filesystem::path() : folder / answer;
         };
@@ -256,6 +257,13 @@ void TestBuildGsd::anExistingFileIsReplacedOnlyAfterYes()
     QCOMPARE(texts(f.prompt), std::vector<std::string>{"q: File already exists! Do you want to overwrite the file?"});
     QVERIFY(f.read("device.gsd").contains("Max_Data_Len=16\r\n"));
 
+    // Asked in the chosen language.
+    Load_Language(f.app.lang, std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE", "Italiano");
+    f.prompt.shown.clear();
+    f.prompt.answers = {false};
+    f.build();
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{"q: Il file esiste già! Vuoi sovrascrivere il file?"});
+
     // Cancelled: nothing asked, nothing written.
     f.prompt.shown.clear();
     f.dialog.answer.clear();
@@ -275,9 +283,9 @@ void TestBuildGsd::theSaveDialogOpensInTheFolderAndLeavesTheQuestionToItsCaller(
         (QStringList{"Electronic Data Sheet (*.eds)", "All (*.eds *.txt)"}));
 
     for (const char* typed : {"device.gsd", "other", ""}) {
-        QString folder;
+        QString folder, title;
         QStringList filters;
-        bool confirms = true;
+        bool confirms = true, saves = false;
         auto done = when_modal([&](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             if (!d) {
@@ -285,8 +293,10 @@ void TestBuildGsd::theSaveDialogOpensInTheFolderAndLeavesTheQuestionToItsCaller(
                 return;
             }
             folder = d->directory().absolutePath();
+            title = d->windowTitle();
             filters = d->nameFilters();
             confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+            saves = d->acceptMode() == QFileDialog::AcceptSave;
             if (*typed) {
                 // Typed as the user types it: selectFile() leaves a name box that has the focus alone.
                 control<QLineEdit>(d, "fileNameEdit")->setText(QString::fromLatin1(typed));
@@ -295,14 +305,23 @@ void TestBuildGsd::theSaveDialogOpensInTheFolderAndLeavesTheQuestionToItsCaller(
                 d->reject();
             }
         });
-        const auto chosen = choose_save_file(nullptr, home.path(), kGsdFilter);
+        const auto chosen = choose_save_file(nullptr, home.path(), kGsdFilter, QStringLiteral("Write it"));
         QVERIFY(*done);
         QCOMPARE(folder, QString::fromStdString(home.path().string()));
+        QCOMPARE(title, QStringLiteral("Write it"));
+        QVERIFY(saves);
         QCOMPARE(filters, QStringList{"Generic Station Description (*.gsd)"});
         QVERIFY2(!confirms, "the dialog asks nothing about an existing file");
         QCOMPARE(chosen, *typed ? home.path() / typed : std::filesystem::path());
     }
     QCOMPARE(home.read("device.gsd"), std::string("kept"));
+
+    // A writer that has the dialog add its extension adds it to a name typed without any.
+    const std::pair<const char*, const char*> suffixed[] = {{"/p/Converter", "/p/Converter.eds"},
+        {"/p/Converter.eds", "/p/Converter.eds"}, {"/p/Converter.EDS", "/p/Converter.EDS"},
+        {"/p/plant.v2", "/p/plant.v2"}, {"/p.d/Converter", "/p.d/Converter.eds"}, {"", ""}};
+    for (const auto& [chosen, written] : suffixed)
+        QCOMPARE(with_default_suffix(chosen, "eds"), std::filesystem::path(written));
 }
 
 QTEST_MAIN(TestBuildGsd)

@@ -13,7 +13,6 @@
 #include "support/modal_closer.h"
 #include "support/temp_home.h"
 
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,42 +160,28 @@ std::string file_bytes(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Chooses name in the save dialog that the next modal turns out to be (cancels with an empty
-// name) and records how the dialog was set up.
+// Stands in for the main window's save dialog: records what it was asked and answers name (a
+// path, or a name typed in the folder it opens in; empty: cancelled).
 struct SaveDialog
 {
-    QString object_name, directory, suffix;
-    QStringList filters;
-    bool saves = false, asks_before_replacing = true;
+    int asked = 0;
+    std::filesystem::path folder;
+    std::string filter;
+    QString title;
 };
 
-std::shared_ptr<bool> when_saving(SaveDialog& seen, const QString& name)
+void when_saving(TFTrelmareFirmWare& main, SaveDialog& seen, const QString& name)
 {
-    return when_modal([&seen, name](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        if (!d) {
-            qobject_cast<QDialog*>(w)->reject();
-            return;
-        }
-        seen.object_name = d->objectName();
-        seen.directory = d->directory().absolutePath();
-        seen.suffix = d->defaultSuffix();
-        seen.filters = d->nameFilters();
-        seen.saves = d->acceptMode() == QFileDialog::AcceptSave;
-        seen.asks_before_replacing = !d->testOption(QFileDialog::DontConfirmOverwrite);
-        if (name.isEmpty()) {
-            d->reject();
-            return;
-        }
-        // Typed into the name field, as the user does; a dialog that will not take it is closed,
-        // and the test sees no file.
-        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (edit)
-            edit->setText(name);
-        static_cast<QDialog*>(d)->accept();
-        if (d->isVisible())
-            d->reject();
-    });
+    seen = SaveDialog{};
+    main.save_dialog = [&seen, name](QWidget*, const std::filesystem::path& folder, std::string_view filter,
+                           const QString& title) {
+        ++seen.asked;
+        seen.folder = folder;
+        seen.filter = filter;
+        seen.title = title;
+        const std::filesystem::path typed = name.toStdString();
+        return name.isEmpty() ? std::filesystem::path() : typed.is_absolute() ? typed : folder / typed;
+    };
 }
 
 } // namespace
@@ -636,16 +621,14 @@ void TestCanopenTables::edsFileFromTheMainWindow()
         R"(<row Index="0x2000" SubIndex="10" NByte="4" Address_B1="1" Address_B2="2" Address_B3="3" Address_B4="4"/>)"
         R"(</SDO_Write></EtherNetIP_to_SDO_CANopen>)");
 
+    // A name typed without an extension takes the dialog's; nothing is asked on the way.
     SaveDialog seen;
-    auto done = when_saving(seen, QStringLiteral("Converter"));
+    when_saving(*f.main, seen, QStringLiteral("Converter"));
     f.main->Btn_Click(f.main->findChild<QPushButton*>("Btn_CANopen_EDS"));
-    QVERIFY(*done);
-    QCOMPARE(seen.object_name, QStringLiteral("SaveEDS"));
-    QCOMPARE(seen.directory, QString::fromStdString(f.project().string()));
-    QCOMPARE(seen.filters, QStringList{QStringLiteral("Electronic Data Sheet (*.eds)")});
-    QCOMPARE(seen.suffix, QStringLiteral("eds"));
-    QVERIFY(seen.saves);
-    QVERIFY(!seen.asks_before_replacing);
+    QCOMPARE(seen.asked, 1);
+    QCOMPARE(seen.folder, f.project());
+    QCOMPARE(seen.filter, std::string("Electronic Data Sheet (*.eds)|*.eds"));
+    QCOMPARE(seen.title, QStringLiteral("Create CANopen EDS File of Converter"));
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
 
     // The command line writes the same bytes at the same time of day.
@@ -662,13 +645,13 @@ void TestCanopenTables::edsFileFromTheMainWindow()
 
     // Picking the file again replaces it; cancelling writes nothing.
     f.wall_clock.at.hour = 0;
-    done = when_saving(seen, QString::fromStdString((f.project() / "Converter.eds").string()));
+    when_saving(*f.main, seen, QString::fromStdString((f.project() / "Converter.eds").string()));
     f.main->Btn_Click(f.main->findChild<QPushButton*>("Btn_CANopen_EDS"));
-    QVERIFY(*done);
+    QCOMPARE(seen.asked, 1);
     QVERIFY(f.read("Converter.eds").find("CreationTime=12:07AM\r\n") != std::string::npos);
-    done = when_saving(seen, QString());
+    when_saving(*f.main, seen, QString());
     f.main->Btn_Click(f.main->findChild<QPushButton*>("Btn_CANopen_EDS"));
-    QVERIFY(*done);
+    QCOMPARE(seen.asked, 1);
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
     std::vector<std::string> eds;
     for (const auto& e : std::filesystem::directory_iterator(f.project()))
@@ -683,9 +666,9 @@ void TestCanopenTables::edsFileRefusalsNotesAndFailures()
     const auto build = [&f](const QString& name) {
         SaveDialog seen;
         f.prompt.shown.clear();
-        auto done = when_saving(seen, name);
+        when_saving(*f.main, seen, name);
         f.main->Btn_Click(f.main->findChild<QPushButton*>("Btn_CANopen_EDS"));
-        return *done;
+        return seen.asked == 1;
     };
     f.write("Old.eds", "old");
 

@@ -176,7 +176,7 @@ void TestHistory::openDialogExportsAndImports()
     QCOMPARE(control<QPushButton>(w, "Btn_Export")->text(), QStringLiteral("Export\u2026"));
     const auto zip = f.home / "Plant";
     std::string filter;
-    w->save_dialog = [&](QWidget*, const std::filesystem::path&, std::string_view offered) {
+    w->save_dialog = [&](QWidget*, const std::filesystem::path&, std::string_view offered, const QString&) {
         filter = offered;
         return zip;
     };

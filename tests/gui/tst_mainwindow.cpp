@@ -62,9 +62,6 @@ private slots:
     void rememberedProjectWhoseFolderVanished();
     void unreadableSettingsAreReportedAtStart();
     void closeKeepsAChangeACommandMadeMeanwhile();
-    void startProgramReturnsWhenTheProgramEnds();
-    void startProgramLeavesASlowProgramRunning();
-    void startProgramReportsAMissingProgram();
     void longProjectNameIsCutShortWithTheWholeNameAsTooltip();
     void everyWindowHasTheProgramsIcon();
     void dialogsOpenCentredEveryTime();
@@ -426,40 +423,6 @@ void TestMainWindow::closeKeepsAChangeACommandMadeMeanwhile()
     const Settings s = read_settings(f.home / "Trelmar.xml");
     QCOMPARE(s.Last_IP, std::string("10.0.0.9"));
     QCOMPARE(s.Proj_Name, std::string("Mine"));
-}
-
-void TestMainWindow::startProgramReturnsWhenTheProgramEnds()
-{
-    Fixture f;
-    f.start();
-    const auto r = f.main->Start_Program("/bin/sh", "-c \"exit 3\"", false, std::chrono::milliseconds(5000));
-    QCOMPARE(int(r.outcome), int(ProcessLauncher::Outcome::Finished));
-    QCOMPARE(r.exit_code, 3);
-}
-
-void TestMainWindow::startProgramLeavesASlowProgramRunning()
-{
-    Fixture f;
-    f.start();
-    const auto marker = f.home / "still-running";
-    const std::string script = "sleep 1; touch '" + marker.string() + "'";
-    QElapsedTimer timer;
-    timer.start();
-    const auto r = f.main->Start_Program("/bin/sh", "-c \"" + script + "\"", false, std::chrono::milliseconds(200));
-    QCOMPARE(int(r.outcome), int(ProcessLauncher::Outcome::StillRunning));
-    QVERIFY(timer.elapsed() < 1000);
-    QVERIFY(!std::filesystem::exists(marker));
-    // The program was not killed: it finishes its work after the wait gave up.
-    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(marker), 5000);
-}
-
-void TestMainWindow::startProgramReportsAMissingProgram()
-{
-    Fixture f;
-    f.start();
-    const auto r = f.main->Start_Program((f.home / "no-such-program").string(), "", false,
-        std::chrono::milliseconds(1000));
-    QCOMPARE(int(r.outcome), int(ProcessLauncher::Outcome::NotStarted));
 }
 
 void TestMainWindow::longProjectNameIsCutShortWithTheWholeNameAsTooltip()

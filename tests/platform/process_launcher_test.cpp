@@ -134,6 +134,14 @@ TEST_F(Launcher, LogThatIsNoPlainFileIsRefusedAndNothingStarts)
     EXPECT_FALSE(fs::exists(home / "work/started"));
 }
 
+TEST_F(Launcher, AMissingProgramIsNotStarted)
+{
+    fs::create_directories(home / "work");
+    const auto result = launcher.run_and_wait((home / "no-such-program").string(), {}, false, 10s, {}, in_work_with_log());
+    EXPECT_EQ(result.outcome, ProcessLauncher::Outcome::NotStarted);
+    EXPECT_FALSE(result.error.empty());
+}
+
 TEST_F(Launcher, EachStartEmptiesTheLog)
 {
     const auto prog = program("echo run\n");

@@ -40,7 +40,7 @@ inline constexpr const char* kEdsDescription = "Converter EtherNet/IP / CANopen"
 inline constexpr const char* kEdsProductNumber = "827";
 inline constexpr const char* kEdsOrderCode = "GX4827";
 
-// How long Start_Program waits for a started program.
+// How long a started updater is waited for.
 inline constexpr int kStartProgramLimitMs = 150000;
 
 } // namespace trelmar::product

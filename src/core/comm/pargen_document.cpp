@@ -1,6 +1,7 @@
 #include "core/comm/pargen_document.h"
 
 #include "core/app/atomic_file.h"
+#include "core/app/ipv4_address.h"
 #include "core/app/product.h"
 #include "core/app/text_convert.h"
 #include "core/comm/pargen_lists.h"
@@ -25,12 +26,6 @@ const std::array<const char*, 4> kIpFallback = {"192", "168", "0", "5"};
 const std::array<const char*, 4> kSmFallback = {"255", "255", "255", "0"};
 const std::array<const char*, 4> kGatFallback = {"192", "168", "0", "1"};
 constexpr const char* kByteCountFallback = "496";
-
-bool octet_ok(const std::string& text)
-{
-    const int v = decimal_or(text, -1);
-    return v >= 0 && v <= 255;
-}
 
 std::string list_of(const std::vector<std::string>& items)
 {

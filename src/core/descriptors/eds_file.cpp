@@ -118,7 +118,7 @@ void check_sdo_table(const fs::path& file, const TableLoad& load, EdsSource& sou
         return;
     }
     const ParGenReader pargen(file.parent_path() / product::kParGenFile);
-    if (auto failure = sdo_server::Controllo_dati(load.tables, read_bounds(desc, pargen))) {
+    if (auto failure = first_failure(&sdo_server::check_walk, load.tables, read_bounds(desc, pargen))) {
         source.refusal = TextMessage{kTextEdsTableRefused, {file.filename().string()}};
         source.refused_row = std::move(failure);
     }

@@ -23,6 +23,10 @@ struct PDO_Entry
     std::int32_t Dimension = 8; // mapped bytes, one 8-bit mapping entry each
 };
 
+// Build_EDS_File's save dialog: its filter and the extension a name typed without one takes.
+inline constexpr const char* kEdsFilter = "Electronic Data Sheet (*.eds)|*.eds";
+inline constexpr const char* kEdsExtension = "eds";
+
 // The converter has this many receive and this many transmit PDOs.
 inline constexpr int kEdsPdoMax = 30;
 

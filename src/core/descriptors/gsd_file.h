@@ -10,10 +10,10 @@ namespace trelmar {
 
 class LangTable;
 
-// Build_GSD_File's own messages and the save dialog's filter: fixed English, not language texts.
+// Build_GSD_File's message without a communication document and the save dialog's filter:
+// fixed English, not language texts (the question before replacing a file is text 90).
 inline constexpr const char* kGsdNoParGen =
     "Error! Please set the Set Communication Parameter before to create the GSD file";
-inline constexpr const char* kGsdOverwrite = "File already exists! Do you want to overwrite the file?";
 inline constexpr const char* kGsdFilter = "Generic Station Description (*.gsd)|*.gsd";
 
 inline constexpr const char* kGsdVendorName = "Vantrel";

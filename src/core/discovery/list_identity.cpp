@@ -1,6 +1,6 @@
 #include "core/discovery/list_identity.h"
 
-#include "core/service/service_client.h"
+#include "core/app/ipv4_address.h"
 
 namespace trelmar::discovery {
 
@@ -232,7 +232,7 @@ std::string dotted(std::uint32_t address)
 
 std::optional<std::uint32_t> parse_dotted(const std::string& text)
 {
-    const auto canonical = service::dotted_ipv4(text);
+    const auto canonical = dotted_ipv4(text);
     if (!canonical)
         return std::nullopt;
     std::uint32_t value = 0;

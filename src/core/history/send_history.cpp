@@ -3,6 +3,7 @@
 #include "core/archive/project_archive.h"
 #include "core/archive/sha256.h"
 #include "core/app/atomic_file.h"
+#include "core/app/ipv4_address.h"
 #include "core/app/plain_file.h"
 #include "core/app/product.h"
 #include "core/app/workspace.h"

@@ -914,6 +914,7 @@ const std::vector<BuiltinText>& added_texts()
         {kTextArchiveFilter, "Project archive (*.zip)|*.zip"},
         {kTextImportNotCreated, "The project %1 was not created: %2"},
         {kTextArchiveReplace, "%1 already exists. Replace it?"},
+        {kTextGsdOverwrite, "File already exists! Do you want to overwrite the file?"},
         {kTextAdvanceNotBuilt, "The Advanced Functions window is not part of this build yet."},
         {kTextOptionsNoLanguages,
             "No language files were found. Language files (Name.lng, with Name.bmp as its flag) go in %1"},

@@ -63,6 +63,7 @@ inline constexpr int kTextImportAs = 127;           // Open dialog: the name que
 inline constexpr int kTextArchiveFilter = 128;      // Open dialog: the file dialogs' filter
 inline constexpr int kTextImportNotCreated = 129;   // project import: project, why
 inline constexpr int kTextArchiveReplace = 130;     // Open dialog, Export: the archive chosen exists
+inline constexpr int kTextGsdOverwrite = 90;        // GSD file: the chosen file exists (Yes replaces it)
 inline constexpr int kTextAdvanceNotBuilt = 324;    // Options, family layout: Advanced Functions not built yet
 inline constexpr int kTextOptionsNoLanguages = 325; // Options: no language file found; the folder
 inline constexpr int kTextDamagedParGen = 550;      // Set Communication: ParGen.xml unreadable

@@ -1,5 +1,6 @@
 #include "core/service/service_client.h"
 
+#include "core/app/ipv4_address.h"
 #include "core/app/text_convert.h"
 #include "core/lang/lang_builtin.h"
 
@@ -9,11 +10,6 @@
 namespace trelmar::service {
 
 namespace {
-
-bool digits_and_dots_only(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
-}
 
 std::string trimmed(const std::string& typed)
 {
@@ -61,32 +57,6 @@ std::optional<TextMessage> open_port_for(UdpEndpoint& udp, const std::string& ad
     if (!source.ok())
         return TextMessage{kTextServiceSendFailed, {address, source.error}};
     return open_port_on(udp, source.address);
-}
-
-std::optional<std::string> dotted_ipv4(std::string_view text)
-{
-    std::string canonical;
-    size_t i = 0;
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (i >= text.size() || text[i] != '.')
-                return std::nullopt;
-            ++i;
-        }
-        int value = 0;
-        size_t digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
-            value = value * 10 + (text[i] - '0');
-            ++i;
-            ++digits;
-        }
-        if (digits == 0 || digits > 3 || value > 255)
-            return std::nullopt;
-        canonical += (part > 0 ? "." : "") + std::to_string(value);
-    }
-    if (i != text.size())
-        return std::nullopt;
-    return canonical;
 }
 
 UdpEndpoint::Resolved resolve_device(UdpEndpoint& udp, const std::string& typed)

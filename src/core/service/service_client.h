@@ -22,10 +22,6 @@ std::optional<TextMessage> open_port_on(UdpEndpoint& udp, const std::string& loc
 // way leads there.
 std::optional<TextMessage> open_port_for(UdpEndpoint& udp, const std::string& address);
 
-// The canonical dotted form ("10.0.0.5") of text made of four decimal numbers 0 to 255 and
-// dots; none for anything else. Leading zeros are decimal, never octal.
-std::optional<std::string> dotted_ipv4(std::string_view text);
-
 // The device's address as typed: a dotted address at once, a host name through the endpoint's
 // resolver. Text of digits and dots only that is no address is never looked up.
 UdpEndpoint::Resolved resolve_device(UdpEndpoint& udp, const std::string& typed);

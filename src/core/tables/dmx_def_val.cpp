@@ -47,9 +47,4 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>&, c
         report);
 }
 
-std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables)
-{
-    return first_failure(&check_walk, tables, {0});
-}
-
 } // namespace trelmar::dmx_def_val

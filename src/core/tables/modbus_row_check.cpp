@@ -1,5 +1,6 @@
 #include "core/tables/modbus_row_check.h"
 
+#include "core/app/ipv4_address.h"
 #include "core/app/text_convert.h"
 
 namespace trelmar {
@@ -11,11 +12,6 @@ constexpr int kMaxTime = 100000000;
 bool in(int v, int lo, int hi)
 {
     return v >= lo && v <= hi;
-}
-
-bool octet(std::string_view part)
-{
-    return in(decimal_or(part, -1), 0, 255);
 }
 
 } // namespace
@@ -38,21 +34,6 @@ void find_modbus_columns(const TableDesc& desc, ModbusRowRules& r)
     r.max_error = desc.column_of("MaxError");
     r.position = desc.column_of("Position");
     r.bit = desc.column_of("Bit");
-}
-
-bool Check_IP_Address(std::string_view text)
-{
-    if (text.empty())
-        return true;
-    // The first three parts end at the next dot; the fourth is all the rest, so a fifth part
-    // leaves a dot in it and fails.
-    for (int i = 0; i < 3; ++i) {
-        const auto dot = text.find('.');
-        if (dot == std::string_view::npos || !octet(text.substr(0, dot)))
-            return true;
-        text.remove_prefix(dot + 1);
-    }
-    return !octet(text);
 }
 
 std::optional<CheckFailure> check_modbus_row(const RuleTable& table, int t, int row, const ModbusRowRules& rules,

@@ -48,8 +48,4 @@ std::optional<CheckFailure> check_modbus_row(const RuleTable& table, int t, int 
 void walk_modbus_tables(const std::vector<RuleTable>& tables, const std::vector<int>& bounds,
     const std::vector<ModbusRowRules>& rules, const ReportFailure& report);
 
-// The TCP table's test of a slave address: true when text is NOT a dotted IPv4 address, each
-// of its four parts a decimal 0..255 (leading zeros allowed).
-bool Check_IP_Address(std::string_view text);
-
 } // namespace trelmar

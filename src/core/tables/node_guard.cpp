@@ -58,9 +58,4 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
     walk_range_tables(tables, bounds, all, report);
 }
 
-std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
-{
-    return first_failure(&check_walk, tables, bounds);
-}
-
 } // namespace trelmar::node_guard

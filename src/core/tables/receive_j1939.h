@@ -16,6 +16,4 @@ const DocumentDesc& document();
 
 void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
-std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
-
 } // namespace trelmar::receive_j1939

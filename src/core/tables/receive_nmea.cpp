@@ -82,9 +82,4 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
     }, report);
 }
 
-std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
-{
-    return first_failure(&check_walk, tables, bounds);
-}
-
 } // namespace trelmar::receive_nmea

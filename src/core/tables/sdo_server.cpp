@@ -77,9 +77,4 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
     walk_range_tables(tables, bounds, rules, report);
 }
 
-std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds)
-{
-    return first_failure(&check_walk, tables, bounds);
-}
-
 } // namespace trelmar::sdo_server

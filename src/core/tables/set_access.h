@@ -19,7 +19,4 @@ const DocumentDesc& document();
 
 void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
-// The window's check: the first failure, none when both tables pass.
-std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
-
 } // namespace trelmar::set_access

@@ -15,6 +15,4 @@ const DocumentDesc& document();
 
 void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report);
 
-std::optional<CheckFailure> Controllo_dati(const std::vector<RuleTable>& tables, const std::vector<int>& bounds);
-
 } // namespace trelmar::transmit_nmea

@@ -1,34 +1,6 @@
 #include "core/update/connection_check.h"
 
-#include "core/app/text_convert.h"
-
 namespace trelmar {
-
-bool Valid_IP(const std::string& ip, std::array<std::string, 4>& octets)
-{
-    std::array<std::string, 4> parts;
-    std::string_view rest = trim(ip);
-    for (int i = 0; i < 3; ++i) {
-        const auto dot = rest.find('.');
-        if (dot == std::string_view::npos)
-            return false;
-        parts[i] = trim(rest.substr(0, dot));
-        rest = trim(rest.substr(dot + 1));
-    }
-    parts[3] = rest;
-    for (const auto& part : parts) {
-        const int value = decimal_or(part, 1000);
-        if (value < 0 || value > 255)
-            return false;
-    }
-    octets = parts;
-    return true;
-}
-
-std::string join_ip(const std::array<std::string, 4>& octets)
-{
-    return octets[0] + "." + octets[1] + "." + octets[2] + "." + octets[3];
-}
 
 ConnectionCheck::ConnectionCheck(Pinger& pinger, const Clock& clock, CheckTiming timing)
     : m_pinger(pinger)

@@ -1,22 +1,14 @@
-// The Update Device window's address handling and its connection check by ICMP echo.
+// The Update Device window's connection check by ICMP echo.
 #pragma once
 
 #include "core/ports/clock.h"
 #include "core/ports/pinger.h"
 
-#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
 
 namespace trelmar {
-
-// Splits a dotted address into its four trimmed parts; true only when all four are whole
-// numbers 0..255, and only then are the parts stored in octets.
-bool Valid_IP(const std::string& ip, std::array<std::string, 4>& octets);
-
-// The four box texts joined with ".", unchanged.
-std::string join_ip(const std::array<std::string, 4>& octets);
 
 struct CheckTiming
 {

@@ -186,7 +186,7 @@ void TFOpenConf::Export_Project()
         m_services.prompt.error(text(18));
         return;
     }
-    auto archive = save_dialog(this, QDir::homePath().toStdString(), text(kTextArchiveFilter));
+    auto archive = save_dialog(this, QDir::homePath().toStdString(), text(kTextArchiveFilter), QString());
     if (archive.empty())
         return;
     if (archive.extension().empty())

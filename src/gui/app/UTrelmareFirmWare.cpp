@@ -20,12 +20,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -400,15 +398,11 @@ void TFTrelmareFirmWare::Show_History()
 void TFTrelmareFirmWare::Build_EDS_File()
 {
     const auto& ws = m_services.app.ws;
-    QFileDialog SaveEDS(this, qtext(42), qs(ws.Proj_Path.string()), QStringLiteral("Electronic Data Sheet (*.eds)"));
-    SaveEDS.setObjectName(QStringLiteral("SaveEDS"));
-    SaveEDS.setAcceptMode(QFileDialog::AcceptSave);
-    SaveEDS.setDefaultSuffix(QStringLiteral("eds"));
-    // Picking an existing file is the choice to replace it: no second question.
-    SaveEDS.setOption(QFileDialog::DontConfirmOverwrite);
-    if (SaveEDS.exec() != QDialog::Accepted || SaveEDS.selectedFiles().isEmpty())
+    const std::filesystem::path chosen = save_dialog(this, ws.Proj_Path, kEdsFilter, qtext(42));
+    if (chosen.empty())
         return;
-    const std::filesystem::path file = SaveEDS.selectedFiles().front().toStdString();
+    // Picking an existing file is the choice to replace it: no second question.
+    const std::filesystem::path file = with_default_suffix(chosen, kEdsExtension);
 
     const EdsRun run = Write_EDS_File(file, ws.PDO_File, ws.SDO_Server_File, m_services.wall_clock);
     if (run.refusal) {
@@ -435,12 +429,12 @@ void TFTrelmareFirmWare::Build_GSD_File()
         m_services.prompt.error(message);
         return;
     }
-    const std::filesystem::path chosen = save_dialog(this, ws.Proj_Path, kGsdFilter);
+    const std::filesystem::path chosen = save_dialog(this, ws.Proj_Path, kGsdFilter, {});
     if (chosen.empty())
         return;
     const std::filesystem::path file = gsd_file_name(chosen.string());
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !m_services.prompt.ask(kGsdOverwrite))
+    if (std::filesystem::exists(file, ec) && !m_services.prompt.ask(text(kTextGsdOverwrite)))
         return;
     std::string error;
     if (!Write_GSD_File(file, *sizes, &error))
@@ -454,15 +448,6 @@ bool TFTrelmareFirmWare::Save_Setting()
         return true;
     m_services.prompt.error(error);
     return false;
-}
-
-ProcessLauncher::Result TFTrelmareFirmWare::Start_Program(const std::string& NomeSW, const std::string& Parameter,
-    bool tipo, std::chrono::milliseconds limit)
-{
-    std::vector<std::string> args;
-    for (const auto& a : QProcess::splitCommand(qs(Parameter)))
-        args.push_back(a.toStdString());
-    return m_services.launcher.run_and_wait(NomeSW, args, tipo, limit, {}, {});
 }
 
 void TFTrelmareFirmWare::arm_update_timer()

@@ -1,11 +1,10 @@
-// The main window: the numbered steps, settings at close, the program launcher.
+// The main window: the numbered steps and settings at close.
 #pragma once
 
 #include "gui/common/save_file_dialog.h"
 #include "gui/common/tf_form.h"
 #include "gui/common/toolkit_language.h"
 
-#include <chrono>
 #include <map>
 #include <string>
 #include <string_view>
@@ -55,15 +54,11 @@ public:
     void Update_Device();
     // Ctrl+H: what was sent from the open project.
     void Show_History();
-    // The save dialog SaveEDS in the project folder, then the converter's EDS file there.
+    // The converter's EDS file, to a file the user chooses (in the project folder at first).
     void Build_EDS_File();
     // Writes the PROFIBUS GSD file of the open project to a file the user chooses.
     void Build_GSD_File();
     bool Save_Setting();
-
-    // Runs a program through the launcher and waits until it ends or limit passes.
-    ProcessLauncher::Result Start_Program(const std::string& NomeSW, const std::string& Parameter, bool tipo,
-        std::chrono::milliseconds limit = std::chrono::milliseconds(150000));
 
     // Re-evaluates the update-check timer from the two switches.
     void arm_update_timer();

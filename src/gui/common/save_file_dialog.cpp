@@ -23,9 +23,12 @@ QStringList qt_name_filters(std::string_view filter)
     return filters;
 }
 
-std::filesystem::path choose_save_file(QWidget* parent, const std::filesystem::path& folder, std::string_view filter)
+std::filesystem::path choose_save_file(QWidget* parent, const std::filesystem::path& folder, std::string_view filter,
+    const QString& title)
 {
     QFileDialog dialog(parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -34,6 +37,15 @@ std::filesystem::path choose_save_file(QWidget* parent, const std::filesystem::p
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+std::filesystem::path with_default_suffix(const std::filesystem::path& chosen, std::string_view suffix)
+{
+    if (chosen.empty() || chosen.filename().string().find('.') != std::string::npos)
+        return chosen;
+    std::filesystem::path named = chosen;
+    named += "." + std::string(suffix);
+    return named;
 }
 
 } // namespace trelmar

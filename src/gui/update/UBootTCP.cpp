@@ -1,5 +1,6 @@
 #include "gui/update/UBootTCP.h"
 
+#include "core/app/ipv4_address.h"
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_table.h"
 #include "core/update/update_device.h"

@@ -14,29 +14,6 @@ using testing::FakeClock;
 using testing::FakeUdpEndpoint;
 using Datagram = UdpEndpoint::Datagram;
 
-TEST(ServiceClient, DottedAddressesAreDecimalAndCanonical)
-{
-    const struct
-    {
-        const char* typed;
-        std::optional<std::string> address;
-    } cases[] = {
-        {"192.168.0.5", "192.168.0.5"},
-        {"010.001.0.255", "10.1.0.255"},
-        {"0.0.0.0", "0.0.0.0"},
-        {"256.1.1.1", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"1.2.3.4.5", std::nullopt},
-        {"1..2.3", std::nullopt},
-        {"1.2.3.0004", std::nullopt},
-        {"1.2.3.4 ", std::nullopt},
-        {"gateway.local", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(dotted_ipv4(c.typed), c.address) << c.typed;
-}
-
 TEST(ServiceClient, OnlyHostNamesAreLookedUp)
 {
     FakeUdpEndpoint udp;

@@ -34,7 +34,7 @@ TEST(DmxDocument, ANewTableIsAllChannelsAtZero)
     ASSERT_EQ(fresh.tables[0].rows(), 512);
     EXPECT_EQ(fresh.tables[0].used_rows(), 512);
     EXPECT_EQ(fresh.tables[0].row_texts(299), (std::vector<std::string>{"0", ""}));
-    EXPECT_EQ(dmx_def_val::Controllo_dati(fresh.tables), std::nullopt);
+    EXPECT_EQ(first_failure(&dmx_def_val::check_walk, fresh.tables, {0}), std::nullopt);
 
     ASSERT_TRUE(save_table_document(home / "DMX.xml", dmx(), fresh.tables));
     std::string expected = "<DMX_Default_Values>";
@@ -99,7 +99,7 @@ TEST(DmxCheck, EveryChannelFrom0To255)
     for (const auto& c : cases) {
         auto tables = blank_tables(dmx());
         tables[0].set_cell(299, 0, c.value);
-        const auto failure = dmx_def_val::Controllo_dati(tables);
+        const auto failure = first_failure(&dmx_def_val::check_walk, tables, {0});
         if (c.passes) {
             EXPECT_EQ(failure, std::nullopt) << c.value;
         } else {
@@ -111,9 +111,9 @@ TEST(DmxCheck, EveryChannelFrom0To255)
     // Channel 512 is checked like the others, and the first failing channel is the one shown.
     auto tables = blank_tables(dmx());
     tables[0].set_cell(511, 0, "300");
-    EXPECT_EQ(dmx_def_val::Controllo_dati(tables), (CheckFailure{0, 512, 1407, 1408, std::nullopt}));
+    EXPECT_EQ(first_failure(&dmx_def_val::check_walk, tables, {0}), (CheckFailure{0, 512, 1407, 1408, std::nullopt}));
     tables[0].set_cell(9, 0, "x");
-    EXPECT_EQ(dmx_def_val::Controllo_dati(tables), (CheckFailure{0, 10, 1407, 1408, std::nullopt}));
+    EXPECT_EQ(first_failure(&dmx_def_val::check_walk, tables, {0}), (CheckFailure{0, 10, 1407, 1408, std::nullopt}));
 }
 
 } // namespace

@@ -157,18 +157,6 @@ TEST(MbTcpMasterCheck, EachStepOfBothTables)
     run_cases(mb_tcp_master::document(), &mb_tcp_master::check_walk, kTcp, 1333, cases);
 }
 
-TEST(MbTcpMasterCheck, CheckIPAddress)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"192.168.1.125", false}, {"0.0.0.0", false}, {"255.255.255.255", false}, {"010.001.1.1", false},
-        {"", true}, {"192.168.1", true}, {"192.168.1.", true}, {"192.168.1.1.5", true}, {"192.168.1.256", true},
-        {"192.168..1", true}, {"a.b.c.d", true}, {" 192.168.1.1", true}, {"192.168.1.1 ", true}, {"1.2.3.-1", true},
-        {"1.2.3.+1", true}, {"...", true}, {"1,2,3,4", true},
-    };
-    for (const auto& [text, invalid] : cases)
-        EXPECT_EQ(Check_IP_Address(text), invalid) << '"' << text << '"';
-}
-
 TEST(ModbusCheck, TheWalkOrderAndWhereTheTablesEnd)
 {
     const auto& doc = set_access::document();
@@ -182,15 +170,15 @@ TEST(ModbusCheck, TheWalkOrderAndWhereTheTablesEnd)
     set_row(tables[W], 0, row_of(doc, W, kSerial, {{"NPoint", "200"}}));
     const std::vector<int> bounds = {496, 496};
 
-    EXPECT_EQ(set_access::Controllo_dati(tables, bounds), (CheckFailure{R, 2, 631, 634, std::nullopt}));
+    EXPECT_EQ(first_failure(&set_access::check_walk, tables, bounds), (CheckFailure{R, 2, 631, 634, std::nullopt}));
     // Every failing row once, with its first failure; the read table first.
     EXPECT_EQ(all_failures(&set_access::check_walk, tables, bounds),
         (std::vector<CheckFailure>{{R, 2, 631, 634, std::nullopt}, {R, 3, 631, 632, std::nullopt},
             {W, 1, 631, 644, 123}}));
 
     // An empty read table and an empty write table pass.
-    EXPECT_EQ(set_access::Controllo_dati(blank_tables(doc), bounds), std::nullopt);
-    EXPECT_EQ(mb_tcp_master::Controllo_dati(blank_tables(mb_tcp_master::document()), bounds), std::nullopt);
+    EXPECT_EQ(first_failure(&set_access::check_walk, blank_tables(doc), bounds), std::nullopt);
+    EXPECT_EQ(first_failure(&mb_tcp_master::check_walk, blank_tables(mb_tcp_master::document()), bounds), std::nullopt);
 }
 
 TEST(ModbusCheck, TheMessageAsTheWindowShowsIt)

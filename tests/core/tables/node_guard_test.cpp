@@ -44,7 +44,7 @@ TEST(NodeGuardDocument, RowsUpToTheFirstEmptyDeviceIdWithTheVersionComment)
     testing::set_row(tables[0], 0, kValid);
     testing::set_row(tables[0], 1, with(kValid, {{"NodeID", "2"}, {"Mnemonic", ""}}));
     testing::set_row(tables[0], 3, with(kValid, {{"NodeID", "200"}}));
-    EXPECT_EQ(node_guard::Controllo_dati(tables, {0}), std::nullopt);
+    EXPECT_EQ(first_failure(&node_guard::check_walk, tables, {0}), std::nullopt);
     const std::string xml = table_document_xml(doc, tables);
     EXPECT_EQ(xml,
         R"(<Node_Guarding><row NodeID="1" GuardTime="1000" LifeTimeFactor="3" Mnemonic="drive"/>)"

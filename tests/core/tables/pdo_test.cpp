@@ -69,7 +69,7 @@ TEST(PdoDocument, OnChangeSavedAndAnEmptyFirstCobIdSavesAnEmptyList)
     testing::set_row(tables[Rx], 0, with(kReceive, {{"COB-ID", " "}}));
     testing::set_row(tables[Rx], 1, with(kReceive, {{"Dimension", "99"}}));
     testing::set_row(tables[Tx], 0, with(kTransmit, {{"On_Change", "Y"}}));
-    EXPECT_EQ(pdo::Controllo_dati(tables, {500, 500}), std::nullopt);
+    EXPECT_EQ(first_failure(&pdo::check_walk, tables, {500, 500}), std::nullopt);
     EXPECT_EQ(table_document_xml(doc, tables),
         R"(<EtherNetIP_to_SDO_CANopen><Receive_PDO/><Transmit_PDO><row COB-ID="0x181" Dimension="2" )"
         R"(Address_B1="0" Address_B2="1" Address_B3="" Address_B4="" Address_B5="" Address_B6="" Address_B7="" )"

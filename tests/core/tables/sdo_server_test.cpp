@@ -75,7 +75,7 @@ TEST(SdoServerCheck, FirstFailureAsTheWindowShowsIt)
     set_row(tables[R], 2, testing::with(kValid, {{"Index", "0x1FFF"}}));
     set_row(tables[W], 0, testing::with(kValid, {{"Address_B1", "500"}}));
     const LangTable lang;
-    const auto first = sdo_server::Controllo_dati(tables, {500, 500});
+    const auto first = first_failure(&sdo_server::check_walk, tables, {500, 500});
     ASSERT_TRUE(first);
     EXPECT_EQ(render_failure(lang, *first), "Error row 3!! [SDO in Read] Index must be between 0x2000 and 0x5FFF");
     const auto all = all_failures(&sdo_server::check_walk, tables, {500, 500});
@@ -89,7 +89,7 @@ TEST(SdoServerDocument, AGapEndsTheTableAndSurplusRowsAreSaid)
     auto tables = blank_tables(doc);
     set_row(tables[R], 0, kValid);
     set_row(tables[R], 2, testing::with(kValid, {{"Index", "bad"}}));
-    EXPECT_EQ(sdo_server::Controllo_dati(tables, {500, 500}), std::nullopt);
+    EXPECT_EQ(first_failure(&sdo_server::check_walk, tables, {500, 500}), std::nullopt);
     EXPECT_EQ(table_document_xml(doc, tables),
         R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="1" NByte="2" Address_B1="0" )"
         R"(Address_B2="1" Address_B3="x" Address_B4="" Mnemonic="speed"/></SDO_Read><SDO_Write/></EtherNetIP_to_SDO_CANopen>)");

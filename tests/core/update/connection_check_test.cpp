@@ -92,39 +92,5 @@ TEST(ConnectionCheck, VerdictTexts)
     EXPECT_EQ(verdict_text(Verdict::Error), 1714);
 }
 
-TEST(ValidIP, SplitsOnlyFourOctetsInRange)
-{
-    struct Case
-    {
-        std::string text;
-        bool valid;
-        std::array<std::string, 4> octets;
-    };
-    const std::vector<Case> cases = {
-        {"10.0.0.7", true, {"10", "0", "0", "7"}},
-        {" 10 . 0 . 0 . 7 ", true, {"10", "0", "0", "7"}},
-        {"192.168.2.205", true, {"192", "168", "2", "205"}},
-        {"0.0.0.0", true, {"0", "0", "0", "0"}},
-        {"255.255.255.255", true, {"255", "255", "255", "255"}},
-        {"010.0.0.7", true, {"010", "0", "0", "7"}},
-        {"10.0.0", false, {}},
-        {"10.0.0.256", false, {}},
-        {"10.0.0.-1", false, {}},
-        {"10..0.7", false, {}},
-        {"10.0.0.7.1", false, {}},
-        {"a.b.c.d", false, {}},
-        // Each part is a strict decimal once trimmed: no sign.
-        {"+10.0.0.7", false, {}},
-        {"", false, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::array<std::string, 4> octets = {"keep", "keep", "keep", "keep"};
-        EXPECT_EQ(Valid_IP(c.text, octets), c.valid);
-        const std::array<std::string, 4> untouched = {"keep", "keep", "keep", "keep"};
-        EXPECT_EQ(octets, c.valid ? c.octets : untouched);
-    }
-}
-
 } // namespace
 } // namespace trelmar
