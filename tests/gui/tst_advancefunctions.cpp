@@ -21,10 +21,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace trelmar;
 using namespace trelmar::testing;
+using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -68,6 +70,24 @@ struct Fixture : GuiPorts<FakeLauncher>
     }
     template <class T = QWidget> T* get(const char* name) const { return control<T>(w, name); }
     void click(const char* button) const { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+    // Time passes on the stand-in clock; the window's timers hear of it only when they go off.
+    void elapse(std::chrono::milliseconds t) { clock.t += t; }
+    // The timer goes off, as the real one would at the time it was armed for; false when it is
+    // not running.
+    [[nodiscard]] bool fire(const char* timer) const
+    {
+        auto* t = get<QTimer>(timer);
+        if (!t->isActive())
+            return false;
+        QMetaObject::invokeMethod(t, "timeout");
+        return true;
+    }
+    // What the timer was armed for, in milliseconds; -1 when it is not running.
+    int armed_for(const char* timer) const
+    {
+        auto* t = get<QTimer>(timer);
+        return t->isActive() ? t->interval() : -1;
+    }
     QString cell(const char* grid, int poll, int column) const
     {
         const auto* model = get<QTableView>(grid)->model();
@@ -109,6 +129,8 @@ private slots:
     void answersOfTheAwaitedKindFromTheDeviceOnly();
     void copyAndEditedWriteStatusGoIntoB1();
     void aReadWithoutAnswerIsNoticed();
+    void whatFollowsAReadDecidesTheNotice_data();
+    void whatFollowsAReadDecidesTheNotice();
     void hostNamesAreLookedUpWithoutHoldingTheWindow();
     void aPortInUseIsNamedAndTheWindowStaysUsable();
     void answersOutliveTheWindowsClosing();
@@ -387,13 +409,21 @@ void TestAdvanceFunctions::copyAndEditedWriteStatusGoIntoB1()
 void TestAdvanceFunctions::aReadWithoutAnswerIsNoticed()
 {
     Fixture f;
-    f.w->answer_wait = std::chrono::milliseconds(50);
     f.w->show();
     auto* notice = f.get<QLabel>("L_No_Answer");
     QVERIFY(notice->isHidden());
     f.click("Btn_Read_Errors");
-    QTRY_VERIFY(!notice->isHidden());
-    QCOMPARE(notice->text(), QStringLiteral("No answer from 192.168.0.5 within 0.05 s."));
+    QCOMPARE(f.armed_for("Timer_Answer_Wait"), 3000);
+    // A timer that goes off early: the wait is the clock's.
+    f.elapse(2999ms);
+    QVERIFY(f.fire("Timer_Answer_Wait"));
+    QVERIFY(notice->isHidden());
+    QCOMPARE(f.armed_for("Timer_Answer_Wait"), 1);
+    f.elapse(1ms);
+    QVERIFY(f.fire("Timer_Answer_Wait"));
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(notice->text(), QStringLiteral("No answer from 192.168.0.5 within 3 s."));
+    QCOMPARE(f.armed_for("Timer_Answer_Wait"), -1);
     // the grids keep what they had
     QCOMPARE(f.cell("ACG2", 1, 1), QString());
 
@@ -401,20 +431,40 @@ void TestAdvanceFunctions::aReadWithoutAnswerIsNoticed()
     f.answer({0xB2, 0x04, 0x00, 0x00, 0x00});
     QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("4"));
     QVERIFY(notice->isHidden());
+}
 
-    // Answered in time: no notice. Writes await nothing.
-    f.click("Btn_Read_Status");
-    f.answer({0xB0, 0x00});
-    f.click("Btn_Write_Status");
-    f.click("Btn_B5_Write");
-    QTest::qWait(150);
-    QVERIFY(notice->isHidden());
+void TestAdvanceFunctions::whatFollowsAReadDecidesTheNotice_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("noticed");
+    QTest::newRow("a read answered in time") << QStringList{"Btn_Read_Status"} << true << false;
+    QTest::newRow("a read left unanswered") << QStringList{"Btn_Read_Status"} << false << true;
+    QTest::newRow("Write Status alone") << QStringList{"Btn_Write_Status"} << false << false;
+    QTest::newRow("B5 alone") << QStringList{"Btn_B5_Write"} << false << false;
+    QTest::newRow("a read, then B5") << QStringList{"Btn_Read_Status", "Btn_B5_Write"} << false << false;
+    QTest::newRow("a read, then B6") << QStringList{"Btn_Read_Status", "Btn_B6_Write"} << false << false;
+    // B1 and B3 leave Last_CMD, so the read's answer is still awaited.
+    QTest::newRow("a read, then Write Status") << QStringList{"Btn_Read_Status", "Btn_Write_Status"} << false << true;
+    QTest::newRow("a read, then the transparent mode written")
+        << QStringList{"Btn_Read_Status", "Btn_Write_Status_Transparent_Mode"} << false << true;
+}
 
-    // B5 after an unanswered read ends the wait.
-    f.click("Btn_Read_Status");
-    f.click("Btn_B6_Write");
-    QTest::qWait(150);
-    QVERIFY(notice->isHidden());
+void TestAdvanceFunctions::whatFollowsAReadDecidesTheNotice()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, answered);
+    QFETCH(bool, noticed);
+    Fixture f;
+    f.w->show();
+    for (const QString& button : clicks)
+        f.click(qPrintable(button));
+    if (answered)
+        f.answer({0xB0, 0x00});
+    f.elapse(3s);
+    QCOMPARE(f.fire("Timer_Answer_Wait"), noticed);
+    QCOMPARE(f.get<QLabel>("L_No_Answer")->isHidden(), !noticed);
+    QCOMPARE(f.udp.sent.size(), size_t(clicks.size()));
 }
 
 void TestAdvanceFunctions::hostNamesAreLookedUpWithoutHoldingTheWindow()
@@ -553,10 +603,11 @@ void TestAdvanceFunctions::againstTheSimulator()
     QTRY_COMPARE(f.cell("ACG", 4, 1), QStringLiteral("Disable"));
 
     // Nothing answers at 127.0.0.3.
-    f.w->answer_wait = std::chrono::milliseconds(300);
     f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.3");
     f.click("Btn_Read_Status");
-    QTRY_VERIFY(!f.get<QLabel>("L_No_Answer")->isHidden());
+    f.elapse(3s);
+    QVERIFY(f.fire("Timer_Answer_Wait"));
+    QVERIFY(!f.get<QLabel>("L_No_Answer")->isHidden());
     f.w->hide();
     QVERIFY(!udp.is_open());
 

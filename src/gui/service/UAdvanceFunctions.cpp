@@ -120,6 +120,11 @@ void TFAdvanceFunctions::build()
     // Enter in the address box must not close the window.
     Btn_Exit->setAutoDefault(false);
 
+    Timer_Answer_Wait = new QTimer(this);
+    Timer_Answer_Wait->setObjectName(QStringLiteral("Timer_Answer_Wait"));
+    Timer_Answer_Wait->setSingleShot(true);
+    connect(Timer_Answer_Wait, &QTimer::timeout, this, &TFAdvanceFunctions::Timer_Answer_WaitTimer);
+
     L_Status_TransparenMode->setText(QStringLiteral("--"));
     L_Status_TransparenMode->adjustSize();
 
@@ -140,9 +145,6 @@ void TFAdvanceFunctions::build()
     connect(Btn_B5_Write, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_B5_WriteClick);
     connect(Btn_B6_Write, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_B6_WriteClick);
     connect(Btn_Exit, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_ExitClick);
-
-    m_answer_timer = new QTimer(this);
-    m_answer_timer->setSingleShot(true);
 
     PageControl1->setCurrentIndex(0);
     apply_texts();
@@ -313,10 +315,9 @@ void TFAdvanceFunctions::FormClose()
 {
     ++m_generation;
     m_open = false;
-    m_pending.clear();
-    m_resolving = false;
-    if (m_answer_timer)
-        m_answer_timer->stop();
+    m_session.close();
+    if (Timer_Answer_Wait)
+        Timer_Answer_Wait->stop();
     m_services.udp.set_receiver({});
     m_services.udp.close();
 }
@@ -391,62 +392,45 @@ void TFAdvanceFunctions::Btn_ExitClick()
 
 void TFAdvanceFunctions::send(service::Request request)
 {
-    m_pending.push_back({std::move(request), E_IP_Address->text().toStdString()});
+    m_session.enqueue(std::move(request), E_IP_Address->text().toStdString());
     send_next();
 }
 
 void TFAdvanceFunctions::send_next()
 {
-    while (!m_resolving && !m_pending.empty()) {
-        m_resolving = true;
+    // A dotted address is answered at once, and the loop goes on with the next request.
+    while (const auto lookup = m_session.next_lookup()) {
         QPointer<TFAdvanceFunctions> self(this);
-        const int generation = m_generation;
-        // A dotted address is answered at once, and the loop goes on with the next request.
-        service::resolve_device_async(m_services.udp, m_pending.front().host,
-            [self, generation](const UdpEndpoint::Resolved& address) {
-                if (self && generation == self->m_generation)
-                    self->resolved(address);
+        service::resolve_device_async(m_services.udp, lookup->host,
+            [self, ticket = lookup->ticket](const UdpEndpoint::Resolved& address) {
+                if (self)
+                    self->resolved(ticket, address);
             });
     }
 }
 
-void TFAdvanceFunctions::resolved(const UdpEndpoint::Resolved& address)
+void TFAdvanceFunctions::resolved(std::uint64_t ticket, const UdpEndpoint::Resolved& address)
 {
-    m_resolving = false;
-    if (m_pending.empty())
+    const auto p = m_session.looked_up(ticket);
+    if (!p)
         return;
-    const Pending p = std::move(m_pending.front());
-    m_pending.pop_front();
     std::optional<TextMessage> failure;
     if (!address.ok())
-        failure = service::unresolved_message(p.host, address);
+        failure = service::unresolved_message(p->host, address);
     else
         failure = service::open_port_for(m_services.udp, address.address);
+    const auto now = m_services.clock.now();
     if (!failure)
-        failure = service::send_request(m_services.udp, m_session, address.address, p.request);
+        failure = service::send_request(m_services.udp, m_session, address.address, p->request, p->host, now);
     if (failure) {
-        // The requests queued behind it would only fail the same way.
-        m_pending.clear();
+        m_session.drop_queue();
         show_failure(*failure);
         return;
     }
-    if (p.request.awaits_answer()) {
-        m_answered = false;
+    // A read starts its wait afresh; after B5 and B6 the earlier read's answer is no longer taken.
+    if (p->request.awaits_answer() || p->request.last_cmd != service::kUnchanged)
         show_no_answer({});
-        m_empty_answer = qs(render_message(m_services.app.lang, service::empty_answer_message(p.host, address.address)));
-        const QString notice = qs(render_message(m_services.app.lang,
-            service::no_answer_message(p.host, address.address, answer_wait)));
-        m_answer_timer->disconnect();
-        connect(m_answer_timer, &QTimer::timeout, this, [this, notice] {
-            if (!m_answered)
-                show_no_answer(notice);
-        });
-        m_answer_timer->start(answer_wait);
-    } else if (p.request.last_cmd != service::kUnchanged) {
-        // B5 and B6 end the wait for an earlier read's answer.
-        m_answer_timer->stop();
-        show_no_answer({});
-    }
+    arm_answer_wait();
     send_next();
 }
 
@@ -456,11 +440,10 @@ void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
     const auto answer = m_session.take(datagram.sender, datagram.bytes);
     if (!answer)
         return;
-    m_answered = true;
-    m_answer_timer->stop();
+    arm_answer_wait();
     show_no_answer({});
     if (std::holds_alternative<service::EmptyAnswer>(*answer)) {
-        show_no_answer(m_empty_answer);
+        show_no_answer(qs(render_message(m_services.app.lang, m_session.empty_answer())));
     } else if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
         m_grids->apply(*status);
         m_status_model->refresh();
@@ -471,6 +454,22 @@ void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
         L_Status_TransparenMode->setText(qtext(mode->enabled ? 1238 : 1237));
         L_Status_TransparenMode->adjustSize();
     }
+}
+
+void TFAdvanceFunctions::arm_answer_wait()
+{
+    const auto left = m_session.wait_left(m_services.clock.now());
+    if (left)
+        Timer_Answer_Wait->start(*left);
+    else
+        Timer_Answer_Wait->stop();
+}
+
+void TFAdvanceFunctions::Timer_Answer_WaitTimer()
+{
+    if (const auto notice = m_session.wait_ran_out(m_services.clock.now()))
+        show_no_answer(qs(render_message(m_services.app.lang, *notice)));
+    arm_answer_wait();
 }
 
 void TFAdvanceFunctions::show_failure(const TextMessage& message)

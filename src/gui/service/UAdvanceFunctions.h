@@ -11,11 +11,9 @@
 #include <QString>
 
 #include <array>
-#include <chrono>
-#include <deque>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <string>
 
 class QComboBox;
 class QLabel;
@@ -54,8 +52,6 @@ public:
     void IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram);
 
     int Last_CMD() const { return m_session.Last_CMD(); }
-    // How long after a read the window says that no answer came.
-    std::chrono::milliseconds answer_wait{service::kAnswerWait};
 
 protected:
     void build() override;
@@ -63,20 +59,19 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct Pending
-    {
-        service::Request request;
-        std::string host; // as typed when the button was pressed
-    };
     // At each opening, for the address the window starts with.
     void open_port_for_typed();
-    // Requests leave in the order of the clicks; a host name is looked up first, without
+    // Requests leave in the order they were asked for; a host name is looked up first, without
     // holding the window.
     void send(service::Request request);
     void send_next();
-    void resolved(const UdpEndpoint::Resolved& address);
+    void resolved(std::uint64_t ticket, const UdpEndpoint::Resolved& address);
     void show_failure(const TextMessage& message);
     void show_no_answer(const QString& text);
+    // The timer follows the session's time on the Clock port; its handler asks the session
+    // again, so that it may go off early or late.
+    void arm_answer_wait();
+    void Timer_Answer_WaitTimer();
     QTableView* make_grid(QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths);
     void apply_texts();
     void fit_tab_captions();
@@ -119,20 +114,14 @@ private:
     QPushButton* Btn_B6_Write = nullptr;
     QPushButton* Btn_Exit = nullptr;
     QLabel* L_No_Answer = nullptr;
+    QTimer* Timer_Answer_Wait = nullptr;
 
     std::unique_ptr<service::PollGrids> m_grids;
     PollGridModel* m_status_model = nullptr;
     PollGridModel* m_errors_model = nullptr;
     service::ServiceSession m_session;
-    std::deque<Pending> m_pending;
-    bool m_resolving = false;
-    // Each opening and closing starts a new one: an answer of the resolver that was asked
-    // before is dropped.
+    // Each opening and closing starts a new one: what was asked for before is not told after.
     int m_generation = 0;
-    QTimer* m_answer_timer = nullptr;
-    bool m_answered = false;
-    // What the notice says when the awaited read comes back without data.
-    QString m_empty_answer;
     // From FormShow to FormClose: the port is this window's and its datagrams come here.
     bool m_open = false;
 };
