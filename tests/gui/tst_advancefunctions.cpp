@@ -1,6 +1,7 @@
 // Advanced Functions window: its texts, the opening steps, the seven requests, the answers it
-// takes and those it does not, the notice when none comes, host names, a port in use; then the
-// window against the gateway simulator, and the Options window's button that opens it.
+// takes and those it does not, the notice when none comes, host names, a port in use, the poll
+// numbers and the project's polls; then the window against the gateway simulator, and the
+// Options window's button that opens it.
 #include "core/app/workspace.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
@@ -15,7 +16,9 @@
 #include "support/private_network.h"
 #include "support/temp_home.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,7 +72,8 @@ struct Fixture : GuiPorts<FakeLauncher>
             qFatal("cannot create the project");
     }
     template <class T = QWidget> T* get(const char* name) const { return control<T>(w, name); }
-    void click(const char* button) const { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+    void click(const char* button) const { QTest::mouseClick(get<QWidget>(button), Qt::LeftButton); }
+    int rows(const char* grid) const { return get<QTableView>(grid)->model()->rowCount(); }
     // Time passes on the stand-in clock; the window's timers hear of it only when they go off.
     void elapse(std::chrono::milliseconds t) { clock.t += t; }
     // The timer goes off, as the real one would at the time it was armed for; false when it is
@@ -122,6 +126,9 @@ class TestAdvanceFunctions : public QObject
     Q_OBJECT
 private slots:
     void textsFromTheLanguageTableAtCreationOnly();
+    void theSwitchesSitInARowOfTheirOwnBelowExit();
+    void everyRowShowsItsPollNumberAndWholeDescription();
+    void theProjectsPollsAlone();
     void openingTakesAddressAndDescriptionsAndOpensThePort();
     void everyButtonSendsItsRequest();
     void slaveAndPollOutOfRangeAreRefused_data();
@@ -142,7 +149,6 @@ private slots:
 void TestAdvanceFunctions::textsFromTheLanguageTableAtCreationOnly()
 {
     Fixture f;
-    QCOMPARE(f.w->size(), QSize(635, 465));
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Advance Functions"));
     // Controls come with the first showing, in the language of the window's creation.
     QVERIFY(!f.w->built());
@@ -174,6 +180,116 @@ void TestAdvanceFunctions::textsFromTheLanguageTableAtCreationOnly()
     f.main->Change_Language();
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Advance Functions"));
     QCOMPARE(f.get<QPushButton>("Btn_Read_Status")->text(), QStringLiteral("Read Status"));
+}
+
+void TestAdvanceFunctions::theSwitchesSitInARowOfTheirOwnBelowExit()
+{
+    Fixture f;
+    f.w->show();
+    // The window grows by that row; everything above it stays where it was.
+    QCOMPARE(f.w->size(), QSize(635, 495));
+    const struct
+    {
+        const char* control;
+        QRect where;
+    } places[] = {
+        {"E_IP_Address", {130, 77, 180, 21}},
+        {"PageControl1", {8, 106, 619, 310}},
+        {"Btn_Exit", {16, 431, 110, 28}},
+        {"Btn_Read_Status", {4, 248, 130, 28}},
+        {"Btn_Copy", {280, 248, 130, 28}},
+        {"ACG", {4, 4, 605, 236}},
+    };
+    for (const auto& p : places)
+        QCOMPARE(f.get(p.control)->geometry(), p.where);
+    const int widths[] = {40, 85, 85, 390};
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(f.get<QTableView>("ACG")->columnWidth(c), widths[c]);
+    QCOMPARE(f.get<QTableView>("ACG2")->columnWidth(2), 475);
+
+    QCOMPARE(f.get<QCheckBox>("CB_Project_Polls")->text(), QStringLiteral("Only the project's polls"));
+    const QRect row = f.get("CB_Project_Polls")->geometry();
+    QVERIFY(row.top() >= 465 && row.bottom() < 495);
+}
+
+void TestAdvanceFunctions::everyRowShowsItsPollNumberAndWholeDescription()
+{
+    Fixture f;
+    f.open_project();
+    f.home.write("PROJECTS/Plant/Set_Access.xml", kTable);
+    f.w->show();
+    for (const char* grid : {"ACG", "ACG2"}) {
+        auto* view = f.get<QTableView>(grid);
+        QVERIFY(!view->verticalHeader()->isHidden());
+        const auto* model = view->model();
+        const struct
+        {
+            int row;
+            int shown;
+        } numbers[] = {{0, 1}, {1, 2}, {9, 10}, {1023, 1024}};
+        for (const auto& n : numbers)
+            QCOMPARE(model->headerData(n.row, Qt::Vertical).toInt(), n.shown);
+        const int description = model->columnCount() - 1;
+        QCOMPARE(model->index(2, description).data(Qt::ToolTipRole).toString(),
+            QStringLiteral("Write; Slave ID = 1; Type = Holding Register; Address = 10; NPoint = 1; Mnemonic = W; "));
+        QVERIFY(model->index(3, description).data(Qt::ToolTipRole).isNull());
+        QVERIFY(model->index(0, 1).data(Qt::ToolTipRole).isNull());
+    }
+    QCOMPARE(f.cell("ACG", 5, 0), QString());
+}
+
+void TestAdvanceFunctions::theProjectsPollsAlone()
+{
+    Fixture f;
+    f.w->show();
+    auto* only = f.get<QCheckBox>("CB_Project_Polls");
+    // Without the project's table there is nothing to show alone.
+    QVERIFY(!only->isEnabled());
+    f.click("CB_Project_Polls");
+    QVERIFY(!only->isChecked());
+    QCOMPARE(f.rows("ACG"), 1024);
+    f.w->hide();
+
+    f.open_project();
+    f.home.write("PROJECTS/Plant/Set_Access.xml", kTable);
+    f.w->show();
+    QVERIFY(only->isEnabled());
+    f.click("CB_Project_Polls");
+    QVERIFY(only->isChecked());
+    QCOMPARE(f.rows("ACG"), 3);
+    QCOMPARE(f.rows("ACG2"), 3);
+    QCOMPARE(f.get<QTableView>("ACG")->model()->headerData(2, Qt::Vertical).toInt(), 3);
+
+    // The rows left out still take what answers bring, and Write Status still sends them all.
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x00, 0x01});
+    f.click("Btn_Copy");
+    f.click("Btn_Write_Status");
+    Bytes expected(130, 0);
+    expected[0] = 0xB1;
+    expected[2] = 0x01;
+    QCOMPARE(f.last_sent(), expected);
+
+    // Space on the focused switch shows every poll again.
+    only->setFocus();
+    QTest::keyClick(only, Qt::Key_Space);
+    QVERIFY(!only->isChecked());
+    QCOMPARE(f.rows("ACG"), 1024);
+    QCOMPARE(f.cell("ACG", 9, 1), QStringLiteral("Disable"));
+    QCOMPARE(f.cell("ACG", 9, 2), QStringLiteral("Disable"));
+
+    // Kept from one opening to the next while the table has polls; without them, given up.
+    f.click("CB_Project_Polls");
+    f.w->hide();
+    f.w->show();
+    QVERIFY(only->isChecked());
+    QCOMPARE(f.rows("ACG"), 3);
+    f.w->hide();
+    f.home.write("PROJECTS/Plant/Set_Access.xml", "<EtherNetIP_to_Modbus/>");
+    f.w->show();
+    QVERIFY(!only->isChecked());
+    QVERIFY(!only->isEnabled());
+    QCOMPARE(f.rows("ACG2"), 1024);
 }
 
 void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()

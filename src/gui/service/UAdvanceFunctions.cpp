@@ -5,6 +5,7 @@
 #include "core/service/service_client.h"
 #include "gui/service/poll_grid_model.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kClientWidth = 635;
 constexpr int kClientHeight = 465;
+// The row of switches below Exit, which leaves every other control where it was.
+constexpr int kExtrasHeight = 30;
 // The tab captions' type goes down to this size before they need scroll arrows.
 constexpr double kSmallestTabPoints = 7.0;
 
@@ -50,7 +54,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     : TFForm(services, parent)
 {
     setObjectName(QStringLiteral("FAdvanceFunctions"));
-    set_client_size(kClientWidth, kClientHeight);
+    set_client_size(kClientWidth, kClientHeight + kExtrasHeight);
     Set_Lang();
 }
 
@@ -120,6 +124,9 @@ void TFAdvanceFunctions::build()
     // Enter in the address box must not close the window.
     Btn_Exit->setAutoDefault(false);
 
+    const int extras_top = kClientHeight + 4;
+    CB_Project_Polls = make_check_box(this, "CB_Project_Polls", 16, extras_top + 3);
+
     Timer_Answer_Wait = new QTimer(this);
     Timer_Answer_Wait->setObjectName(QStringLiteral("Timer_Answer_Wait"));
     Timer_Answer_Wait->setSingleShot(true);
@@ -130,7 +137,8 @@ void TFAdvanceFunctions::build()
 
     QWidget* order[] = {E_IP_Address, PageControl1, ACG, Btn_Read_Status, Btn_Write_Status, Btn_Copy, ACG2,
         Btn_Read_Errors, Btn_Read_Status_Transparent_Mode, CB_WS_TransparentMode, Btn_Write_Status_Transparent_Mode,
-        E_B5_IDSlave, CB_B5_EnableDisable, Btn_B5_Write, E_B6_NumPoll, CB_B6_EnableDisable, Btn_B6_Write, Btn_Exit};
+        E_B5_IDSlave, CB_B5_EnableDisable, Btn_B5_Write, E_B6_NumPoll, CB_B6_EnableDisable, Btn_B6_Write, Btn_Exit,
+        CB_Project_Polls};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -145,6 +153,7 @@ void TFAdvanceFunctions::build()
     connect(Btn_B5_Write, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_B5_WriteClick);
     connect(Btn_B6_Write, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_B6_WriteClick);
     connect(Btn_Exit, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_ExitClick);
+    connect(CB_Project_Polls, &QCheckBox::toggled, this, &TFAdvanceFunctions::CB_Project_PollsClick);
 
     PageControl1->setCurrentIndex(0);
     apply_texts();
@@ -163,8 +172,9 @@ QTableView* TFAdvanceFunctions::make_grid(
     auto* grid = new QTableView(page);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setGeometry(4, 4, kClientWidth - 30, 236);
-    grid->verticalHeader()->hide();
+    // The poll numbers: the N column is the device's and stays empty.
     grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
@@ -180,15 +190,22 @@ void TFAdvanceFunctions::Set_Lang()
     Texts t;
     for (int i = 0; i < kTextCount; ++i)
         t[static_cast<size_t>(i)] = qtext(kFirstText + i);
+    for (int i = 0; i < kExtraTextCount; ++i)
+        t[static_cast<size_t>(kTextCount + i)] = qtext(kFirstExtraText + i);
     m_texts = std::move(t);
     setWindowTitle(m_texts[0]);
     if (built())
         apply_texts();
 }
 
+const QString& TFAdvanceFunctions::at(int index) const
+{
+    const int i = index < kFirstExtraText ? index - kFirstText : kTextCount + index - kFirstExtraText;
+    return m_texts[static_cast<size_t>(i)];
+}
+
 void TFAdvanceFunctions::apply_texts()
 {
-    const auto at = [this](int index) { return m_texts[static_cast<size_t>(index - kFirstText)]; };
     L_SW_Desc->setText(at(1201));
     L_IP_Address->setText(at(1202));
     for (int page = 0; page < 4; ++page)
@@ -204,7 +221,7 @@ void TFAdvanceFunctions::apply_texts()
     Btn_Read_Status_Transparent_Mode->setText(at(1219));
     L_WS_TransparentMode->setText(at(1220));
     Btn_Write_Status_Transparent_Mode->setText(at(1221));
-    const auto fill = [&at](QComboBox* list, int first) {
+    const auto fill = [this](QComboBox* list, int first) {
         list->clear();
         list->addItem(at(first));
         list->addItem(at(first + 1));
@@ -223,6 +240,10 @@ void TFAdvanceFunctions::apply_texts()
     for (QLabel* label : {L_SW_Desc, L_IP_Address, L_RS_TransparentMode, L_WS_TransparentMode, L_Title_B5, L_B5_IDDlave,
              L_Title_B6, L_B6_NumPoll})
         label->adjustSize();
+
+    CB_Project_Polls->setText(at(kTextServiceProjectPolls));
+    CB_Project_Polls->setToolTip(at(kTextServiceProjectPollsHint));
+    CB_Project_Polls->adjustSize();
 }
 
 void TFAdvanceFunctions::fit_tab_captions()
@@ -271,10 +292,17 @@ void TFAdvanceFunctions::FormShow()
     std::string table_error;
     if (!ws.Set_Access_File.empty()) {
         const auto table = service::load_poll_table(ws.Set_Access_File);
-        const auto texts = service::poll_descriptions(table.rows, m_services.app.lang);
-        std::copy(texts.begin(), texts.end(), m_grids->description.begin());
+        m_grids->describe(service::poll_descriptions(table.rows, m_services.app.lang));
         table_error = table.error;
     }
+    // Without a poll of the project's table the switch would empty the grids.
+    CB_Project_Polls->setEnabled(m_grids->project_polls > 0);
+    {
+        const QSignalBlocker blocker(CB_Project_Polls);
+        if (m_grids->project_polls == 0)
+            CB_Project_Polls->setChecked(false);
+    }
+    CB_Project_PollsClick(CB_Project_Polls->isChecked());
     m_status_model->refresh();
     m_errors_model->refresh();
 
@@ -470,6 +498,13 @@ void TFAdvanceFunctions::Timer_Answer_WaitTimer()
     if (const auto notice = m_session.wait_ran_out(m_services.clock.now()))
         show_no_answer(qs(render_message(m_services.app.lang, *notice)));
     arm_answer_wait();
+}
+
+void TFAdvanceFunctions::CB_Project_PollsClick(bool on)
+{
+    const int rows = m_grids->rows_shown(on);
+    m_status_model->set_rows(rows);
+    m_errors_model->set_rows(rows);
 }
 
 void TFAdvanceFunctions::show_failure(const TextMessage& message)

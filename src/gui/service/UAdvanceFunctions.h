@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -72,15 +73,20 @@ private:
     // again, so that it may go off early or late.
     void arm_answer_wait();
     void Timer_Answer_WaitTimer();
+    void CB_Project_PollsClick(bool on);
     QTableView* make_grid(QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths);
     void apply_texts();
     void fit_tab_captions();
 
-    // Texts 1200 to 1234, as they were when the window was created.
+    // Texts 1200 to 1234 and those of the row of switches at the bottom, as they were when the
+    // window was created.
     static constexpr int kFirstText = 1200;
     static constexpr int kTextCount = 35;
-    using Texts = std::array<QString, kTextCount>;
+    static constexpr int kFirstExtraText = 1261;
+    static constexpr int kExtraTextCount = 2;
+    using Texts = std::array<QString, kTextCount + kExtraTextCount>;
     Texts m_texts;
+    const QString& at(int index) const;
 
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_IP_Address = nullptr;
@@ -114,6 +120,7 @@ private:
     QPushButton* Btn_B6_Write = nullptr;
     QPushButton* Btn_Exit = nullptr;
     QLabel* L_No_Answer = nullptr;
+    QCheckBox* CB_Project_Polls = nullptr;
     QTimer* Timer_Answer_Wait = nullptr;
 
     std::unique_ptr<service::PollGrids> m_grids;
