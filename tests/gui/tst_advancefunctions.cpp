@@ -1,7 +1,7 @@
 // Advanced Functions window: its texts, the opening steps, the seven requests, the answers it
 // takes and those it does not, the notice when none comes, host names, a port in use, the poll
-// numbers and the project's polls; then the window against the gateway simulator, and the
-// Options window's button that opens it.
+// numbers and the project's polls, the repeated read; then the window against the gateway
+// simulator, and the Options window's button that opens it.
 #include "core/app/workspace.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -73,6 +75,11 @@ struct Fixture : GuiPorts<FakeLauncher>
     }
     template <class T = QWidget> T* get(const char* name) const { return control<T>(w, name); }
     void click(const char* button) const { QTest::mouseClick(get<QWidget>(button), Qt::LeftButton); }
+    void show_page(int page) const
+    {
+        QTabBar* bar = get<QTabWidget>("PageControl1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    }
     int rows(const char* grid) const { return get<QTableView>(grid)->model()->rowCount(); }
     // Time passes on the stand-in clock; the window's timers hear of it only when they go off.
     void elapse(std::chrono::milliseconds t) { clock.t += t; }
@@ -91,6 +98,11 @@ struct Fixture : GuiPorts<FakeLauncher>
     {
         auto* t = get<QTimer>(timer);
         return t->isActive() ? t->interval() : -1;
+    }
+    size_t sent_count(std::uint8_t code) const
+    {
+        return static_cast<size_t>(std::count_if(udp.sent.begin(), udp.sent.end(),
+            [code](const FakeUdpEndpoint::Sent& s) { return !s.bytes.empty() && s.bytes[0] == code; }));
     }
     QString cell(const char* grid, int poll, int column) const
     {
@@ -129,6 +141,8 @@ private slots:
     void theSwitchesSitInARowOfTheirOwnBelowExit();
     void everyRowShowsItsPollNumberAndWholeDescription();
     void theProjectsPollsAlone();
+    void theRepeatedReadFollowsThePageAndTheClock();
+    void aRepeatThatFailsStopsTheRepeating();
     void openingTakesAddressAndDescriptionsAndOpensThePort();
     void everyButtonSendsItsRequest();
     void slaveAndPollOutOfRangeAreRefused_data();
@@ -208,8 +222,17 @@ void TestAdvanceFunctions::theSwitchesSitInARowOfTheirOwnBelowExit()
     QCOMPARE(f.get<QTableView>("ACG2")->columnWidth(2), 475);
 
     QCOMPARE(f.get<QCheckBox>("CB_Project_Polls")->text(), QStringLiteral("Only the project's polls"));
-    const QRect row = f.get("CB_Project_Polls")->geometry();
-    QVERIFY(row.top() >= 465 && row.bottom() < 495);
+    QCOMPARE(f.get<QCheckBox>("CB_Auto_Refresh")->text(), QStringLiteral("Repeat every"));
+    QCOMPARE(f.get<QSpinBox>("SE_Refresh_Seconds")->value(), 2);
+    QCOMPARE(f.label("L_Refresh_Unit"), QStringLiteral("s"));
+    QVERIFY(f.get<QCheckBox>("CB_Auto_Refresh")->toolTip().startsWith(QStringLiteral("While the window is open")));
+    int right = 0;
+    for (const char* name : {"CB_Project_Polls", "CB_Auto_Refresh", "SE_Refresh_Seconds", "L_Refresh_Unit"}) {
+        const QRect r = f.get(name)->geometry();
+        QVERIFY2(r.top() >= 465 && r.bottom() < 495, name);
+        QVERIFY2(r.left() > right, name);
+        right = r.right();
+    }
 }
 
 void TestAdvanceFunctions::everyRowShowsItsPollNumberAndWholeDescription()
@@ -290,6 +313,117 @@ void TestAdvanceFunctions::theProjectsPollsAlone()
     QVERIFY(!only->isChecked());
     QVERIFY(!only->isEnabled());
     QCOMPARE(f.rows("ACG2"), 1024);
+}
+
+void TestAdvanceFunctions::theRepeatedReadFollowsThePageAndTheClock()
+{
+    Fixture f;
+    f.w->show();
+    auto* sign = f.get<QLabel>("L_Refresh_Count");
+    QVERIFY(sign->isHidden());
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+
+    // Switched on: the first read leaves at once; the next waits for the answer's wait.
+    f.click("CB_Auto_Refresh");
+    QCOMPARE(f.udp.sent.size(), size_t(1));
+    QCOMPARE(f.last_sent(), Bytes{0xB0});
+    QVERIFY(!sign->isHidden());
+    QCOMPARE(sign->text(), QStringLiteral("1 sent, 0 answered"));
+    QCOMPARE(f.armed_for("Timer_Refresh"), 3000);
+    f.elapse(40ms);
+    f.answer({0xB0, 0x01});
+    QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Disable"));
+    QCOMPARE(sign->text(), QStringLiteral("1 sent, 1 answered"));
+    QCOMPARE(f.armed_for("Timer_Refresh"), 1960);
+
+    // Early, nothing leaves; on time, the next read.
+    f.elapse(1000ms);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QCOMPARE(f.udp.sent.size(), size_t(1));
+    QCOMPARE(f.armed_for("Timer_Refresh"), 960);
+    f.elapse(960ms);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QCOMPARE(f.sent_count(0xB0), size_t(2));
+    QCOMPARE(sign->text(), QStringLiteral("2 sent, 1 answered"));
+    f.answer({0xB0, 0x00});
+    QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Enable"));
+
+    // Five seconds, typed; on the error page its own read.
+    auto* seconds = f.get<QSpinBox>("SE_Refresh_Seconds");
+    seconds->setFocus();
+    QTest::keyClick(seconds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(seconds, "5");
+    QCOMPARE(seconds->value(), 5);
+    QCOMPARE(f.armed_for("Timer_Refresh"), 5000);
+    f.show_page(1);
+    f.elapse(5s);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QCOMPARE(f.last_sent(), Bytes{0xB2});
+    QCOMPARE(f.sent_count(0xB0), size_t(2));
+
+    // A silent device: its wait runs out first, and is told before the next read goes out.
+    auto* notice = f.get<QLabel>("L_No_Answer");
+    f.elapse(5s);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(f.sent_count(0xB2), size_t(2));
+    QCOMPARE(sign->text(), QStringLiteral("4 sent, 2 answered"));
+    // The notice stands until an answer comes, rather than blinking with each repeat.
+    f.answer({0xB2, 0x08, 0x00, 0x00, 0x00});
+    QVERIFY(notice->isHidden());
+    QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("8"));
+    QCOMPARE(sign->text(), QStringLiteral("4 sent, 3 answered"));
+
+    // The pages without a grid repeat nothing.
+    f.show_page(2);
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+    f.show_page(0);
+    QCOMPARE(f.armed_for("Timer_Refresh"), 5000);
+
+    // A name still being looked up holds the repeats back.
+    f.udp.hosts["plc.local"] = "10.0.0.7";
+    f.udp.hold_lookups = true;
+    f.get<QLineEdit>("E_IP_Address")->setText("plc.local");
+    f.elapse(5s);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QCOMPARE(f.udp.looked_up, std::vector<std::string>{"plc.local"});
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+    QVERIFY(f.udp.answer_lookup());
+    QCOMPARE(f.udp.sent.back().address, std::string("10.0.0.7"));
+    QCOMPARE(f.armed_for("Timer_Refresh"), 5000);
+
+    // Closing stops it; the next opening starts without it.
+    f.click("Btn_Exit");
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+    const size_t sent = f.udp.sent.size();
+    f.w->show();
+    QVERIFY(!f.get<QCheckBox>("CB_Auto_Refresh")->isChecked());
+    QVERIFY(sign->isHidden());
+    f.elapse(1min);
+    QVERIFY(!f.fire("Timer_Refresh"));
+    QCOMPARE(f.udp.sent.size(), sent);
+
+    // Switched on and off again.
+    f.click("CB_Auto_Refresh");
+    QCOMPARE(f.udp.sent.size(), sent + 1);
+    QCOMPARE(sign->text(), QStringLiteral("1 sent, 0 answered"));
+    f.click("CB_Auto_Refresh");
+    QVERIFY(sign->isHidden());
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+}
+
+void TestAdvanceFunctions::aRepeatThatFailsStopsTheRepeating()
+{
+    Fixture f;
+    f.w->show();
+    f.udp.send_error = "Network is unreachable";
+    f.click("CB_Auto_Refresh");
+    QCOMPARE(f.errors(), std::vector<std::string>{"The request could not be sent to 192.168.0.5: Network is unreachable"});
+    QVERIFY(!f.get<QCheckBox>("CB_Auto_Refresh")->isChecked());
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+    f.elapse(10s);
+    QVERIFY(!f.fire("Timer_Refresh"));
+    QCOMPARE(f.errors().size(), size_t(1));
 }
 
 void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()

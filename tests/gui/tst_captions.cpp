@@ -350,7 +350,9 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     f.clock.t += service::kAnswerWait;
     QMetaObject::invokeMethod(control<QTimer>(&advance_window, "Timer_Answer_Wait"), "timeout");
     QVERIFY(control(&advance_window, "L_No_Answer")->isVisible());
-    problems << overflows(&advance_window, QStringLiteral("no answer"));
+    control<QCheckBox>(&advance_window, "CB_Auto_Refresh")->click();
+    QVERIFY(control(&advance_window, "L_Refresh_Count")->isVisible());
+    problems << overflows(&advance_window, QStringLiteral("no answer, repeating"));
     advance_window.hide();
 
     for (const QString& p : problems)

@@ -904,6 +904,12 @@ const std::vector<BuiltinText>& added_texts()
         {kTextServiceProjectPolls, "Only the project's polls"},
         {kTextServiceProjectPollsHint,
             "Shows only the polls of the project's Modbus master access table: its read polls, then its write polls."},
+        {kTextServiceRefresh, "Repeat every"},
+        {kTextServiceRefreshUnit, "s"},
+        {kTextServiceRefreshHint,
+            "While the window is open, repeats Read Status on the poll status page and Read Errors on the error "
+            "counter page every so many seconds. A read still waiting for its answer is given its whole wait first."},
+        {kTextServiceRefreshCount, "%1 sent, %2 answered"},
         {kTextFirmwareMissing, "Firmware file %1 not found; it is expected in %2"},
         {kTextUpdaterMissing, "Updater %1 not found; it is expected in %2"},
         {kTextUpdaterNotStarted, "The updater %1 could not be started: %2"},

@@ -18,9 +18,9 @@ void ServiceSession::close()
     drop_queue();
 }
 
-void ServiceSession::enqueue(Request request, std::string host)
+void ServiceSession::enqueue(Request request, std::string host, bool repeat)
 {
-    m_queue.push_back({std::move(request), std::move(host)});
+    m_queue.push_back({std::move(request), std::move(host), repeat});
 }
 
 std::optional<ServiceSession::Lookup> ServiceSession::next_lookup()

@@ -33,13 +33,14 @@ public:
     {
         Request request;
         std::string host; // as typed when the request was asked for
+        bool repeat = false; // asked for by the refresh schedule, not by a click
     };
     struct Lookup
     {
         std::string host;
         std::uint64_t ticket = 0;
     };
-    void enqueue(Request request, std::string host);
+    void enqueue(Request request, std::string host, bool repeat = false);
     // The host to look up for the oldest request; none while a lookup is under way or none waits.
     std::optional<Lookup> next_lookup();
     // The request the lookup was for, out of the queue; none when the session was closed, opened

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -126,11 +127,24 @@ void TFAdvanceFunctions::build()
 
     const int extras_top = kClientHeight + 4;
     CB_Project_Polls = make_check_box(this, "CB_Project_Polls", 16, extras_top + 3);
+    CB_Auto_Refresh = make_check_box(this, "CB_Auto_Refresh", 16, extras_top + 3);
+    SE_Refresh_Seconds = new QSpinBox(this);
+    SE_Refresh_Seconds->setObjectName(QStringLiteral("SE_Refresh_Seconds"));
+    SE_Refresh_Seconds->setRange(service::kShortestRefreshSeconds, service::kLongestRefreshSeconds);
+    SE_Refresh_Seconds->setValue(static_cast<int>(service::kDefaultRefresh.count()));
+    SE_Refresh_Seconds->setGeometry(0, extras_top, 44, 22);
+    L_Refresh_Unit = make_label(this, "L_Refresh_Unit", 0, extras_top + 4);
+    L_Refresh_Count = make_label(this, "L_Refresh_Count", 0, extras_top + 4);
+    L_Refresh_Count->hide();
 
     Timer_Answer_Wait = new QTimer(this);
     Timer_Answer_Wait->setObjectName(QStringLiteral("Timer_Answer_Wait"));
     Timer_Answer_Wait->setSingleShot(true);
     connect(Timer_Answer_Wait, &QTimer::timeout, this, &TFAdvanceFunctions::Timer_Answer_WaitTimer);
+    Timer_Refresh = new QTimer(this);
+    Timer_Refresh->setObjectName(QStringLiteral("Timer_Refresh"));
+    Timer_Refresh->setSingleShot(true);
+    connect(Timer_Refresh, &QTimer::timeout, this, &TFAdvanceFunctions::Timer_RefreshTimer);
 
     L_Status_TransparenMode->setText(QStringLiteral("--"));
     L_Status_TransparenMode->adjustSize();
@@ -138,7 +152,7 @@ void TFAdvanceFunctions::build()
     QWidget* order[] = {E_IP_Address, PageControl1, ACG, Btn_Read_Status, Btn_Write_Status, Btn_Copy, ACG2,
         Btn_Read_Errors, Btn_Read_Status_Transparent_Mode, CB_WS_TransparentMode, Btn_Write_Status_Transparent_Mode,
         E_B5_IDSlave, CB_B5_EnableDisable, Btn_B5_Write, E_B6_NumPoll, CB_B6_EnableDisable, Btn_B6_Write, Btn_Exit,
-        CB_Project_Polls};
+        CB_Project_Polls, CB_Auto_Refresh, SE_Refresh_Seconds};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -154,6 +168,12 @@ void TFAdvanceFunctions::build()
     connect(Btn_B6_Write, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_B6_WriteClick);
     connect(Btn_Exit, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_ExitClick);
     connect(CB_Project_Polls, &QCheckBox::toggled, this, &TFAdvanceFunctions::CB_Project_PollsClick);
+    connect(CB_Auto_Refresh, &QCheckBox::toggled, this, &TFAdvanceFunctions::CB_Auto_RefreshClick);
+    connect(SE_Refresh_Seconds, &QSpinBox::valueChanged, this, [this](int seconds) {
+        m_refresh.set_interval(std::chrono::seconds(seconds));
+        arm_refresh();
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { arm_refresh(); });
 
     PageControl1->setCurrentIndex(0);
     apply_texts();
@@ -243,7 +263,28 @@ void TFAdvanceFunctions::apply_texts()
 
     CB_Project_Polls->setText(at(kTextServiceProjectPolls));
     CB_Project_Polls->setToolTip(at(kTextServiceProjectPollsHint));
+    CB_Auto_Refresh->setText(at(kTextServiceRefresh));
+    CB_Auto_Refresh->setToolTip(at(kTextServiceRefreshHint));
+    SE_Refresh_Seconds->setToolTip(at(kTextServiceRefreshHint));
+    L_Refresh_Unit->setText(at(kTextServiceRefreshUnit));
+    show_refresh_count();
+    place_extras();
+}
+
+void TFAdvanceFunctions::place_extras()
+{
+    // From the left, each control after the one before it, as wide as its text in this language.
     CB_Project_Polls->adjustSize();
+    CB_Auto_Refresh->adjustSize();
+    L_Refresh_Unit->adjustSize();
+    int x = CB_Project_Polls->x() + CB_Project_Polls->width() + 24;
+    CB_Auto_Refresh->move(x, CB_Auto_Refresh->y());
+    x += CB_Auto_Refresh->width() + 2;
+    SE_Refresh_Seconds->move(x, SE_Refresh_Seconds->y());
+    x += SE_Refresh_Seconds->width() + 4;
+    L_Refresh_Unit->move(x, L_Refresh_Unit->y());
+    x += L_Refresh_Unit->width() + 16;
+    L_Refresh_Count->move(x, L_Refresh_Count->y());
 }
 
 void TFAdvanceFunctions::fit_tab_captions()
@@ -283,6 +324,13 @@ void TFAdvanceFunctions::FormShow()
     m_services.udp.set_receiver([this](const UdpEndpoint::Datagram& d) { IdUDPS1UDPRead(d); });
     m_session.open();
     show_no_answer({});
+    {
+        // Nothing is sent by itself until asked for in this opening.
+        const QSignalBlocker blocker(CB_Auto_Refresh);
+        CB_Auto_Refresh->setChecked(false);
+    }
+    m_refresh.stop();
+    show_refresh_count();
 
     const auto& ws = m_services.app.ws;
     E_IP_Address->setText(qs(service::device_address_of(ws.ParGen_File)));
@@ -344,8 +392,11 @@ void TFAdvanceFunctions::FormClose()
     ++m_generation;
     m_open = false;
     m_session.close();
-    if (Timer_Answer_Wait)
+    m_refresh.stop();
+    if (Timer_Answer_Wait) {
         Timer_Answer_Wait->stop();
+        Timer_Refresh->stop();
+    }
     m_services.udp.set_receiver({});
     m_services.udp.close();
 }
@@ -418,9 +469,9 @@ void TFAdvanceFunctions::Btn_ExitClick()
     accept();
 }
 
-void TFAdvanceFunctions::send(service::Request request)
+void TFAdvanceFunctions::send(service::Request request, bool repeat)
 {
-    m_session.enqueue(std::move(request), E_IP_Address->text().toStdString());
+    m_session.enqueue(std::move(request), E_IP_Address->text().toStdString(), repeat);
     send_next();
 }
 
@@ -452,14 +503,26 @@ void TFAdvanceFunctions::resolved(std::uint64_t ticket, const UdpEndpoint::Resol
         failure = service::send_request(m_services.udp, m_session, address.address, p->request, p->host, now);
     if (failure) {
         m_session.drop_queue();
+        if (p->repeat) {
+            // Repeating it would tell the same failure every few seconds.
+            CB_Auto_Refresh->setChecked(false);
+        }
         show_failure(*failure);
+        arm_refresh();
         return;
     }
-    // A read starts its wait afresh; after B5 and B6 the earlier read's answer is no longer taken.
-    if (p->request.awaits_answer() || p->request.last_cmd != service::kUnchanged)
+    // A repeat leaves a notice standing until an answer ends it, so that it does not flicker.
+    if (p->request.awaits_answer() && !p->repeat)
         show_no_answer({});
+    else if (!p->request.awaits_answer() && p->request.last_cmd != service::kUnchanged)
+        show_no_answer({}); // B5 and B6: the earlier read's answer is no longer taken
+    if (p->repeat) {
+        m_refresh.sent(now, m_session.reads_sent());
+        show_refresh_count();
+    }
     arm_answer_wait();
     send_next();
+    arm_refresh();
 }
 
 void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
@@ -472,16 +535,21 @@ void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
     show_no_answer({});
     if (std::holds_alternative<service::EmptyAnswer>(*answer)) {
         show_no_answer(qs(render_message(m_services.app.lang, m_session.empty_answer())));
-    } else if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
-        m_grids->apply(*status);
-        m_status_model->refresh();
-    } else if (const auto* errors = std::get_if<service::ErrorsAnswer>(&*answer)) {
-        m_grids->apply(*errors);
-        m_errors_model->refresh();
-    } else if (const auto* mode = std::get_if<service::ModeAnswer>(&*answer)) {
-        L_Status_TransparenMode->setText(qtext(mode->enabled ? 1238 : 1237));
-        L_Status_TransparenMode->adjustSize();
+    } else {
+        if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
+            m_grids->apply(*status);
+            m_status_model->refresh();
+        } else if (const auto* errors = std::get_if<service::ErrorsAnswer>(&*answer)) {
+            m_grids->apply(*errors);
+            m_errors_model->refresh();
+        } else if (const auto* mode = std::get_if<service::ModeAnswer>(&*answer)) {
+            L_Status_TransparenMode->setText(qtext(mode->enabled ? 1238 : 1237));
+            L_Status_TransparenMode->adjustSize();
+        }
+        m_refresh.answered(m_session.reads_sent());
+        show_refresh_count();
     }
+    arm_refresh();
 }
 
 void TFAdvanceFunctions::arm_answer_wait()
@@ -500,11 +568,63 @@ void TFAdvanceFunctions::Timer_Answer_WaitTimer()
     arm_answer_wait();
 }
 
+std::optional<service::Request> TFAdvanceFunctions::repeated_read() const
+{
+    if (PageControl1->currentWidget() == TS_B0B1)
+        return service::read_status_request();
+    if (PageControl1->currentWidget() == TS_B2)
+        return service::read_errors_request();
+    return std::nullopt;
+}
+
+void TFAdvanceFunctions::arm_refresh()
+{
+    const auto left = m_refresh.left(m_services.clock.now(), m_session);
+    if (left && repeated_read())
+        Timer_Refresh->start(*left);
+    else
+        Timer_Refresh->stop();
+}
+
+void TFAdvanceFunctions::Timer_RefreshTimer()
+{
+    // A wait that ran out is told before the next repeat begins one of its own.
+    Timer_Answer_WaitTimer();
+    auto read = repeated_read();
+    if (read && m_refresh.due(m_services.clock.now(), m_session))
+        send(std::move(*read), true);
+    arm_refresh();
+}
+
+void TFAdvanceFunctions::CB_Auto_RefreshClick(bool on)
+{
+    if (on) {
+        m_refresh.start(std::chrono::seconds(SE_Refresh_Seconds->value()), m_services.clock.now());
+        Timer_RefreshTimer();
+    } else {
+        m_refresh.stop();
+        Timer_Refresh->stop();
+    }
+    show_refresh_count();
+}
+
 void TFAdvanceFunctions::CB_Project_PollsClick(bool on)
 {
     const int rows = m_grids->rows_shown(on);
     m_status_model->set_rows(rows);
     m_errors_model->set_rows(rows);
+}
+
+void TFAdvanceFunctions::show_refresh_count()
+{
+    if (!m_refresh.on()) {
+        L_Refresh_Count->hide();
+        return;
+    }
+    L_Refresh_Count->setText(qs(fill_in(at(kTextServiceRefreshCount).toStdString(),
+        {std::to_string(m_refresh.sent_count()), std::to_string(m_refresh.answered_count())})));
+    L_Refresh_Count->adjustSize();
+    L_Refresh_Count->show();
 }
 
 void TFAdvanceFunctions::show_failure(const TextMessage& message)

@@ -4,6 +4,7 @@
 
 #include "core/ports/udp_endpoint.h"
 #include "core/service/poll_grids.h"
+#include "core/service/refresh_schedule.h"
 #include "core/service/service_session.h"
 #include "core/tables/table_message.h"
 #include "gui/common/tf_form.h"
@@ -14,12 +15,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -64,16 +67,23 @@ private:
     void open_port_for_typed();
     // Requests leave in the order they were asked for; a host name is looked up first, without
     // holding the window.
-    void send(service::Request request);
+    void send(service::Request request, bool repeat = false);
     void send_next();
     void resolved(std::uint64_t ticket, const UdpEndpoint::Resolved& address);
     void show_failure(const TextMessage& message);
     void show_no_answer(const QString& text);
-    // The timer follows the session's time on the Clock port; its handler asks the session
-    // again, so that it may go off early or late.
+    // The timers follow the session's and the schedule's times on the Clock port; each timer's
+    // handler asks them again, so that it may go off early or late.
     void arm_answer_wait();
     void Timer_Answer_WaitTimer();
+    void arm_refresh();
+    void Timer_RefreshTimer();
+    void CB_Auto_RefreshClick(bool on);
     void CB_Project_PollsClick(bool on);
+    // The read the page shown repeats; none on the pages without a grid.
+    std::optional<service::Request> repeated_read() const;
+    void show_refresh_count();
+    void place_extras();
     QTableView* make_grid(QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths);
     void apply_texts();
     void fit_tab_captions();
@@ -83,7 +93,7 @@ private:
     static constexpr int kFirstText = 1200;
     static constexpr int kTextCount = 35;
     static constexpr int kFirstExtraText = 1261;
-    static constexpr int kExtraTextCount = 2;
+    static constexpr int kExtraTextCount = 6;
     using Texts = std::array<QString, kTextCount + kExtraTextCount>;
     Texts m_texts;
     const QString& at(int index) const;
@@ -121,12 +131,18 @@ private:
     QPushButton* Btn_Exit = nullptr;
     QLabel* L_No_Answer = nullptr;
     QCheckBox* CB_Project_Polls = nullptr;
+    QCheckBox* CB_Auto_Refresh = nullptr;
+    QSpinBox* SE_Refresh_Seconds = nullptr;
+    QLabel* L_Refresh_Unit = nullptr;
+    QLabel* L_Refresh_Count = nullptr;
     QTimer* Timer_Answer_Wait = nullptr;
+    QTimer* Timer_Refresh = nullptr;
 
     std::unique_ptr<service::PollGrids> m_grids;
     PollGridModel* m_status_model = nullptr;
     PollGridModel* m_errors_model = nullptr;
     service::ServiceSession m_session;
+    service::RefreshSchedule m_refresh;
     // Each opening and closing starts a new one: what was asked for before is not told after.
     int m_generation = 0;
     // From FormShow to FormClose: the port is this window's and its datagrams come here.

@@ -145,7 +145,7 @@ TEST(ServiceSession, RequestsLeaveInTurnOneLookupAtATime)
     EXPECT_TRUE(s.idle());
     EXPECT_FALSE(s.next_lookup());
     s.enqueue(read_status_request(), "plc.local");
-    s.enqueue(read_errors_request(), "10.0.0.7");
+    s.enqueue(read_errors_request(), "10.0.0.7", true);
     EXPECT_FALSE(s.idle());
 
     const auto first = s.next_lookup();
@@ -156,6 +156,7 @@ TEST(ServiceSession, RequestsLeaveInTurnOneLookupAtATime)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->request.bytes, Bytes{0xB0});
     EXPECT_EQ(p->host, "plc.local");
+    EXPECT_FALSE(p->repeat);
     EXPECT_FALSE(s.looked_up(first->ticket)) << "a lookup answers once";
 
     const auto second = s.next_lookup();
@@ -164,6 +165,7 @@ TEST(ServiceSession, RequestsLeaveInTurnOneLookupAtATime)
     const auto q = s.looked_up(second->ticket);
     ASSERT_TRUE(q);
     EXPECT_EQ(q->request.bytes, Bytes{0xB2});
+    EXPECT_TRUE(q->repeat);
     EXPECT_TRUE(s.idle());
 }
 
