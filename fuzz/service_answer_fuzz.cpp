@@ -41,7 +41,7 @@ void client_side(std::span<const std::uint8_t> d)
         }
     }
     ServiceSession session;
-    session.sent(read_status_request(), "10.0.0.5");
+    session.sent(read_status_request(), "10.0.0.5", "10.0.0.5", ServiceSession::Time{});
     fuzz::require(!session.take("10.0.0.6", d), "another sender is never heard");
 }
 

@@ -1,6 +1,7 @@
 // Advanced Functions window: its texts, the opening steps, the seven requests, the answers it
-// takes and those it does not, the notice when none comes, host names, a port in use; then the
-// window against the gateway simulator, and the Options window's button that opens it.
+// takes and those it does not, the notice when none comes, host names, a port in use, the poll
+// numbers and the project's polls, the repeated read; then the window against the gateway
+// simulator, and the Options window's button that opens it.
 #include "core/app/workspace.h"
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/lang/USoftOptions.h"
@@ -15,16 +16,22 @@
 #include "support/private_network.h"
 #include "support/temp_home.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 using namespace trelmar;
 using namespace trelmar::testing;
+using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -67,7 +74,36 @@ struct Fixture : GuiPorts<FakeLauncher>
             qFatal("cannot create the project");
     }
     template <class T = QWidget> T* get(const char* name) const { return control<T>(w, name); }
-    void click(const char* button) const { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+    void click(const char* button) const { QTest::mouseClick(get<QWidget>(button), Qt::LeftButton); }
+    void show_page(int page) const
+    {
+        QTabBar* bar = get<QTabWidget>("PageControl1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    }
+    int rows(const char* grid) const { return get<QTableView>(grid)->model()->rowCount(); }
+    // Time passes on the stand-in clock; the window's timers hear of it only when they go off.
+    void elapse(std::chrono::milliseconds t) { clock.t += t; }
+    // The timer goes off, as the real one would at the time it was armed for; false when it is
+    // not running.
+    [[nodiscard]] bool fire(const char* timer) const
+    {
+        auto* t = get<QTimer>(timer);
+        if (!t->isActive())
+            return false;
+        QMetaObject::invokeMethod(t, "timeout");
+        return true;
+    }
+    // What the timer was armed for, in milliseconds; -1 when it is not running.
+    int armed_for(const char* timer) const
+    {
+        auto* t = get<QTimer>(timer);
+        return t->isActive() ? t->interval() : -1;
+    }
+    size_t sent_count(std::uint8_t code) const
+    {
+        return static_cast<size_t>(std::count_if(udp.sent.begin(), udp.sent.end(),
+            [code](const FakeUdpEndpoint::Sent& s) { return !s.bytes.empty() && s.bytes[0] == code; }));
+    }
     QString cell(const char* grid, int poll, int column) const
     {
         const auto* model = get<QTableView>(grid)->model();
@@ -102,6 +138,11 @@ class TestAdvanceFunctions : public QObject
     Q_OBJECT
 private slots:
     void textsFromTheLanguageTableAtCreationOnly();
+    void theSwitchesSitInARowOfTheirOwnBelowExit();
+    void everyRowShowsItsPollNumberAndWholeDescription();
+    void theProjectsPollsAlone();
+    void theRepeatedReadFollowsThePageAndTheClock();
+    void aRepeatThatFailsStopsTheRepeating();
     void openingTakesAddressAndDescriptionsAndOpensThePort();
     void everyButtonSendsItsRequest();
     void slaveAndPollOutOfRangeAreRefused_data();
@@ -109,6 +150,8 @@ private slots:
     void answersOfTheAwaitedKindFromTheDeviceOnly();
     void copyAndEditedWriteStatusGoIntoB1();
     void aReadWithoutAnswerIsNoticed();
+    void whatFollowsAReadDecidesTheNotice_data();
+    void whatFollowsAReadDecidesTheNotice();
     void hostNamesAreLookedUpWithoutHoldingTheWindow();
     void aPortInUseIsNamedAndTheWindowStaysUsable();
     void answersOutliveTheWindowsClosing();
@@ -120,7 +163,6 @@ private slots:
 void TestAdvanceFunctions::textsFromTheLanguageTableAtCreationOnly()
 {
     Fixture f;
-    QCOMPARE(f.w->size(), QSize(635, 465));
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Advance Functions"));
     // Controls come with the first showing, in the language of the window's creation.
     QVERIFY(!f.w->built());
@@ -152,6 +194,236 @@ void TestAdvanceFunctions::textsFromTheLanguageTableAtCreationOnly()
     f.main->Change_Language();
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Advance Functions"));
     QCOMPARE(f.get<QPushButton>("Btn_Read_Status")->text(), QStringLiteral("Read Status"));
+}
+
+void TestAdvanceFunctions::theSwitchesSitInARowOfTheirOwnBelowExit()
+{
+    Fixture f;
+    f.w->show();
+    // The window grows by that row; everything above it stays where it was.
+    QCOMPARE(f.w->size(), QSize(635, 495));
+    const struct
+    {
+        const char* control;
+        QRect where;
+    } places[] = {
+        {"E_IP_Address", {130, 77, 180, 21}},
+        {"PageControl1", {8, 106, 619, 310}},
+        {"Btn_Exit", {16, 431, 110, 28}},
+        {"Btn_Read_Status", {4, 248, 130, 28}},
+        {"Btn_Copy", {280, 248, 130, 28}},
+        {"ACG", {4, 4, 605, 236}},
+    };
+    for (const auto& p : places)
+        QCOMPARE(f.get(p.control)->geometry(), p.where);
+    const int widths[] = {40, 85, 85, 390};
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(f.get<QTableView>("ACG")->columnWidth(c), widths[c]);
+    QCOMPARE(f.get<QTableView>("ACG2")->columnWidth(2), 475);
+
+    QCOMPARE(f.get<QCheckBox>("CB_Project_Polls")->text(), QStringLiteral("Only the project's polls"));
+    QCOMPARE(f.get<QCheckBox>("CB_Auto_Refresh")->text(), QStringLiteral("Repeat every"));
+    QCOMPARE(f.get<QSpinBox>("SE_Refresh_Seconds")->value(), 2);
+    QCOMPARE(f.label("L_Refresh_Unit"), QStringLiteral("s"));
+    QVERIFY(f.get<QCheckBox>("CB_Auto_Refresh")->toolTip().startsWith(QStringLiteral("While the window is open")));
+    int right = 0;
+    for (const char* name : {"CB_Project_Polls", "CB_Auto_Refresh", "SE_Refresh_Seconds", "L_Refresh_Unit"}) {
+        const QRect r = f.get(name)->geometry();
+        QVERIFY2(r.top() >= 465 && r.bottom() < 495, name);
+        QVERIFY2(r.left() > right, name);
+        right = r.right();
+    }
+}
+
+void TestAdvanceFunctions::everyRowShowsItsPollNumberAndWholeDescription()
+{
+    Fixture f;
+    f.open_project();
+    f.home.write("PROJECTS/Plant/Set_Access.xml", kTable);
+    f.w->show();
+    for (const char* grid : {"ACG", "ACG2"}) {
+        auto* view = f.get<QTableView>(grid);
+        QVERIFY(!view->verticalHeader()->isHidden());
+        const auto* model = view->model();
+        const struct
+        {
+            int row;
+            int shown;
+        } numbers[] = {{0, 1}, {1, 2}, {9, 10}, {1023, 1024}};
+        for (const auto& n : numbers)
+            QCOMPARE(model->headerData(n.row, Qt::Vertical).toInt(), n.shown);
+        const int description = model->columnCount() - 1;
+        QCOMPARE(model->index(2, description).data(Qt::ToolTipRole).toString(),
+            QStringLiteral("Write; Slave ID = 1; Type = Holding Register; Address = 10; NPoint = 1; Mnemonic = W; "));
+        QVERIFY(model->index(3, description).data(Qt::ToolTipRole).isNull());
+        QVERIFY(model->index(0, 1).data(Qt::ToolTipRole).isNull());
+    }
+    QCOMPARE(f.cell("ACG", 5, 0), QString());
+}
+
+void TestAdvanceFunctions::theProjectsPollsAlone()
+{
+    Fixture f;
+    f.w->show();
+    auto* only = f.get<QCheckBox>("CB_Project_Polls");
+    // Without the project's table there is nothing to show alone.
+    QVERIFY(!only->isEnabled());
+    f.click("CB_Project_Polls");
+    QVERIFY(!only->isChecked());
+    QCOMPARE(f.rows("ACG"), 1024);
+    f.w->hide();
+
+    f.open_project();
+    f.home.write("PROJECTS/Plant/Set_Access.xml", kTable);
+    f.w->show();
+    QVERIFY(only->isEnabled());
+    f.click("CB_Project_Polls");
+    QVERIFY(only->isChecked());
+    QCOMPARE(f.rows("ACG"), 3);
+    QCOMPARE(f.rows("ACG2"), 3);
+    QCOMPARE(f.get<QTableView>("ACG")->model()->headerData(2, Qt::Vertical).toInt(), 3);
+
+    // The rows left out still take what answers bring, and Write Status still sends them all.
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x00, 0x01});
+    f.click("Btn_Copy");
+    f.click("Btn_Write_Status");
+    Bytes expected(130, 0);
+    expected[0] = 0xB1;
+    expected[2] = 0x01;
+    QCOMPARE(f.last_sent(), expected);
+
+    // Space on the focused switch shows every poll again.
+    only->setFocus();
+    QTest::keyClick(only, Qt::Key_Space);
+    QVERIFY(!only->isChecked());
+    QCOMPARE(f.rows("ACG"), 1024);
+    QCOMPARE(f.cell("ACG", 9, 1), QStringLiteral("Disable"));
+    QCOMPARE(f.cell("ACG", 9, 2), QStringLiteral("Disable"));
+
+    // Kept from one opening to the next while the table has polls; without them, given up.
+    f.click("CB_Project_Polls");
+    f.w->hide();
+    f.w->show();
+    QVERIFY(only->isChecked());
+    QCOMPARE(f.rows("ACG"), 3);
+    f.w->hide();
+    f.home.write("PROJECTS/Plant/Set_Access.xml", "<EtherNetIP_to_Modbus/>");
+    f.w->show();
+    QVERIFY(!only->isChecked());
+    QVERIFY(!only->isEnabled());
+    QCOMPARE(f.rows("ACG2"), 1024);
+}
+
+void TestAdvanceFunctions::theRepeatedReadFollowsThePageAndTheClock()
+{
+    Fixture f;
+    f.w->show();
+    auto* sign = f.get<QLabel>("L_Refresh_Count");
+    QVERIFY(sign->isHidden());
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+
+    // Switched on: the first read leaves at once; the next waits for the answer's wait.
+    f.click("CB_Auto_Refresh");
+    QCOMPARE(f.udp.sent.size(), size_t(1));
+    QCOMPARE(f.last_sent(), Bytes{0xB0});
+    QVERIFY(!sign->isHidden());
+    QCOMPARE(sign->text(), QStringLiteral("1 sent, 0 answered"));
+    QCOMPARE(f.armed_for("Timer_Refresh"), 3000);
+    f.elapse(40ms);
+    f.answer({0xB0, 0x01});
+    QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Disable"));
+    QCOMPARE(sign->text(), QStringLiteral("1 sent, 1 answered"));
+    QCOMPARE(f.armed_for("Timer_Refresh"), 1960);
+
+    // Early, nothing leaves; on time, the next read.
+    f.elapse(1000ms);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QCOMPARE(f.udp.sent.size(), size_t(1));
+    QCOMPARE(f.armed_for("Timer_Refresh"), 960);
+    f.elapse(960ms);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QCOMPARE(f.sent_count(0xB0), size_t(2));
+    QCOMPARE(sign->text(), QStringLiteral("2 sent, 1 answered"));
+    f.answer({0xB0, 0x00});
+    QCOMPARE(f.cell("ACG", 1, 1), QStringLiteral("Enable"));
+
+    // Five seconds, typed; on the error page its own read.
+    auto* seconds = f.get<QSpinBox>("SE_Refresh_Seconds");
+    seconds->setFocus();
+    QTest::keyClick(seconds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(seconds, "5");
+    QCOMPARE(seconds->value(), 5);
+    QCOMPARE(f.armed_for("Timer_Refresh"), 5000);
+    f.show_page(1);
+    f.elapse(5s);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QCOMPARE(f.last_sent(), Bytes{0xB2});
+    QCOMPARE(f.sent_count(0xB0), size_t(2));
+
+    // A silent device: its wait runs out first, and is told before the next read goes out.
+    auto* notice = f.get<QLabel>("L_No_Answer");
+    f.elapse(5s);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(f.sent_count(0xB2), size_t(2));
+    QCOMPARE(sign->text(), QStringLiteral("4 sent, 2 answered"));
+    // The notice stands until an answer comes, rather than blinking with each repeat.
+    f.answer({0xB2, 0x08, 0x00, 0x00, 0x00});
+    QVERIFY(notice->isHidden());
+    QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("8"));
+    QCOMPARE(sign->text(), QStringLiteral("4 sent, 3 answered"));
+
+    // The pages without a grid repeat nothing.
+    f.show_page(2);
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+    f.show_page(0);
+    QCOMPARE(f.armed_for("Timer_Refresh"), 5000);
+
+    // A name still being looked up holds the repeats back.
+    f.udp.hosts["plc.local"] = "10.0.0.7";
+    f.udp.hold_lookups = true;
+    f.get<QLineEdit>("E_IP_Address")->setText("plc.local");
+    f.elapse(5s);
+    QVERIFY(f.fire("Timer_Refresh"));
+    QCOMPARE(f.udp.looked_up, std::vector<std::string>{"plc.local"});
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+    QVERIFY(f.udp.answer_lookup());
+    QCOMPARE(f.udp.sent.back().address, std::string("10.0.0.7"));
+    QCOMPARE(f.armed_for("Timer_Refresh"), 5000);
+
+    // Closing stops it; the next opening starts without it.
+    f.click("Btn_Exit");
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+    const size_t sent = f.udp.sent.size();
+    f.w->show();
+    QVERIFY(!f.get<QCheckBox>("CB_Auto_Refresh")->isChecked());
+    QVERIFY(sign->isHidden());
+    f.elapse(1min);
+    QVERIFY(!f.fire("Timer_Refresh"));
+    QCOMPARE(f.udp.sent.size(), sent);
+
+    // Switched on and off again.
+    f.click("CB_Auto_Refresh");
+    QCOMPARE(f.udp.sent.size(), sent + 1);
+    QCOMPARE(sign->text(), QStringLiteral("1 sent, 0 answered"));
+    f.click("CB_Auto_Refresh");
+    QVERIFY(sign->isHidden());
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+}
+
+void TestAdvanceFunctions::aRepeatThatFailsStopsTheRepeating()
+{
+    Fixture f;
+    f.w->show();
+    f.udp.send_error = "Network is unreachable";
+    f.click("CB_Auto_Refresh");
+    QCOMPARE(f.errors(), std::vector<std::string>{"The request could not be sent to 192.168.0.5: Network is unreachable"});
+    QVERIFY(!f.get<QCheckBox>("CB_Auto_Refresh")->isChecked());
+    QCOMPARE(f.armed_for("Timer_Refresh"), -1);
+    f.elapse(10s);
+    QVERIFY(!f.fire("Timer_Refresh"));
+    QCOMPARE(f.errors().size(), size_t(1));
 }
 
 void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()
@@ -387,13 +659,21 @@ void TestAdvanceFunctions::copyAndEditedWriteStatusGoIntoB1()
 void TestAdvanceFunctions::aReadWithoutAnswerIsNoticed()
 {
     Fixture f;
-    f.w->answer_wait = std::chrono::milliseconds(50);
     f.w->show();
     auto* notice = f.get<QLabel>("L_No_Answer");
     QVERIFY(notice->isHidden());
     f.click("Btn_Read_Errors");
-    QTRY_VERIFY(!notice->isHidden());
-    QCOMPARE(notice->text(), QStringLiteral("No answer from 192.168.0.5 within 0.05 s."));
+    QCOMPARE(f.armed_for("Timer_Answer_Wait"), 3000);
+    // A timer that goes off early: the wait is the clock's.
+    f.elapse(2999ms);
+    QVERIFY(f.fire("Timer_Answer_Wait"));
+    QVERIFY(notice->isHidden());
+    QCOMPARE(f.armed_for("Timer_Answer_Wait"), 1);
+    f.elapse(1ms);
+    QVERIFY(f.fire("Timer_Answer_Wait"));
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(notice->text(), QStringLiteral("No answer from 192.168.0.5 within 3 s."));
+    QCOMPARE(f.armed_for("Timer_Answer_Wait"), -1);
     // the grids keep what they had
     QCOMPARE(f.cell("ACG2", 1, 1), QString());
 
@@ -401,20 +681,40 @@ void TestAdvanceFunctions::aReadWithoutAnswerIsNoticed()
     f.answer({0xB2, 0x04, 0x00, 0x00, 0x00});
     QCOMPARE(f.cell("ACG2", 1, 1), QStringLiteral("4"));
     QVERIFY(notice->isHidden());
+}
 
-    // Answered in time: no notice. Writes await nothing.
-    f.click("Btn_Read_Status");
-    f.answer({0xB0, 0x00});
-    f.click("Btn_Write_Status");
-    f.click("Btn_B5_Write");
-    QTest::qWait(150);
-    QVERIFY(notice->isHidden());
+void TestAdvanceFunctions::whatFollowsAReadDecidesTheNotice_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("noticed");
+    QTest::newRow("a read answered in time") << QStringList{"Btn_Read_Status"} << true << false;
+    QTest::newRow("a read left unanswered") << QStringList{"Btn_Read_Status"} << false << true;
+    QTest::newRow("Write Status alone") << QStringList{"Btn_Write_Status"} << false << false;
+    QTest::newRow("B5 alone") << QStringList{"Btn_B5_Write"} << false << false;
+    QTest::newRow("a read, then B5") << QStringList{"Btn_Read_Status", "Btn_B5_Write"} << false << false;
+    QTest::newRow("a read, then B6") << QStringList{"Btn_Read_Status", "Btn_B6_Write"} << false << false;
+    // B1 and B3 leave Last_CMD, so the read's answer is still awaited.
+    QTest::newRow("a read, then Write Status") << QStringList{"Btn_Read_Status", "Btn_Write_Status"} << false << true;
+    QTest::newRow("a read, then the transparent mode written")
+        << QStringList{"Btn_Read_Status", "Btn_Write_Status_Transparent_Mode"} << false << true;
+}
 
-    // B5 after an unanswered read ends the wait.
-    f.click("Btn_Read_Status");
-    f.click("Btn_B6_Write");
-    QTest::qWait(150);
-    QVERIFY(notice->isHidden());
+void TestAdvanceFunctions::whatFollowsAReadDecidesTheNotice()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, answered);
+    QFETCH(bool, noticed);
+    Fixture f;
+    f.w->show();
+    for (const QString& button : clicks)
+        f.click(qPrintable(button));
+    if (answered)
+        f.answer({0xB0, 0x00});
+    f.elapse(3s);
+    QCOMPARE(f.fire("Timer_Answer_Wait"), noticed);
+    QCOMPARE(f.get<QLabel>("L_No_Answer")->isHidden(), !noticed);
+    QCOMPARE(f.udp.sent.size(), size_t(clicks.size()));
 }
 
 void TestAdvanceFunctions::hostNamesAreLookedUpWithoutHoldingTheWindow()
@@ -553,10 +853,11 @@ void TestAdvanceFunctions::againstTheSimulator()
     QTRY_COMPARE(f.cell("ACG", 4, 1), QStringLiteral("Disable"));
 
     // Nothing answers at 127.0.0.3.
-    f.w->answer_wait = std::chrono::milliseconds(300);
     f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.3");
     f.click("Btn_Read_Status");
-    QTRY_VERIFY(!f.get<QLabel>("L_No_Answer")->isHidden());
+    f.elapse(3s);
+    QVERIFY(f.fire("Timer_Answer_Wait"));
+    QVERIFY(!f.get<QLabel>("L_No_Answer")->isHidden());
     f.w->hide();
     QVERIFY(!udp.is_open());
 

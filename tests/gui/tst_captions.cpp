@@ -355,7 +355,6 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     // It keeps the texts of its creation: one created now has this language's. Its answers and
     // its notice are shown too.
     TFAdvanceFunctions advance_window(f.services, main);
-    advance_window.answer_wait = std::chrono::milliseconds(1);
     advance_window.show();
     auto* service_pages = control<QTabWidget>(&advance_window, "PageControl1");
     for (int i = 0; i < service_pages->count(); ++i) {
@@ -367,8 +366,12 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     QCOMPARE(control<QLabel>(&advance_window, "L_Status_TransparenMode")->text(), qs(f.app.text(1237)));
     problems << overflows(&advance_window, QStringLiteral("mode read"));
     control<QPushButton>(&advance_window, "Btn_Read_Errors")->click();
-    QTRY_VERIFY(control(&advance_window, "L_No_Answer")->isVisible());
-    problems << overflows(&advance_window, QStringLiteral("no answer"));
+    f.clock.t += service::kAnswerWait;
+    QMetaObject::invokeMethod(control<QTimer>(&advance_window, "Timer_Answer_Wait"), "timeout");
+    QVERIFY(control(&advance_window, "L_No_Answer")->isVisible());
+    control<QCheckBox>(&advance_window, "CB_Auto_Refresh")->click();
+    QVERIFY(control(&advance_window, "L_Refresh_Count")->isVisible());
+    problems << overflows(&advance_window, QStringLiteral("no answer, repeating"));
     advance_window.hide();
 
     for (const QString& p : problems)

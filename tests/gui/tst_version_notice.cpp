@@ -200,8 +200,9 @@ void TestVersionNotice::answerAfterTheWindowIsGoneIsIgnored()
     QVERIFY(f.http.answer(true, "VER. 1.204"));
     QVERIFY(f.http.pending.empty());
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    // Nothing was armed again: no further check is asked for.
-    QTest::qWait(50);
+    // The timer went with the window; nor does anything the answer left queued ask again.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(f.http.urls.size(), size_t(1));
 }
 

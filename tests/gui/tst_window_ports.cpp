@@ -14,10 +14,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QProgressDialog>
-#include <QTimer>
+#include <QThread>
 #include <QtTest>
 
-#include <thread>
+#include <atomic>
+#include <future>
+#include <memory>
 
 using namespace trelmar;
 using namespace trelmar::testing;
@@ -33,17 +35,35 @@ QProgressDialog* busy_box()
     return nullptr;
 }
 
-// An echo that takes its time, as a real one waits for its reply.
-class SlowPinger : public Pinger
+// An echo whose reply comes only after the window has handled, one after another, events posted
+// to it meanwhile: an echo that held the window would wait for them in vain, and gives up.
+class GatedPinger : public Pinger
 {
 public:
+    static constexpr int kRounds = 3;
+    explicit GatedPinger(QObject* window) : m_window(window) {}
     Reply echo(const std::string& address, std::chrono::milliseconds) override
     {
-        std::this_thread::sleep_for(300ms);
+        for (int round = 0; round < kRounds; ++round) {
+            auto handled = std::make_shared<std::promise<bool>>();
+            auto done = handled->get_future();
+            QMetaObject::invokeMethod(m_window,
+                [handled] { handled->set_value(QThread::currentThread() == QCoreApplication::instance()->thread()); },
+                Qt::QueuedConnection);
+            // Bounded only so that a window that never handles it fails the test instead of hanging it.
+            if (done.wait_for(10s) != std::future_status::ready)
+                return Reply::NoAnswer;
+            if (done.get())
+                ++on_the_window_thread;
+        }
         last = address;
         return Reply::Answered;
     }
     std::string last;
+    std::atomic<int> on_the_window_thread{0};
+
+private:
+    QObject* m_window;
 };
 
 } // namespace
@@ -108,15 +128,12 @@ void TestWindowPorts::busyBoxNamesTheProgramAndCountsInTheUsersLanguage()
 
 void TestWindowPorts::echoWaitsWhileTheWindowKeepsHandlingEvents()
 {
-    SlowPinger slow;
-    EventPumpingPinger pinger(slow);
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(20);
+    QObject window;
+    GatedPinger gated(&window);
+    EventPumpingPinger pinger(gated);
     QCOMPARE(pinger.echo("10.0.0.7", 400ms), Pinger::Reply::Answered);
-    QCOMPARE(slow.last, std::string("10.0.0.7"));
-    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QCOMPARE(gated.last, std::string("10.0.0.7"));
+    QCOMPARE(gated.on_the_window_thread.load(), GatedPinger::kRounds);
 }
 
 void TestWindowPorts::questionButtonsSpeakTheUsersLanguage_data()

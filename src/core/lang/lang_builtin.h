@@ -76,6 +76,13 @@ inline constexpr int kTextServicePortFailed = 1254;  // port, the system's reaso
 inline constexpr int kTextServiceSendFailed = 1255;  // address, the system's reason
 inline constexpr int kTextServiceEmptyAnswer = 1256; // device
 inline constexpr int kTextServicePartialStatus = 1257; // last poll covered, polls in all
+// Advanced Functions: the row of switches below Exit.
+inline constexpr int kTextServiceProjectPolls = 1261;
+inline constexpr int kTextServiceProjectPollsHint = 1262;
+inline constexpr int kTextServiceRefresh = 1263;
+inline constexpr int kTextServiceRefreshUnit = 1264;
+inline constexpr int kTextServiceRefreshHint = 1265;
+inline constexpr int kTextServiceRefreshCount = 1266; // repeats sent, repeats answered
 inline constexpr int kTextFirmwareMissing = 1716;   // Update Device: notice, command-line warning
 inline constexpr int kTextUpdaterMissing = 1717;    // Update Device: notice, updater not started
 inline constexpr int kTextUpdaterNotStarted = 1718; // Update Device: the system refused to start it

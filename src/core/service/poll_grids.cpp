@@ -1,5 +1,7 @@
 #include "core/service/poll_grids.h"
 
+#include <algorithm>
+
 namespace trelmar::service {
 
 void PollGrids::FormShow()
@@ -8,6 +10,14 @@ void PollGrids::FormShow()
         write_status[r] = kEnable;
         description[r].clear();
     }
+    project_polls = 0;
+}
+
+void PollGrids::describe(const std::vector<std::string>& descriptions)
+{
+    const size_t n = std::min(descriptions.size(), description.size());
+    std::copy_n(descriptions.begin(), n, description.begin());
+    project_polls = static_cast<int>(n);
 }
 
 void PollGrids::Copy_Status()

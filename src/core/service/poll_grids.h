@@ -17,9 +17,16 @@ struct PollGrids
     std::vector<std::string> description = std::vector<std::string>(kPolls);
     std::vector<std::string> errors = std::vector<std::string>(kPolls);
 
+    // How many polls the project's table describes: rows 1 to this one.
+    int project_polls = 0;
+
     // Each opening: every write status "Enable", the descriptions cleared; what answers put
     // in the grids stays.
     void FormShow();
+    // The project's table's descriptions, poll 1 first; those past the last row are dropped.
+    void describe(const std::vector<std::string>& descriptions);
+    // The rows a grid shows, from poll 1 on: those of the project's table, or every poll.
+    int rows_shown(bool project_only) const { return project_only ? project_polls : kPolls; }
     // Read status into write status where one was read; the other rows keep theirs.
     void Copy_Status();
     // Exactly "Disable" disables; anything else, even empty, enables.

@@ -87,12 +87,12 @@ TextMessage unresolved_message(const std::string& typed, const UdpEndpoint::Reso
 }
 
 std::optional<TextMessage> send_request(UdpEndpoint& udp, ServiceSession& session, const std::string& address,
-    const Request& request)
+    const Request& request, const std::string& host, ServiceSession::Time now)
 {
     std::string error;
     if (!udp.send(address, kPort, request.bytes, error))
         return TextMessage{kTextServiceSendFailed, {address, error}};
-    session.sent(request, address);
+    session.sent(request, address, host, now);
     return std::nullopt;
 }
 
@@ -124,9 +124,9 @@ Exchange exchange(UdpEndpoint& udp, const Clock& clock, const std::string& typed
     }
     if ((out.failure = open_port_for(udp, resolved.address)))
         return out;
-    ServiceSession session;
+    ServiceSession session(wait);
     session.open();
-    out.failure = send_request(udp, session, resolved.address, request);
+    out.failure = send_request(udp, session, resolved.address, request, typed, clock.now());
     if (!out.failure && request.awaits_answer()) {
         // An empty answer is told only when no whole one follows it in time.
         bool empty = false;

@@ -28,9 +28,10 @@ UdpEndpoint::Resolved resolve_device(UdpEndpoint& udp, const std::string& typed)
 void resolve_device_async(UdpEndpoint& udp, const std::string& typed, UdpEndpoint::ResolvedHandler done);
 TextMessage unresolved_message(const std::string& typed, const UdpEndpoint::Resolved& resolved);
 
-// Sends request to address from the open port and records it in session.
+// Sends request to address, typed as host, from the open port and records it in session as sent
+// at now.
 std::optional<TextMessage> send_request(UdpEndpoint& udp, ServiceSession& session, const std::string& address,
-    const Request& request);
+    const Request& request, const std::string& host, ServiceSession::Time now);
 
 // "No answer from ... within ... s", naming the host as typed and, when it was a name, its address.
 TextMessage no_answer_message(const std::string& typed, const std::string& address, std::chrono::milliseconds wait);

@@ -5,6 +5,7 @@
 #include "core/service/service_client.h"
 #include "gui/service/poll_grid_model.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -26,6 +29,8 @@ namespace {
 
 constexpr int kClientWidth = 635;
 constexpr int kClientHeight = 465;
+// The row of switches below Exit, which leaves every other control where it was.
+constexpr int kExtrasHeight = 30;
 // The tab captions' type goes down to this size before they need scroll arrows.
 constexpr double kSmallestTabPoints = 7.0;
 
@@ -50,7 +55,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     : TFForm(services, parent)
 {
     setObjectName(QStringLiteral("FAdvanceFunctions"));
-    set_client_size(kClientWidth, kClientHeight);
+    set_client_size(kClientWidth, kClientHeight + kExtrasHeight);
     Set_Lang();
 }
 
@@ -120,12 +125,34 @@ void TFAdvanceFunctions::build()
     // Enter in the address box must not close the window.
     Btn_Exit->setAutoDefault(false);
 
+    const int extras_top = kClientHeight + 4;
+    CB_Project_Polls = make_check_box(this, "CB_Project_Polls", 16, extras_top + 3);
+    CB_Auto_Refresh = make_check_box(this, "CB_Auto_Refresh", 16, extras_top + 3);
+    SE_Refresh_Seconds = new QSpinBox(this);
+    SE_Refresh_Seconds->setObjectName(QStringLiteral("SE_Refresh_Seconds"));
+    SE_Refresh_Seconds->setRange(service::kShortestRefreshSeconds, service::kLongestRefreshSeconds);
+    SE_Refresh_Seconds->setValue(static_cast<int>(service::kDefaultRefresh.count()));
+    SE_Refresh_Seconds->setGeometry(0, extras_top, 44, 22);
+    L_Refresh_Unit = make_label(this, "L_Refresh_Unit", 0, extras_top + 4);
+    L_Refresh_Count = make_label(this, "L_Refresh_Count", 0, extras_top + 4);
+    L_Refresh_Count->hide();
+
+    Timer_Answer_Wait = new QTimer(this);
+    Timer_Answer_Wait->setObjectName(QStringLiteral("Timer_Answer_Wait"));
+    Timer_Answer_Wait->setSingleShot(true);
+    connect(Timer_Answer_Wait, &QTimer::timeout, this, &TFAdvanceFunctions::Timer_Answer_WaitTimer);
+    Timer_Refresh = new QTimer(this);
+    Timer_Refresh->setObjectName(QStringLiteral("Timer_Refresh"));
+    Timer_Refresh->setSingleShot(true);
+    connect(Timer_Refresh, &QTimer::timeout, this, &TFAdvanceFunctions::Timer_RefreshTimer);
+
     L_Status_TransparenMode->setText(QStringLiteral("--"));
     L_Status_TransparenMode->adjustSize();
 
     QWidget* order[] = {E_IP_Address, PageControl1, ACG, Btn_Read_Status, Btn_Write_Status, Btn_Copy, ACG2,
         Btn_Read_Errors, Btn_Read_Status_Transparent_Mode, CB_WS_TransparentMode, Btn_Write_Status_Transparent_Mode,
-        E_B5_IDSlave, CB_B5_EnableDisable, Btn_B5_Write, E_B6_NumPoll, CB_B6_EnableDisable, Btn_B6_Write, Btn_Exit};
+        E_B5_IDSlave, CB_B5_EnableDisable, Btn_B5_Write, E_B6_NumPoll, CB_B6_EnableDisable, Btn_B6_Write, Btn_Exit,
+        CB_Project_Polls, CB_Auto_Refresh, SE_Refresh_Seconds};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -140,9 +167,13 @@ void TFAdvanceFunctions::build()
     connect(Btn_B5_Write, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_B5_WriteClick);
     connect(Btn_B6_Write, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_B6_WriteClick);
     connect(Btn_Exit, &QPushButton::clicked, this, &TFAdvanceFunctions::Btn_ExitClick);
-
-    m_answer_timer = new QTimer(this);
-    m_answer_timer->setSingleShot(true);
+    connect(CB_Project_Polls, &QCheckBox::toggled, this, &TFAdvanceFunctions::CB_Project_PollsClick);
+    connect(CB_Auto_Refresh, &QCheckBox::toggled, this, &TFAdvanceFunctions::CB_Auto_RefreshClick);
+    connect(SE_Refresh_Seconds, &QSpinBox::valueChanged, this, [this](int seconds) {
+        m_refresh.set_interval(std::chrono::seconds(seconds));
+        arm_refresh();
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { arm_refresh(); });
 
     PageControl1->setCurrentIndex(0);
     apply_texts();
@@ -161,8 +192,9 @@ QTableView* TFAdvanceFunctions::make_grid(
     auto* grid = new QTableView(page);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setGeometry(4, 4, kClientWidth - 30, 236);
-    grid->verticalHeader()->hide();
+    // The poll numbers: the N column is the device's and stays empty.
     grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
@@ -178,15 +210,22 @@ void TFAdvanceFunctions::Set_Lang()
     Texts t;
     for (int i = 0; i < kTextCount; ++i)
         t[static_cast<size_t>(i)] = qtext(kFirstText + i);
+    for (int i = 0; i < kExtraTextCount; ++i)
+        t[static_cast<size_t>(kTextCount + i)] = qtext(kFirstExtraText + i);
     m_texts = std::move(t);
     setWindowTitle(m_texts[0]);
     if (built())
         apply_texts();
 }
 
+const QString& TFAdvanceFunctions::at(int index) const
+{
+    const int i = index < kFirstExtraText ? index - kFirstText : kTextCount + index - kFirstExtraText;
+    return m_texts[static_cast<size_t>(i)];
+}
+
 void TFAdvanceFunctions::apply_texts()
 {
-    const auto at = [this](int index) { return m_texts[static_cast<size_t>(index - kFirstText)]; };
     L_SW_Desc->setText(at(1201));
     L_IP_Address->setText(at(1202));
     for (int page = 0; page < 4; ++page)
@@ -202,7 +241,7 @@ void TFAdvanceFunctions::apply_texts()
     Btn_Read_Status_Transparent_Mode->setText(at(1219));
     L_WS_TransparentMode->setText(at(1220));
     Btn_Write_Status_Transparent_Mode->setText(at(1221));
-    const auto fill = [&at](QComboBox* list, int first) {
+    const auto fill = [this](QComboBox* list, int first) {
         list->clear();
         list->addItem(at(first));
         list->addItem(at(first + 1));
@@ -221,6 +260,31 @@ void TFAdvanceFunctions::apply_texts()
     for (QLabel* label : {L_SW_Desc, L_IP_Address, L_RS_TransparentMode, L_WS_TransparentMode, L_Title_B5, L_B5_IDDlave,
              L_Title_B6, L_B6_NumPoll})
         label->adjustSize();
+
+    CB_Project_Polls->setText(at(kTextServiceProjectPolls));
+    CB_Project_Polls->setToolTip(at(kTextServiceProjectPollsHint));
+    CB_Auto_Refresh->setText(at(kTextServiceRefresh));
+    CB_Auto_Refresh->setToolTip(at(kTextServiceRefreshHint));
+    SE_Refresh_Seconds->setToolTip(at(kTextServiceRefreshHint));
+    L_Refresh_Unit->setText(at(kTextServiceRefreshUnit));
+    show_refresh_count();
+    place_extras();
+}
+
+void TFAdvanceFunctions::place_extras()
+{
+    // From the left, each control after the one before it, as wide as its text in this language.
+    CB_Project_Polls->adjustSize();
+    CB_Auto_Refresh->adjustSize();
+    L_Refresh_Unit->adjustSize();
+    int x = CB_Project_Polls->x() + CB_Project_Polls->width() + 24;
+    CB_Auto_Refresh->move(x, CB_Auto_Refresh->y());
+    x += CB_Auto_Refresh->width() + 2;
+    SE_Refresh_Seconds->move(x, SE_Refresh_Seconds->y());
+    x += SE_Refresh_Seconds->width() + 4;
+    L_Refresh_Unit->move(x, L_Refresh_Unit->y());
+    x += L_Refresh_Unit->width() + 16;
+    L_Refresh_Count->move(x, L_Refresh_Count->y());
 }
 
 void TFAdvanceFunctions::fit_tab_captions()
@@ -260,6 +324,13 @@ void TFAdvanceFunctions::FormShow()
     m_services.udp.set_receiver([this](const UdpEndpoint::Datagram& d) { IdUDPS1UDPRead(d); });
     m_session.open();
     show_no_answer({});
+    {
+        // Nothing is sent by itself until asked for in this opening.
+        const QSignalBlocker blocker(CB_Auto_Refresh);
+        CB_Auto_Refresh->setChecked(false);
+    }
+    m_refresh.stop();
+    show_refresh_count();
 
     const auto& ws = m_services.app.ws;
     E_IP_Address->setText(qs(service::device_address_of(ws.ParGen_File)));
@@ -269,10 +340,17 @@ void TFAdvanceFunctions::FormShow()
     std::string table_error;
     if (!ws.Set_Access_File.empty()) {
         const auto table = service::load_poll_table(ws.Set_Access_File);
-        const auto texts = service::poll_descriptions(table.rows, m_services.app.lang);
-        std::copy(texts.begin(), texts.end(), m_grids->description.begin());
+        m_grids->describe(service::poll_descriptions(table.rows, m_services.app.lang));
         table_error = table.error;
     }
+    // Without a poll of the project's table the switch would empty the grids.
+    CB_Project_Polls->setEnabled(m_grids->project_polls > 0);
+    {
+        const QSignalBlocker blocker(CB_Project_Polls);
+        if (m_grids->project_polls == 0)
+            CB_Project_Polls->setChecked(false);
+    }
+    CB_Project_PollsClick(CB_Project_Polls->isChecked());
     m_status_model->refresh();
     m_errors_model->refresh();
 
@@ -313,10 +391,12 @@ void TFAdvanceFunctions::FormClose()
 {
     ++m_generation;
     m_open = false;
-    m_pending.clear();
-    m_resolving = false;
-    if (m_answer_timer)
-        m_answer_timer->stop();
+    m_session.close();
+    m_refresh.stop();
+    if (Timer_Answer_Wait) {
+        Timer_Answer_Wait->stop();
+        Timer_Refresh->stop();
+    }
     m_services.udp.set_receiver({});
     m_services.udp.close();
 }
@@ -389,65 +469,60 @@ void TFAdvanceFunctions::Btn_ExitClick()
     accept();
 }
 
-void TFAdvanceFunctions::send(service::Request request)
+void TFAdvanceFunctions::send(service::Request request, bool repeat)
 {
-    m_pending.push_back({std::move(request), E_IP_Address->text().toStdString()});
+    m_session.enqueue(std::move(request), E_IP_Address->text().toStdString(), repeat);
     send_next();
 }
 
 void TFAdvanceFunctions::send_next()
 {
-    while (!m_resolving && !m_pending.empty()) {
-        m_resolving = true;
+    // A dotted address is answered at once, and the loop goes on with the next request.
+    while (const auto lookup = m_session.next_lookup()) {
         QPointer<TFAdvanceFunctions> self(this);
-        const int generation = m_generation;
-        // A dotted address is answered at once, and the loop goes on with the next request.
-        service::resolve_device_async(m_services.udp, m_pending.front().host,
-            [self, generation](const UdpEndpoint::Resolved& address) {
-                if (self && generation == self->m_generation)
-                    self->resolved(address);
+        service::resolve_device_async(m_services.udp, lookup->host,
+            [self, ticket = lookup->ticket](const UdpEndpoint::Resolved& address) {
+                if (self)
+                    self->resolved(ticket, address);
             });
     }
 }
 
-void TFAdvanceFunctions::resolved(const UdpEndpoint::Resolved& address)
+void TFAdvanceFunctions::resolved(std::uint64_t ticket, const UdpEndpoint::Resolved& address)
 {
-    m_resolving = false;
-    if (m_pending.empty())
+    const auto p = m_session.looked_up(ticket);
+    if (!p)
         return;
-    const Pending p = std::move(m_pending.front());
-    m_pending.pop_front();
     std::optional<TextMessage> failure;
     if (!address.ok())
-        failure = service::unresolved_message(p.host, address);
+        failure = service::unresolved_message(p->host, address);
     else
         failure = service::open_port_for(m_services.udp, address.address);
+    const auto now = m_services.clock.now();
     if (!failure)
-        failure = service::send_request(m_services.udp, m_session, address.address, p.request);
+        failure = service::send_request(m_services.udp, m_session, address.address, p->request, p->host, now);
     if (failure) {
-        // The requests queued behind it would only fail the same way.
-        m_pending.clear();
+        m_session.drop_queue();
+        if (p->repeat) {
+            // Repeating it would tell the same failure every few seconds.
+            CB_Auto_Refresh->setChecked(false);
+        }
         show_failure(*failure);
+        arm_refresh();
         return;
     }
-    if (p.request.awaits_answer()) {
-        m_answered = false;
+    // A repeat leaves a notice standing until an answer ends it, so that it does not flicker.
+    if (p->request.awaits_answer() && !p->repeat)
         show_no_answer({});
-        m_empty_answer = qs(render_message(m_services.app.lang, service::empty_answer_message(p.host, address.address)));
-        const QString notice = qs(render_message(m_services.app.lang,
-            service::no_answer_message(p.host, address.address, answer_wait)));
-        m_answer_timer->disconnect();
-        connect(m_answer_timer, &QTimer::timeout, this, [this, notice] {
-            if (!m_answered)
-                show_no_answer(notice);
-        });
-        m_answer_timer->start(answer_wait);
-    } else if (p.request.last_cmd != service::kUnchanged) {
-        // B5 and B6 end the wait for an earlier read's answer.
-        m_answer_timer->stop();
-        show_no_answer({});
+    else if (!p->request.awaits_answer() && p->request.last_cmd != service::kUnchanged)
+        show_no_answer({}); // B5 and B6: the earlier read's answer is no longer taken
+    if (p->repeat) {
+        m_refresh.sent(now, m_session.reads_sent());
+        show_refresh_count();
     }
+    arm_answer_wait();
     send_next();
+    arm_refresh();
 }
 
 void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
@@ -456,21 +531,100 @@ void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
     const auto answer = m_session.take(datagram.sender, datagram.bytes);
     if (!answer)
         return;
-    m_answered = true;
-    m_answer_timer->stop();
+    arm_answer_wait();
     show_no_answer({});
     if (std::holds_alternative<service::EmptyAnswer>(*answer)) {
-        show_no_answer(m_empty_answer);
-    } else if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
-        m_grids->apply(*status);
-        m_status_model->refresh();
-    } else if (const auto* errors = std::get_if<service::ErrorsAnswer>(&*answer)) {
-        m_grids->apply(*errors);
-        m_errors_model->refresh();
-    } else if (const auto* mode = std::get_if<service::ModeAnswer>(&*answer)) {
-        L_Status_TransparenMode->setText(qtext(mode->enabled ? 1238 : 1237));
-        L_Status_TransparenMode->adjustSize();
+        show_no_answer(qs(render_message(m_services.app.lang, m_session.empty_answer())));
+    } else {
+        if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
+            m_grids->apply(*status);
+            m_status_model->refresh();
+        } else if (const auto* errors = std::get_if<service::ErrorsAnswer>(&*answer)) {
+            m_grids->apply(*errors);
+            m_errors_model->refresh();
+        } else if (const auto* mode = std::get_if<service::ModeAnswer>(&*answer)) {
+            L_Status_TransparenMode->setText(qtext(mode->enabled ? 1238 : 1237));
+            L_Status_TransparenMode->adjustSize();
+        }
+        m_refresh.answered(m_session.reads_sent());
+        show_refresh_count();
     }
+    arm_refresh();
+}
+
+void TFAdvanceFunctions::arm_answer_wait()
+{
+    const auto left = m_session.wait_left(m_services.clock.now());
+    if (left)
+        Timer_Answer_Wait->start(*left);
+    else
+        Timer_Answer_Wait->stop();
+}
+
+void TFAdvanceFunctions::Timer_Answer_WaitTimer()
+{
+    if (const auto notice = m_session.wait_ran_out(m_services.clock.now()))
+        show_no_answer(qs(render_message(m_services.app.lang, *notice)));
+    arm_answer_wait();
+}
+
+std::optional<service::Request> TFAdvanceFunctions::repeated_read() const
+{
+    if (PageControl1->currentWidget() == TS_B0B1)
+        return service::read_status_request();
+    if (PageControl1->currentWidget() == TS_B2)
+        return service::read_errors_request();
+    return std::nullopt;
+}
+
+void TFAdvanceFunctions::arm_refresh()
+{
+    const auto left = m_refresh.left(m_services.clock.now(), m_session);
+    if (left && repeated_read())
+        Timer_Refresh->start(*left);
+    else
+        Timer_Refresh->stop();
+}
+
+void TFAdvanceFunctions::Timer_RefreshTimer()
+{
+    // A wait that ran out is told before the next repeat begins one of its own.
+    Timer_Answer_WaitTimer();
+    auto read = repeated_read();
+    if (read && m_refresh.due(m_services.clock.now(), m_session))
+        send(std::move(*read), true);
+    arm_refresh();
+}
+
+void TFAdvanceFunctions::CB_Auto_RefreshClick(bool on)
+{
+    if (on) {
+        m_refresh.start(std::chrono::seconds(SE_Refresh_Seconds->value()), m_services.clock.now());
+        Timer_RefreshTimer();
+    } else {
+        m_refresh.stop();
+        Timer_Refresh->stop();
+    }
+    show_refresh_count();
+}
+
+void TFAdvanceFunctions::CB_Project_PollsClick(bool on)
+{
+    const int rows = m_grids->rows_shown(on);
+    m_status_model->set_rows(rows);
+    m_errors_model->set_rows(rows);
+}
+
+void TFAdvanceFunctions::show_refresh_count()
+{
+    if (!m_refresh.on()) {
+        L_Refresh_Count->hide();
+        return;
+    }
+    L_Refresh_Count->setText(qs(fill_in(at(kTextServiceRefreshCount).toStdString(),
+        {std::to_string(m_refresh.sent_count()), std::to_string(m_refresh.answered_count())})));
+    L_Refresh_Count->adjustSize();
+    L_Refresh_Count->show();
 }
 
 void TFAdvanceFunctions::show_failure(const TextMessage& message)

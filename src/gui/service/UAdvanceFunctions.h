@@ -5,22 +5,24 @@
 #include "core/lang/text_message.h"
 #include "core/ports/udp_endpoint.h"
 #include "core/service/poll_grids.h"
+#include "core/service/refresh_schedule.h"
 #include "core/service/service_session.h"
 #include "gui/common/tf_form.h"
 
 #include <QString>
 
 #include <array>
-#include <chrono>
-#include <deque>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <string>
+#include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -54,8 +56,6 @@ public:
     void IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram);
 
     int Last_CMD() const { return m_session.Last_CMD(); }
-    // How long after a read the window says that no answer came.
-    std::chrono::milliseconds answer_wait{service::kAnswerWait};
 
 protected:
     void build() override;
@@ -63,29 +63,40 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct Pending
-    {
-        service::Request request;
-        std::string host; // as typed when the button was pressed
-    };
     // At each opening, for the address the window starts with.
     void open_port_for_typed();
-    // Requests leave in the order of the clicks; a host name is looked up first, without
+    // Requests leave in the order they were asked for; a host name is looked up first, without
     // holding the window.
-    void send(service::Request request);
+    void send(service::Request request, bool repeat = false);
     void send_next();
-    void resolved(const UdpEndpoint::Resolved& address);
+    void resolved(std::uint64_t ticket, const UdpEndpoint::Resolved& address);
     void show_failure(const TextMessage& message);
     void show_no_answer(const QString& text);
+    // The timers follow the session's and the schedule's times on the Clock port; each timer's
+    // handler asks them again, so that it may go off early or late.
+    void arm_answer_wait();
+    void Timer_Answer_WaitTimer();
+    void arm_refresh();
+    void Timer_RefreshTimer();
+    void CB_Auto_RefreshClick(bool on);
+    void CB_Project_PollsClick(bool on);
+    // The read the page shown repeats; none on the pages without a grid.
+    std::optional<service::Request> repeated_read() const;
+    void show_refresh_count();
+    void place_extras();
     QTableView* make_grid(QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths);
     void apply_texts();
     void fit_tab_captions();
 
-    // Texts 1200 to 1234, as they were when the window was created.
+    // Texts 1200 to 1234 and those of the row of switches at the bottom, as they were when the
+    // window was created.
     static constexpr int kFirstText = 1200;
     static constexpr int kTextCount = 35;
-    using Texts = std::array<QString, kTextCount>;
+    static constexpr int kFirstExtraText = 1261;
+    static constexpr int kExtraTextCount = 6;
+    using Texts = std::array<QString, kTextCount + kExtraTextCount>;
     Texts m_texts;
+    const QString& at(int index) const;
 
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_IP_Address = nullptr;
@@ -119,20 +130,21 @@ private:
     QPushButton* Btn_B6_Write = nullptr;
     QPushButton* Btn_Exit = nullptr;
     QLabel* L_No_Answer = nullptr;
+    QCheckBox* CB_Project_Polls = nullptr;
+    QCheckBox* CB_Auto_Refresh = nullptr;
+    QSpinBox* SE_Refresh_Seconds = nullptr;
+    QLabel* L_Refresh_Unit = nullptr;
+    QLabel* L_Refresh_Count = nullptr;
+    QTimer* Timer_Answer_Wait = nullptr;
+    QTimer* Timer_Refresh = nullptr;
 
     std::unique_ptr<service::PollGrids> m_grids;
     PollGridModel* m_status_model = nullptr;
     PollGridModel* m_errors_model = nullptr;
     service::ServiceSession m_session;
-    std::deque<Pending> m_pending;
-    bool m_resolving = false;
-    // Each opening and closing starts a new one: an answer of the resolver that was asked
-    // before is dropped.
+    service::RefreshSchedule m_refresh;
+    // Each opening and closing starts a new one: what was asked for before is not told after.
     int m_generation = 0;
-    QTimer* m_answer_timer = nullptr;
-    bool m_answered = false;
-    // What the notice says when the awaited read comes back without data.
-    QString m_empty_answer;
     // From FormShow to FormClose: the port is this window's and its datagrams come here.
     bool m_open = false;
 };

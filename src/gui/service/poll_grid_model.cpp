@@ -18,7 +18,7 @@ PollGridModel::PollGridModel(service::PollGrids& grids, std::vector<Column> colu
 
 int PollGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : service::kPolls;
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int PollGridModel::columnCount(const QModelIndex& parent) const
@@ -47,9 +47,17 @@ const std::string& PollGridModel::cell(int row, Column column) const
 
 QVariant PollGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
     const Column column = m_columns[static_cast<size_t>(index.column())];
+    if (role == Qt::ToolTipRole) {
+        // The column is too narrow for most descriptions.
+        if (column != Column::Description || cell(index.row(), column).empty())
+            return {};
+        return qs(cell(index.row(), column));
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
     return qs(cell(index.row(), column));
 }
 
@@ -75,7 +83,11 @@ Qt::ItemFlags PollGridModel::flags(const QModelIndex& index) const
 
 QVariant PollGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_titles.size())
+    if (role != Qt::DisplayRole || section < 0)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section < m_rows ? QVariant(section + 1) : QVariant();
+    if (section >= m_titles.size())
         return {};
     return m_titles[section];
 }
@@ -86,9 +98,19 @@ void PollGridModel::set_titles(const QStringList& titles)
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+void PollGridModel::set_rows(int rows)
+{
+    if (rows == m_rows)
+        return;
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
 void PollGridModel::refresh()
 {
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 QWidget* WriteStatusDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const

@@ -27,6 +27,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void set_titles(const QStringList& titles);
+    // Polls 1 to rows are shown.
+    void set_rows(int rows);
     // The grids changed underneath: every row is drawn again.
     void refresh();
 
@@ -36,6 +38,7 @@ private:
     service::PollGrids& m_grids;
     std::vector<Column> m_columns;
     QStringList m_titles;
+    int m_rows = service::kPolls;
 };
 
 // The write status column's editor: a fixed list of "Enable" and "Disable".

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace trelmar::service {
 namespace {
 
@@ -54,6 +57,24 @@ TEST(PollGrids, CopyTakesOnlyReadStatesAndWriteSendsOnlyExactDisable)
     PollFlags expected(kPolls);
     expected[0] = expected[2] = expected[3] = expected[5] = true;
     EXPECT_EQ(disabled, expected);
+}
+
+TEST(PollGrids, TheProjectsPollsAreTheRowsItsTableDescribes)
+{
+    PollGrids g;
+    EXPECT_EQ(g.rows_shown(true), 0) << "no table yet";
+    EXPECT_EQ(g.rows_shown(false), 1024);
+    g.describe({"Read; a", "Read; b", "Write; c"});
+    EXPECT_EQ(g.rows_shown(true), 3);
+    EXPECT_EQ(g.description[2], "Write; c");
+    EXPECT_EQ(g.description[3], "");
+    g.FormShow();
+    EXPECT_EQ(g.rows_shown(true), 0) << "each opening reads the table again";
+
+    // More rows than polls: the grids end at the last poll.
+    g.describe(std::vector<std::string>(1100, "Read; x"));
+    EXPECT_EQ(g.rows_shown(true), 1024);
+    EXPECT_EQ(g.description[1023], "Read; x");
 }
 
 } // namespace
