@@ -38,6 +38,8 @@ void usage(std::ostream& out)
            "  table import KIND FILE [--project NAME] [--section NAME]\n"
            "  eds write FILE [--project NAME]\n"
            "  gsd write FILE [--project NAME]\n"
+           "  check [--project NAME] [--json]\n"
+           "  report [--project NAME] (--html FILE | --pdf FILE)\n"
            "  --help\n"
            "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
            "--project NAME: acts on that project instead of the open one.\n"
@@ -113,7 +115,7 @@ int Env::edit_document(const std::filesystem::path& document, const std::functio
 }
 
 int run(const std::vector<std::string>& all_args, const Ports& ports, const HomeResolver& resolve_home,
-    std::ostream& out, std::ostream& err)
+    std::ostream& out, std::ostream& err, const std::filesystem::path& programs_dir)
 {
     std::vector<std::string> args = all_args;
     std::optional<std::filesystem::path> home_override;
@@ -151,6 +153,8 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
         {"table", cmd_table},
         {"eds", cmd_eds},
         {"gsd", cmd_gsd},
+        {"check", cmd_check},
+        {"report", cmd_report},
     };
     const auto it = groups.find(args[0]);
     if (it == groups.end()) {
@@ -165,7 +169,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
     if (const auto warning = app.settings_warning(); !warning.empty())
         err << "warning: " << warning << '\n';
     Services services{ports, app};
-    Env env{services, app, std::vector<std::string>(args.begin() + 1, args.end()), out, err, {}};
+    Env env{services, app, std::vector<std::string>(args.begin() + 1, args.end()), out, err, {}, programs_dir};
     const int status = it->second(env);
     // Only a change is written, so a command run beside another cannot undo its change.
     if (!env.save_settings() && status == 0)

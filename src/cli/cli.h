@@ -23,6 +23,9 @@ struct Env
     // Set by --project: the project the settings keep remembering, as --project opens
     // another only for this command.
     std::optional<std::string> remembered_project;
+    // The folder of trelmar-cli's own program, where the programs it runs sit; empty: found
+    // by the search path.
+    std::filesystem::path programs_dir = {};
 
     // Prints language text index to standard error and returns exit status 1.
     int fail_text(int index);
@@ -52,12 +55,18 @@ int cmd_table(Env& env);
 int cmd_eds(Env& env);
 int cmd_gsd(Env& env);
 int cmd_service(Env& env);
+int cmd_check(Env& env);
+int cmd_report(Env& env);
+
+// Tab-separated output keeps one row a line: a tab, line break or backslash in a cell is
+// written as \t, \n, \r or \\.
+std::string tsv_cell(const std::string& text);
 
 // Turns --home DIR, or its absence, into the program folder.
 using HomeResolver = std::function<std::filesystem::path(const std::optional<std::filesystem::path>& home)>;
 
 // The whole command line after the program's name; returns the exit status.
 int run(const std::vector<std::string>& args, const Ports& ports, const HomeResolver& resolve_home,
-    std::ostream& out, std::ostream& err);
+    std::ostream& out, std::ostream& err, const std::filesystem::path& programs_dir = {});
 
 } // namespace trelmar::cli

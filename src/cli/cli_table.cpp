@@ -90,33 +90,6 @@ int table_of(Env& env, const TableKind& kind, const std::optional<std::string>& 
     return -1;
 }
 
-// Tab-separated output keeps one row a line: a tab, line break or backslash in a cell is
-// written as \t, \n, \r or \\.
-std::string tsv_cell(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 void print_all(std::ostream& to, const std::vector<std::string>& texts)
 {
     for (const auto& t : texts)
@@ -209,6 +182,31 @@ int import_csv(Env& env, const TableKind& kind, int t, const std::string& file)
 }
 
 } // namespace
+
+std::string tsv_cell(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
 
 int cmd_table(Env& env)
 {

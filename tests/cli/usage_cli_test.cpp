@@ -62,6 +62,8 @@ TEST(CliUsage, HelpNamesEveryOptionOfEveryCommand)
         {"table import", {"KIND FILE", "--project NAME", "--section NAME"}},
         {"eds", {"write", "FILE", "--project NAME"}},
         {"gsd", {"write FILE", "--project NAME"}},
+        {"check", {"--project NAME", "--json"}},
+        {"report", {"--project NAME", "--html FILE", "--pdf FILE"}},
     };
     for (const auto& [command, options] : commands) {
         const std::string line = usage_line(r.out, command);

@@ -51,8 +51,8 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
         Words offered;
     };
     const std::vector<Case> cases = {
-        {cli, {"--help", "comm", "eds", "gsd", "image", "job", "lang", "ping", "project", "service", "settings", "table",
-                  "update", "version"}},
+        {cli, {"--help", "check", "comm", "eds", "gsd", "image", "job", "lang", "ping", "project", "report", "service",
+                  "settings", "table", "update", "version"}},
         {cli + "service ", {"poll", "read-errors", "read-mode", "read-status", "slave", "write-mode", "write-status"}},
         {cli + "service write-status --", {"--disable", "--ip"}},
         {std::string(TRELMAR_CLI) + " --h", {"--help", "--home"}},
