@@ -124,15 +124,21 @@ void check_eds(const fs::path& dir, const LangTable& lang, std::vector<ProjectPr
         return;
     EdsSource source;
     Load_PDO_List(pdo_file, source);
-    if (!source.refusal)
+    const TableKind* refused = pdo;
+    if (!source.refusal) {
         Load_SDO_Server_List(sdo_file, source);
+        refused = sdo;
+    }
     if (!source.refusal)
         return;
     EdsRun run;
     run.refusal = source.refusal;
     run.refusal_detail = source.refusal_detail;
     run.refused_row = source.refused_row;
-    out.push_back({product::kEdsFileName, "", 0, "", eds_refusal_text(lang, run), "", -1, -1});
+    // The editor to open is that of the table the file could not be written from.
+    const int table = source.refused_row ? source.refused_row->table : 0;
+    const int column = source.refused_row ? source.refused_row->column : -1;
+    out.push_back({product::kEdsFileName, "", 0, "", eds_refusal_text(lang, run), refused->window, table, column});
 }
 
 } // namespace

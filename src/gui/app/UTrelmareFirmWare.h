@@ -19,6 +19,9 @@ namespace trelmar {
 
 struct MainButton;
 
+// The report's save dialog: its filter in the "Description (*.ext)|*.ext" form.
+inline constexpr const char* kReportFilter = "HTML document (*.html)|*.html|PDF document (*.pdf)|*.pdf";
+
 class TFTrelmareFirmWare : public TFForm
 {
     Q_OBJECT
@@ -54,6 +57,10 @@ public:
     void Build_EDS_File();
     // Writes the PROFIBUS GSD file of the open project to a file the user chooses.
     void Build_GSD_File();
+    // The commissioning report of the open project, as HTML or PDF by the chosen file's name.
+    void Build_Report();
+    // Shows the editor window_class at a table's row and column, when this layout offers it.
+    bool open_editor(std::string_view window_class, int table, int row, int column);
     bool Save_Setting();
 
     // Runs a program through the launcher and waits until it ends or limit passes.

@@ -111,7 +111,7 @@ TEST(ProjectCheck, FindsEveryProblemOfEveryDocument)
         {"EtherNetIP_CANopen.eds", "", 0, "",
             "Row 1 of Receive_PDO in PDO.xml: the Dimension 9 is not between 0 and 8 bytes, so the EDS file was not "
             "written.",
-            "", -1, -1},
+            "TFSet_PDO_Access", 0, -1},
     };
     ASSERT_EQ(check.problems.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
