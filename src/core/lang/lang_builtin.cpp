@@ -973,7 +973,7 @@ const std::vector<BuiltinText>& added_texts()
         {kTextByteCountNotNumber,
             "%1 holds \"%2\", which is not a byte count: every table it bounds takes its default byte count instead."},
         {kTextBoundShrunk,
-            "The row reaches past the %1 bytes that %2 gives now: the table was written for larger byte counts than the communication settings hold."},
+            "The row reaches past the %1 bytes that %2 gives now: the communication settings may have held more bytes when the table was written."},
         {kTextProjectClean, "No problems: every document of the project passes its check."},
         {kTextReportTitle, "Commissioning report"},
         {kTextReportProject, "Project"},

@@ -107,7 +107,7 @@ void check_table(const fs::path& file, const TableKind& kind, const ParGenReader
         const bool by_bound = std::none_of(unbounded.begin(), unbounded.end(),
             [&](const CheckFailure& u) { return u.table == f.table && u.row == f.row; });
         if (by_bound)
-            message += " " + fill_in(lang[kTextBoundShrunk],
+            message += " \u2013 " + fill_in(lang[kTextBoundShrunk],
                 {std::to_string(bounds[static_cast<size_t>(f.table)]), t.bound.key});
         out.push_back({kind.file_name, desc.label(f.table), f.row, column_attribute(t, f.column), std::move(message),
             kind.window, f.table, f.column});

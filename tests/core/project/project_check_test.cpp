@@ -92,9 +92,9 @@ TEST(ProjectCheck, FindsEveryProblemOfEveryDocument)
         {"Set_Access.xml", "Modbus_Read", 2, "Slave_ID", "Error row 2!! [Modbus Read] Slave ID must be between 1 and 247",
             "TFSetAccess", 0, 0},
         {"Set_Access.xml", "Modbus_Write", 1, "Position",
-            "Error row 1!! [Modbus Write] Position must be between 0 and 99 The row reaches past the 100 bytes that "
-            "EtherNetIP_NB_Output gives now: the table was written for larger byte counts than the communication "
-            "settings hold.",
+            "Error row 1!! [Modbus Write] Position must be between 0 and 99 \u2013 The row reaches past the 100 bytes "
+            "that EtherNetIP_NB_Output gives now: the communication settings may have held more bytes when the table "
+            "was written.",
             "TFSetAccess", 1, 7},
         {"Receive_NMEA.xml", "", 0, "",
             "The document cannot be read (" + nmea
