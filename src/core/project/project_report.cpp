@@ -58,7 +58,7 @@ public:
     // A two-column table of names and values.
     void facts(const std::vector<std::pair<std::string, std::string>>& rows)
     {
-        raw("<table class=\"facts\">\n");
+        raw("<table class=\"facts\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n");
         for (const auto& [name, value] : rows) {
             raw("<tr><th>");
             text(name);
@@ -71,7 +71,7 @@ public:
     // A table whose header row repeats on every printed page.
     void grid(const std::vector<std::string>& titles, const std::vector<std::vector<std::string>>& rows)
     {
-        raw("<table class=\"grid\">\n<thead><tr>");
+        raw("<table class=\"grid\" width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<thead><tr>");
         for (const auto& t : titles) {
             raw("<th>");
             text(t);
@@ -196,12 +196,12 @@ void problems(Html& h, const ReportInput& in, const LangTable& lang)
                    heading(lang, kTextProblemColumn), heading(lang, kTextProblemMessage)},
             rows);
     }
-    std::vector<std::pair<std::string, std::string>> unused;
+    std::string unused;
     for (const auto& d : check.documents)
         if (!d.used)
-            unused.emplace_back(d.document, lang[kTextNotUsed]);
+            unused += (unused.empty() ? "" : ", ") + d.document;
     if (!unused.empty())
-        h.facts(unused);
+        h.element("p", heading(lang, kTextNotUsed) + ": " + unused);
 }
 
 void sends(Html& h, const ReportInput& in, const LangTable& lang)
@@ -215,17 +215,15 @@ void sends(Html& h, const ReportInput& in, const LangTable& lang)
     h.grid(list.titles, list.rows);
 }
 
+// Borders and padding stand in the tables' attributes: the PDF's layout then needs no style
+// rule per cell (nor collapsed borders), which for a project of full tables is most of its time.
 constexpr const char* kStyle = R"(body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 9pt; color: #000; }
-h1 { font-size: 16pt; margin: 0 0 8pt 0; }
-h2 { font-size: 11pt; margin: 12pt 0 4pt 0; page-break-after: avoid; }
-table { border-collapse: collapse; margin-bottom: 6pt; }
-table.grid { width: 100%; }
-th, td { border: 1px solid #999; padding: 2px 4px; text-align: left; vertical-align: top; }
-th { background: #eee; }
-table.facts th { width: 35%; }
+h1 { font-size: 16pt; }
+h2 { font-size: 11pt; page-break-after: avoid; }
+table { border-color: #999; }
+table.grid { font-size: 7pt; }
+th { background: #eee; text-align: left; }
 thead { display: table-header-group; }
-tr { page-break-inside: avoid; }
-table.grid td, table.grid th { font-size: 7pt; }
 )";
 
 } // namespace

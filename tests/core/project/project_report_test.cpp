@@ -102,17 +102,16 @@ TEST(ProjectReport, IsAParsableDocumentOfTheSettingsTheImageAndTheUsedTables)
         {"Model_Name", "GX48253"},
         {"Input", "496"},
         {"Output", "496"},
-        {"Set_Access.xml", "used"}, // not listed: the line below finds it absent
     };
     for (const auto& [name, value] : expected) {
-        if (value == "used") {
-            EXPECT_EQ(facts.count(name), 0u) << name << " is used, not \"not used\"";
-            continue;
-        }
         ASSERT_EQ(facts.count(name), 1u) << name;
         EXPECT_EQ(facts.at(name), value) << name;
     }
-    EXPECT_EQ(facts.at("Send_Frame.xml"), "not used");
+    const auto unused = p.doc.select_node("//h2[text()='Check Project']").node().next_sibling("p").next_sibling("p");
+    EXPECT_EQ(std::string(unused.text().get()),
+        "not used: MB_TCP_Master.xml, Receive_NMEA.xml, Transmit_NMEA.xml, Receive_J1939.xml, Transmit_J1939.xml, "
+        "Receive_Frame.xml, Send_Frame.xml, Receive_Info.xml, Send_Info.xml, DMX.xml, SDO_Server.xml, "
+        "SDO_Client.xml, PDO.xml, Node_Guard.xml, ReStart.xml");
     // No PDO or SDO server table: no EDS file to name.
     EXPECT_EQ(facts.count("OrderCode"), 0u);
 
@@ -157,7 +156,8 @@ TEST(ProjectReport, ListsTheProblemsAndTheSendsItIsGiven)
     EXPECT_EQ(p.grid("Last sends to devices"),
         (std::vector<std::vector<std::string>>{{"When", "Device"}, {"2027-01-03 17:00", "10.0.0.9"}}));
     // Without ParGen.xml the device gets the image's defaults, and the report says so.
-    EXPECT_EQ(p.facts().at("ParGen.xml"), "not used");
+    const auto comm = p.doc.select_node("//h2[text()='Communication settings']").node().next_sibling("p");
+    EXPECT_EQ(std::string(comm.text().get()), "ParGen.xml: not used");
     const auto image = p.doc.select_node("//h2[text()='Configuration image']").node().next_sibling("p");
     EXPECT_EQ(std::string(image.text().get()), "2048 bytes, checksum 595");
 }
