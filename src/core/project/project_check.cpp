@@ -2,6 +2,7 @@
 
 #include "core/app/product.h"
 #include "core/app/text_convert.h"
+#include "core/app/xml_read.h"
 #include "core/comm/pargen_document.h"
 #include "core/descriptors/eds_file.h"
 #include "core/lang/lang_builtin.h"
@@ -68,6 +69,13 @@ void check_byte_counts(const ParGenReader& pargen, const std::set<std::string>& 
         out.push_back({kParGenDocument, "", 0, key, fill_in(lang[kTextByteCountNotNumber], {key, *text}),
             kParGenWindow, 0, -1});
     }
+}
+
+bool begins_with_root(const fs::path& file)
+{
+    XmlLoad load;
+    load_xml_file(file, load);
+    return first_node(load.doc).type() == pugi::node_element;
 }
 
 // Large enough for any position a table can hold, so that what fails only under the project's
@@ -152,6 +160,10 @@ ProjectCheck check_project(const fs::path& project_dir, const LangTable& lang)
     if (!pargen.usable())
         check.problems.push_back({kParGenDocument, "", 0, "",
             render_message(lang, {kTextTableBoundsDefault, {pargen.error()}}), kParGenWindow, 0, -1});
+    else if (pargen.exists() && !begins_with_root(pargen_file))
+        // Every key then takes its fallback without a word from the window.
+        check.problems.push_back(
+            {kParGenDocument, "", 0, "", lang[kTextTableNoRoot], kParGenWindow, 0, -1});
     else if (pargen.exists())
         check_pargen_entries(load_pargen(pargen), lang, check.problems);
 

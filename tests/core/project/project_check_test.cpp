@@ -128,18 +128,28 @@ TEST(ProjectCheck, FindsEveryProblemOfEveryDocument)
     EXPECT_FALSE(used("Send_Frame.xml"));
 }
 
-TEST(ProjectCheck, AnUnreadableParGenIsOneProblemAndTheTablesTakeTheDefaults)
+// A ParGen.xml the window cannot take its entries from is one problem; the tables then take
+// the default byte counts.
+TEST(ProjectCheck, AParGenNotReadWholeIsOneProblem)
 {
-    TempHome home;
-    home.write("ParGen.xml", "<Par_Gen>");
-    home.write("Set_Access.xml", kSetAccess);
-    const ProjectCheck check = check_project(home.path(), LangTable());
-    ASSERT_EQ(check.problems.size(), 2u);
-    EXPECT_EQ(check.problems[0].document, "ParGen.xml");
-    EXPECT_EQ(check.problems[0].message.rfind("The communication settings cannot be read (", 0), 0u)
-        << check.problems[0].message;
-    // Under the default 500 output bytes position 300 is in range: only the slave ID fails.
-    EXPECT_EQ(check.problems[1].message, "Error row 2!! [Modbus Read] Slave ID must be between 1 and 247");
+    const std::pair<const char*, std::string> cases[] = {
+        {"<Par_Gen>", "The communication settings cannot be read ("},
+        {"<!-- by hand --><Par_Gen><EtherNetIP_IP1>300</EtherNetIP_IP1></Par_Gen>",
+            "The document does not begin with its root element: nothing was loaded, and the next save will replace "
+            "it."},
+    };
+    for (const auto& [document, message] : cases) {
+        SCOPED_TRACE(document);
+        TempHome home;
+        home.write("ParGen.xml", document);
+        home.write("Set_Access.xml", kSetAccess);
+        const ProjectCheck check = check_project(home.path(), LangTable());
+        ASSERT_EQ(check.problems.size(), 2u);
+        EXPECT_EQ(check.problems[0].document, "ParGen.xml");
+        EXPECT_EQ(check.problems[0].message.substr(0, message.size()), message);
+        // Under the default 500 output bytes position 300 is in range: only the slave ID fails.
+        EXPECT_EQ(check.problems[1].message, "Error row 2!! [Modbus Read] Slave ID must be between 1 and 247");
+    }
 }
 
 } // namespace
