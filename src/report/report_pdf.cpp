@@ -12,8 +12,6 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
-#include <cmath>
-
 namespace trelmar {
 
 namespace {
