@@ -83,7 +83,7 @@ int Env::edit_document(const std::filesystem::path& document, const std::functio
 }
 
 int run(const std::vector<std::string>& all_args, const Ports& ports, const HomeResolver& resolve_home,
-    std::ostream& out, std::ostream& err)
+    std::ostream& out, std::ostream& err, const std::filesystem::path& programs_dir)
 {
     std::vector<std::string> args = all_args;
     std::optional<std::filesystem::path> home_override;
@@ -118,7 +118,7 @@ int run(const std::vector<std::string>& all_args, const Ports& ports, const Home
     if (const auto warning = app.settings_warning(); !warning.empty())
         err << "warning: " << escape_for_terminal(warning) << '\n';
     Services services{ports, app};
-    Env env{services, app, std::vector<std::string>(args.begin() + 1, args.end()), out, err, {}, command};
+    Env env{services, app, std::vector<std::string>(args.begin() + 1, args.end()), out, err, {}, command, programs_dir};
     const int status = command->handler(env);
     // Only a change is written, so a command run beside another cannot undo its change.
     if (!env.save_settings() && status == 0)

@@ -34,6 +34,10 @@ struct Env
     // fit any form the row lists.
     int fail_usage();
 
+    // The folder of trelmar-cli's own program, where the programs it runs sit; empty: found
+    // by the search path.
+    std::filesystem::path programs_dir = {};
+
     // Prints language text index to standard error and returns exit status 1.
     int fail_text(int index);
     // Prints a plain message to standard error and returns exit status 1.
@@ -65,12 +69,18 @@ int cmd_gsd(Env& env);
 int cmd_service(Env& env);
 int cmd_modbus(Env& env);
 int cmd_discover(Env& env);
+int cmd_check(Env& env);
+int cmd_report(Env& env);
+
+// Tab-separated output keeps one row a line: a tab, line break or backslash in a cell is
+// written as \t, \n, \r or \\.
+std::string tsv_cell(const std::string& text);
 
 // Turns --home DIR, or its absence, into the program folder.
 using HomeResolver = std::function<std::filesystem::path(const std::optional<std::filesystem::path>& home)>;
 
 // The whole command line after the program's name; returns the exit status.
 int run(const std::vector<std::string>& args, const Ports& ports, const HomeResolver& resolve_home,
-    std::ostream& out, std::ostream& err);
+    std::ostream& out, std::ostream& err, const std::filesystem::path& programs_dir = {});
 
 } // namespace trelmar::cli

@@ -131,6 +131,8 @@ const std::vector<Command>& commands()
             {"test KIND [--project NAME] [--section NAME] [--device PATH] [--stop-bits 1|2] [--timeout SECONDS] [--json]"}},
         {"eds", cmd_eds, {"write FILE [--project NAME]"}},
         {"gsd", cmd_gsd, {"write FILE [--project NAME]"}},
+        {"check", cmd_check, {"[--project NAME] [--json]"}},
+        {"report", cmd_report, {"[--project NAME] --html FILE", "[--project NAME] --pdf FILE"}},
     };
     return table;
 }

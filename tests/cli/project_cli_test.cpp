@@ -74,7 +74,7 @@ TEST(ProjectCli, SettingsAndLanguageTable)
     r = run_cli(home.path(), {"lang", "show", "11"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Opened Configuration of the Converter : \n");
-    EXPECT_EQ(run_cli(home.path(), {"lang", "show", "99"}).out, " \n");
+    EXPECT_EQ(run_cli(home.path(), {"lang", "show", "2450"}).out, " \n");
     for (auto bad : {"2500", "-1", "x", "12a"})
         EXPECT_EQ(run_cli(home.path(), {"lang", "show", bad}).status, 1) << bad;
 

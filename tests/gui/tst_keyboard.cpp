@@ -165,13 +165,13 @@ void TestKeyboard::mainWindowOrderAndKeys()
     auto* w = shown(f.main.get());
     // Step 1 first; then the rest of the window in reading order.
     QCOMPARE(focused(), QStringLiteral("Btn_New"));
-    QCOMPARE(tab_cycle(), names({"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin", "L_Vantrel", "Btn_Info",
-                              "Btn_Opz", "Btn_Close"}));
+    QCOMPARE(tab_cycle(), names({"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin", "L_Vantrel", "Btn_Problems",
+                              "Btn_Report", "Btn_Info", "Btn_Opz", "Btn_Close"}));
 
     f.main->show_update_notice(true);
     focus(w, "L_Vantrel");
-    QCOMPARE(tab_cycle(), names({"L_Vantrel", "LL_Update", "Btn_Info", "Btn_Opz", "Btn_Close", "Btn_New", "Btn_Open",
-                              "Btn_Prm_Gen", "Btn_CreateBin"}));
+    QCOMPARE(tab_cycle(), names({"L_Vantrel", "LL_Update", "Btn_Problems", "Btn_Report", "Btn_Info", "Btn_Opz",
+                              "Btn_Close", "Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin"}));
     // The two links open with Enter as with a click.
     focus(w, "LL_Update");
     QVERIFY(press(Qt::Key_Return));

@@ -51,7 +51,8 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
         Words offered;
     };
     const std::vector<Case> cases = {
-        {cli, {"--help", "comm", "discover", "eds", "gsd", "image", "job", "lang", "modbus", "ping", "project", "service",
+        {cli, {"--help", "check", "comm", "discover", "eds", "gsd", "image", "job", "lang", "modbus", "ping", "project",
+                  "report", "service",
                   "settings", "table", "update", "version"}},
         {cli + "service ", {"poll", "read-errors", "read-mode", "read-status", "slave", "write-mode", "write-status"}},
         {cli + "service write-status --", {"--disable", "--ip"}},

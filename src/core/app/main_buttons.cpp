@@ -15,6 +15,9 @@ constexpr MainButton kButtons[] = {
     {"Btn_Open", 16, 31, false, 1, 1, true, "Open_Project"},
     {"Btn_Close", -1, 14, false, 0, 2, true, "Close"},
     {"Btn_Info", -1, 12, false, 0, 0, true, "TFAbout"},
+    // Left of the three icons, so that the product's steps stay as they are (keys F7 and F8).
+    {"Btn_Problems", -1, kTextProblemsHint, true, 0, -2, true, "TFProblems"},
+    {"Btn_Report", -1, kTextReportHint, true, 0, -1, true, "Build_Report"},
     {"Btn_Opz", -1, 13, false, 0, 1, true, "Software_Options"},
     {"Btn_Prm_Gen", 20, 32, true, 2, 0, true, "TFParGen"},
     {"Btn_Set_Access", 21, 35, true, 4, 0, false, "TFSetAccess"},
@@ -39,17 +42,17 @@ constexpr MainButton kButtons[] = {
     {"Btn_Modbus_TCP_Master", kTextFamilyTcpMaster, 35, true, 4, 1, false, "TFModbus_TCP_Master_Set_Access", true},
 };
 
-constexpr std::array<const char*, 25> kCreationOrder = {"TFTrelmareFirmWare", "TFNew_Project", "TFOpenConf",
+constexpr std::array<const char*, 26> kCreationOrder = {"TFTrelmareFirmWare", "TFNew_Project", "TFOpenConf",
     "TFAbout", "TFParGen", "TFSetAccess", "TFReceiveNMEA", "TFTransmitNMEA", "TFSet_SDO_Server_Access",
     "TFSet_SDO_Client_Access", "TFSet_PDO_Access", "TFSoftOptions", "TFBootTCP", "TFAdvanceFunctions",
     "TFModbus_TCP_Master_Set_Access", "TFDMXDefVal", "TFReceiveJ1939", "TFTransmitJ1939", "TFCAN_Rec_Frames",
-    "TF_Rec_Info", "TFCAN_Send_Frame", "TF_Sen_Info", "TFNodeGuard", "TFReStart_Devices", "TFHistory"};
+    "TF_Rec_Info", "TFCAN_Send_Frame", "TF_Sen_Info", "TFNodeGuard", "TFReStart_Devices", "TFHistory", "TFProblems"};
 
 // The J1939 tables follow a change as well, after the windows the main window has always renewed.
-constexpr std::array<const char*, 17> kChangeLanguageOrder = {"TFBootTCP", "TFNew_Project", "TFOpenConf",
+constexpr std::array<const char*, 18> kChangeLanguageOrder = {"TFBootTCP", "TFNew_Project", "TFOpenConf",
     "TFParGen", "TFSoftOptions", "TFReceiveNMEA", "TFTransmitNMEA", "TFSet_PDO_Access", "TFSet_SDO_Client_Access",
     "TFDMXDefVal", "TFCAN_Rec_Frames", "TF_Rec_Info", "TFCAN_Send_Frame", "TF_Sen_Info",
-    "TFReceiveJ1939", "TFTransmitJ1939", "TFHistory"};
+    "TFReceiveJ1939", "TFTransmitJ1939", "TFHistory", "TFProblems"};
 
 } // namespace
 

@@ -14,7 +14,8 @@ struct MainButton
     int hint;           // language text of the tooltip
     bool needs_project; // refused with text 18 while no project is open
     int step;           // the step row it stands in, 1-9; 0 for the title row
-    int column;         // its place in that row, from the left
+    int column;         // its place in that row, from the left; in the title row 0 is Information
+                        // and negative places stand to its left
     bool in_product;    // shown in this product's layout; the others exist, hidden
     // A window (TF…) to show modally, or one of the main window's operations.
     const char* opens;

@@ -198,6 +198,35 @@ inline constexpr int kTextSenInfoDefineFramesFirst = 2235;
 inline constexpr int kTextSenInfoDefineFrames = 2236;
 inline constexpr int kTextSenInfoDefineFramesHint = 2237;
 
+// Check Project and the commissioning report: the main window's actions, the Problems window
+// (TFProblems) and the report's texts.
+inline constexpr int kTextProblemsHint = 94;
+inline constexpr int kTextReportHint = 95;
+inline constexpr int kTextProblemsTitle = 96;
+inline constexpr int kTextProblemsDescription = 97;
+inline constexpr int kTextProblemsNoEditor = 98; // the document
+inline constexpr int kTextReportFailed = 99;     // why
+inline constexpr int kTextProblemDocument = 1880;
+inline constexpr int kTextProblemSection = 1881;
+inline constexpr int kTextProblemRow = 1882;
+inline constexpr int kTextProblemColumn = 1883;
+inline constexpr int kTextProblemMessage = 1884;
+inline constexpr int kTextNotUsed = 1885;
+inline constexpr int kTextByteCountNotNumber = 1886; // key, its text
+inline constexpr int kTextBoundShrunk = 1887;        // bound, key
+inline constexpr int kTextProjectClean = 1888;
+inline constexpr int kTextReportTitle = 1889;
+inline constexpr int kTextReportProject = 1890;
+inline constexpr int kTextReportCreated = 1891;
+inline constexpr int kTextReportProgram = 1892;
+inline constexpr int kTextReportComm = 1893;
+inline constexpr int kTextReportImage = 1894;
+inline constexpr int kTextReportImageSize = 1895; // bytes, checksum
+inline constexpr int kTextReportDescriptors = 1896;
+inline constexpr int kTextReportSends = 1897;
+inline constexpr int kTextReportNoSends = 1898;
+inline constexpr int kTextReportPage = 1899; // page, pages
+
 const std::vector<BuiltinText>& added_texts();
 
 } // namespace trelmar

@@ -1,10 +1,13 @@
 #include "gui/app/UTrelmareFirmWare.h"
 
+#include "core/app/atomic_file.h"
 #include "core/app/main_buttons.h"
 #include "core/app/product.h"
 #include "core/descriptors/eds_file.h"
 #include "core/descriptors/gsd_file.h"
 #include "core/lang/lang_builtin.h"
+#include "core/lang/lang_table.h"
+#include "core/project/project_report.h"
 #include "core/tables/table_kind.h"
 #include "core/update/update_device.h"
 #include "core/webcheck/version_check.h"
@@ -13,9 +16,11 @@
 #include "gui/app/window_factories.h"
 #include "gui/common/trelmar_style.h"
 #include "gui/lang/USoftOptions.h"
+#include "gui/project/UProblems.h"
 #include "gui/tables/byte_map_editor.h"
 #include "gui/tables/rule_table_editor.h"
 #include "gui/update/UBootTCP.h"
+#include "report/report_pdf.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,6 +47,8 @@ constexpr int kStepPitch = 44;
 constexpr int kColumnPitch = 178;
 constexpr int kIconLeft = 516;
 constexpr int kIconPitch = 58;
+constexpr int kSmallIconPitch = 34;
+constexpr int kSmallIconTop = 37;
 constexpr int kClientWidth = 694;
 // The family's widest step row holds four buttons, with the margin of the left on the right.
 constexpr int kFamilyClientWidth = kStepLeft + 4 * kColumnPitch - 8 + 16;
@@ -50,6 +57,8 @@ constexpr int kGap = 8;
 
 constexpr std::pair<std::string_view, const char*> kIcons[] = {
     {"Btn_Info", ":/icons/info.png"},
+    {"Btn_Problems", ":/icons/problems.png"},
+    {"Btn_Report", ":/icons/report.png"},
     {"Btn_Opz", ":/icons/options.png"},
     {"Btn_Close", ":/icons/close.png"},
     {"Btn_New", ":/icons/new.png"},
@@ -143,10 +152,14 @@ void TFTrelmareFirmWare::layout_product()
             continue;
         const bool visible = b.in_product || m_family;
         const bool icon_row = b.step == 0;
-        const QRect place = icon_row ? QRect(icon_left + kIconPitch * b.column, 8, 50, 50)
-                                     : QRect(kStepLeft + kColumnPitch * b.column, step_top(b.step), 170, 36);
+        // The title row's places left of Information hold small icons below the update notice,
+        // which keeps the whole width it has always had.
+        const bool small_icon = icon_row && b.column < 0;
+        const QRect place = small_icon ? QRect(icon_left + kSmallIconPitch * b.column, kSmallIconTop, 30, 30)
+            : icon_row                 ? QRect(icon_left + kIconPitch * b.column, 8, 50, 50)
+                                       : QRect(kStepLeft + kColumnPitch * b.column, step_top(b.step), 170, 36);
         auto* button = make_button(this, b.name, place, icon_of(b.name));
-        button->setIconSize(icon_row ? QSize(36, 36) : QSize(24, 24));
+        button->setIconSize(small_icon ? QSize(24, 24) : icon_row ? QSize(36, 36) : QSize(24, 24));
         if (!icon_row)
             set_left_aligned(button);
         button->setVisible(visible);
@@ -223,6 +236,10 @@ void TFTrelmareFirmWare::create_windows()
                 map->set_frame_table_opener([this, &b] { open_step(b); });
         }
     }
+    if (auto* problems = window<TFProblems>())
+        problems->set_open_editor([this](const std::string& window_class, int table, int row, int column) {
+            return open_editor(window_class, table, row, column);
+        });
     if (!m_family)
         return;
     if (auto* options = window<TFSoftOptions>()) {
@@ -278,7 +295,7 @@ void TFTrelmareFirmWare::Set_Lang()
     int icons_left = width();
     for (const auto& b : main_buttons()) {
         const auto it = m_buttons.find(b.name);
-        if (b.step == 0 && it != m_buttons.end() && !it->second->isHidden())
+        if (b.step == 0 && b.column >= 0 && it != m_buttons.end() && !it->second->isHidden())
             icons_left = std::min(icons_left, it->second->x());
     }
     set_fitted_text(LL_Update, qtext(19), icons_left - kGap - LL_Update->x());
@@ -342,6 +359,7 @@ TFTrelmareFirmWare::Operation TFTrelmareFirmWare::operation(std::string_view nam
         {"Update_Device", [](TFTrelmareFirmWare& w) { w.Update_Device(); }},
         {"Build_EDS_File", [](TFTrelmareFirmWare& w) { w.Build_EDS_File(); }},
         {"Build_GSD_File", [](TFTrelmareFirmWare& w) { w.Build_GSD_File(); }},
+        {"Build_Report", [](TFTrelmareFirmWare& w) { w.Build_Report(); }},
     };
     for (const auto& [n, op] : operations)
         if (n == name)
@@ -441,6 +459,59 @@ void TFTrelmareFirmWare::Build_GSD_File()
         m_services.prompt.error(error);
 }
 
+std::string TFTrelmareFirmWare::editor_class(std::string_view editor) const
+{
+    if (window(editor))
+        return std::string(editor);
+    for (const auto& [name, w] : m_windows) {
+        const auto* rules = qobject_cast<const TFRuleTableEditor*>(w);
+        const auto* map = qobject_cast<const TFByteMapEditor*>(w);
+        if ((rules && rules->kind().name == editor) || (map && map->kind().name == editor))
+            return name;
+    }
+    return {};
+}
+
+bool TFTrelmareFirmWare::open_editor(std::string_view editor, int table, int row, int column)
+{
+    const std::string window_class = editor_class(editor);
+    // Only an editor this layout offers a button for: the product's layout shows Set
+    // Communication alone, though every window exists.
+    const auto buttons = main_buttons();
+    const auto b = std::find_if(buttons.begin(), buttons.end(), [&](const MainButton& m) {
+        return m.opens == window_class && (m.in_product || m_family) && !(m.family_only && !m_family);
+    });
+    TFForm* w = b != buttons.end() ? window(window_class) : nullptr;
+    if (!w)
+        return false;
+    w->open_at(table, row, column);
+    w->exec();
+    return true;
+}
+
+void TFTrelmareFirmWare::Build_Report()
+{
+    const auto& ws = m_services.app.ws;
+    const std::filesystem::path chosen = save_dialog(this, ws.Proj_Path, kReportFilter, QString());
+    if (chosen.empty())
+        return;
+    std::string extension = chosen.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool pdf = extension == ".pdf";
+    std::filesystem::path file = chosen;
+    if (!pdf && extension != ".html" && extension != ".htm")
+        file += ".html";
+    // Choosing an existing file in the dialog is the choice to replace it, as with the EDS file.
+    const Report report = project_report({ws.Proj_Path, ws.Proj_Name, m_services.wall_clock.now(), {}},
+        m_services.app.lang);
+    std::string error;
+    const bool written = pdf ? write_report_pdf(report.html, report.title, report.page_number, file, &error)
+                             : write_file_atomic(file, report.html, &error);
+    if (!written)
+        m_services.prompt.error(fill_in(text(kTextReportFailed), {error}));
+}
+
 bool TFTrelmareFirmWare::Save_Setting()
 {
     std::string error;
@@ -507,6 +578,12 @@ void TFTrelmareFirmWare::keyPressEvent(QKeyEvent* event)
     // The main window is no dialog: Escape must not end the program.
     if (event->key() == Qt::Key_Escape) {
         event->ignore();
+        return;
+    }
+    // Check Project and the report have keys of their own, as their icons have no caption.
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_F7 || event->key() == Qt::Key_F8)) {
+        Btn_Click(m_buttons[event->key() == Qt::Key_F7 ? "Btn_Problems" : "Btn_Report"]);
+        event->accept();
         return;
     }
     TFForm::keyPressEvent(event);

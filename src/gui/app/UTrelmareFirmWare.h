@@ -18,6 +18,9 @@ namespace trelmar {
 
 struct MainButton;
 
+// The report's save dialog: its filter in the "Description (*.ext)|*.ext" form.
+inline constexpr const char* kReportFilter = "HTML document (*.html)|*.html|PDF document (*.pdf)|*.pdf";
+
 class TFTrelmareFirmWare : public TFForm
 {
     Q_OBJECT
@@ -58,6 +61,13 @@ public:
     void Build_EDS_File();
     // Writes the PROFIBUS GSD file of the open project to a file the user chooses.
     void Build_GSD_File();
+    // The commissioning report of the open project, as HTML or PDF by the chosen file's name.
+    void Build_Report();
+    // Shows the editor (a table kind or a window class) at a table's row and column, when this
+    // layout offers it.
+    bool open_editor(std::string_view editor, int table, int row, int column);
+    // The window class of an editor named by its table kind ("modbus") or by its class.
+    std::string editor_class(std::string_view editor) const;
     bool Save_Setting();
 
     // Re-evaluates the update-check timer from the two switches.

@@ -6,6 +6,7 @@
 #include "gui/app/UOpenConf.h"
 #include "gui/comm/UParGen.h"
 #include "gui/lang/USoftOptions.h"
+#include "gui/project/UProblems.h"
 #include "gui/service/UAdvanceFunctions.h"
 #include "gui/tables/UCAN_Rec_Frames.h"
 #include "gui/tables/UCAN_Send_Frame.h"
@@ -51,6 +52,7 @@ constexpr std::pair<std::string_view, WindowFactory> kFactories[] = {
     {"TFAbout", make<TFAbout>},
     {"TFHistory", make<TFHistory>},
     {"TFParGen", make<TFParGen>},
+    {"TFProblems", make<TFProblems>},
     {"TFSoftOptions", make_soft_options},
     {"TFBootTCP", make<TFBootTCP>},
     {"TFAdvanceFunctions", make<TFAdvanceFunctions>},

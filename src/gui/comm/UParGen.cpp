@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 #include <string_view>
 
 namespace trelmar {
@@ -580,9 +581,21 @@ void TFParGen::keyPressEvent(QKeyEvent* e)
     TFForm::keyPressEvent(e);
 }
 
+void TFParGen::open_at(int table, int row, int column)
+{
+    (void)table;
+    (void)row;
+    m_open_field = column;
+}
+
 void TFParGen::showEvent(QShowEvent* e)
 {
-    if (E_IP[0]->focusPolicy() != Qt::NoFocus)
+    const int field = std::exchange(m_open_field, -1);
+    if (field >= 0 && field < static_cast<int>(m_octets.size()) && m_octets[static_cast<size_t>(field)]
+        && m_octets[static_cast<size_t>(field)]->focusPolicy() != Qt::NoFocus) {
+        m_octets[static_cast<size_t>(field)]->setFocus();
+        m_octets[static_cast<size_t>(field)]->selectAll();
+    } else if (E_IP[0]->focusPolicy() != Qt::NoFocus)
         E_IP[0]->setFocus();
     else
         m_boxes[0].expand->setFocus();

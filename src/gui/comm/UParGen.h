@@ -47,6 +47,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
+public:
+    // column: the octet boxes in document order (IP, mask, gateway), 0-11.
+    void open_at(int table, int row, int column) override;
+
+protected:
+
 private:
     struct Box
     {
@@ -97,6 +103,7 @@ private:
     std::array<QLineEdit*, 4> E_IP{}, E_SM{}, E_GAT{};
     // The dot key's order through the twelve octet boxes.
     std::array<QLineEdit*, 12> m_octets{};
+    int m_open_field = -1;
     QCheckBox* CB_EN_GAT = nullptr;
     QLineEdit* E_PORT = nullptr;
     QLabel* L_EtherNetIP_IP = nullptr;

@@ -27,6 +27,14 @@ public:
 
     // Copies captions and hints from the language table.
     virtual void Set_Lang() {}
+    // Where the next showing puts the cursor: table t's row (from 1) and column (-1: the row's
+    // key, or the first entry). A window without such places opens as always.
+    virtual void open_at(int table, int row, int column)
+    {
+        (void)table;
+        (void)row;
+        (void)column;
+    }
 
     // Every window exists from start-up, but a window that builds its controls in build() does
     // so only when first shown, or when a caller needs them before that.

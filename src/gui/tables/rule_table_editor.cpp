@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace trelmar {
 
@@ -181,9 +182,23 @@ int TFRuleTableEditor::active_table() const
     return PageControl1 ? std::max(PageControl1->currentIndex(), 0) : 0;
 }
 
+void TFRuleTableEditor::open_at(int table, int row, int column)
+{
+    m_open_at = Place{table, row, column};
+}
+
 void TFRuleTableEditor::showEvent(QShowEvent* event)
 {
     FormShow();
+    if (const auto place = std::exchange(m_open_at, std::nullopt);
+        place && place->table >= 0 && place->table < static_cast<int>(m_tables.size())) {
+        if (PageControl1)
+            PageControl1->setCurrentIndex(place->table);
+        const int key = std::max(m_tables[static_cast<size_t>(place->table)].desc().key_column, 0);
+        RuleTableView* g = grid(place->table);
+        g->go_to(std::max(place->row - 1, 0), RuleTableModel::model_column(place->column >= 0 ? place->column : key));
+        g->setFocus(Qt::OtherFocusReason);
+    }
     centre_on_screen();
     TFForm::showEvent(event);
     if (!m_load_messages.empty())

@@ -9,6 +9,7 @@
 #include "core/tables/table_kind.h"
 #include "gui/common/tf_form.h"
 
+#include <optional>
 #include <QStringList>
 
 #include <memory>
@@ -79,6 +80,7 @@ public:
     // Each showing: cleared tables, first tab, bounds and lists, the document, copy flags
     // cleared; what loading had to report is shown once the window is up.
     virtual void FormShow();
+    void open_at(int table, int row, int column) override;
     // The first failing row in one error box; true when every row passes.
     bool Controllo_dati();
     void Btn_OKClick();
@@ -136,6 +138,11 @@ private:
     CopyFlags m_copied;
     Texts m_texts;
     std::vector<std::string> m_load_messages;
+    struct Place
+    {
+        int table, row, column;
+    };
+    std::optional<Place> m_open_at;
 
     QLabel* L_SW_Desc = nullptr;
     QTabWidget* PageControl1 = nullptr;

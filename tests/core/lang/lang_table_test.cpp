@@ -17,7 +17,7 @@ TEST(LangTable, BuiltInTextsFillEveryIndexedSlotAndBlanksTheRest)
     ASSERT_EQ(t.size(), 2500);
     EXPECT_EQ(t.Lang_Table_Size(), 2500);
     EXPECT_EQ(t[18], "Error! Project not Valid");
-    EXPECT_EQ(t[99], " ");
+    EXPECT_EQ(t[2450], " ");
     EXPECT_EQ(t[11], "Opened Configuration of the Converter : ");
     EXPECT_EQ(t[823], "!! Transmition Type must be \"On Data Change\" or \"On Timer\"");
     EXPECT_EQ(t[1008], "N\u00b0");
