@@ -76,7 +76,7 @@ int cmd_report(Env& env)
     if (!env.args.empty() || html.has_value() == pdf.has_value())
         return env.fail_usage();
 
-    const ReportInput input{env.app.ws.Proj_Path, env.app.ws.Proj_Name, env.services.wall_clock.now(), {}};
+    const ReportInput input{env.app.ws.Proj_Path, env.app.ws.Proj_Name, env.services.wall_clock.now(), recorded_sends};
     const Report report = project_report(input, env.app.lang);
     const std::filesystem::path file = html ? *html : *pdf;
     const int status = html ? write_html(env, file, report.html) : write_pdf(env, file, report);

@@ -3,6 +3,7 @@
 #include "core/app/product.h"
 #include "core/app/text_convert.h"
 #include "core/descriptors/gsd_file.h"
+#include "core/history/send_history.h"
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_table.h"
 #include "core/project/html_text.h"
@@ -233,6 +234,20 @@ std::string report_date_time(const LocalDateTime& t)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
     return buf;
+}
+
+ReportSends recorded_sends(const std::filesystem::path& project_dir, const LangTable& lang)
+{
+    constexpr size_t kShown = 10;
+    ReportSends sends;
+    sends.titles = {lang[kTextHistoryTime], lang[kTextHistoryAddress], lang[kTextHistoryOperations],
+        lang[kTextHistoryOutcome]};
+    for (const auto& entry : read_history(project_dir)) {
+        if (sends.rows.size() == kShown)
+            break;
+        sends.rows.push_back({entry.time, entry.address, operations_text(entry), outcome_text(entry, lang)});
+    }
+    return sends;
 }
 
 Report project_report(const ReportInput& in, const LangTable& lang)

@@ -24,6 +24,10 @@ struct ReportSends
 
 using SendHistory = std::function<ReportSends(const std::filesystem::path& project_dir, const LangTable& lang)>;
 
+// The last sends the project's history records (at most ten, newest first), with the History
+// window's column titles.
+ReportSends recorded_sends(const std::filesystem::path& project_dir, const LangTable& lang);
+
 struct ReportInput
 {
     std::filesystem::path project_dir;

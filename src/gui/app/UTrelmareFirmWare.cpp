@@ -503,7 +503,7 @@ void TFTrelmareFirmWare::Build_Report()
     if (!pdf && extension != ".html" && extension != ".htm")
         file += ".html";
     // Choosing an existing file in the dialog is the choice to replace it, as with the EDS file.
-    const Report report = project_report({ws.Proj_Path, ws.Proj_Name, m_services.wall_clock.now(), {}},
+    const Report report = project_report({ws.Proj_Path, ws.Proj_Name, m_services.wall_clock.now(), recorded_sends},
         m_services.app.lang);
     std::string error;
     const bool written = pdf ? write_report_pdf(report.html, report.title, report.page_number, file, &error)

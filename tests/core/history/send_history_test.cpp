@@ -2,6 +2,7 @@
 
 #include "core/app/workspace.h"
 #include "core/lang/lang_table.h"
+#include "core/project/project_report.h"
 #include "core/ports/wall_clock.h"
 #include "core/update/job_file.h"
 #include "core/update/update_device.h"
@@ -80,6 +81,24 @@ TEST_F(SendHistory, AnEntryKeepsWhatWasSentAndHowItEnded)
         EXPECT_EQ(home.read(dir + "Ethernet_Update.xml"), "<Ethernet_Update/>");
         EXPECT_EQ(home.read(dir + "Ethernet_Update.log"), "writing\nend\n");
     }
+}
+
+// The commissioning report shows the ten newest sends, in the History window's words.
+TEST_F(SendHistory, TheReportListsTheTenNewestSends)
+{
+    EXPECT_TRUE(recorded_sends(ws.Proj_Path, lang).rows.empty());
+    for (int second = 0; second < 12; ++second) {
+        const UpdaterRun run{second == 11 ? UpdaterRun::Outcome::StillRunning : UpdaterRun::Outcome::Finished,
+            second == 11 ? -1 : second, ""};
+        ASSERT_EQ(record_send(ws, {2026, 3, 9, 14, 5, second}, options, run), "");
+    }
+    const ReportSends sends = recorded_sends(ws.Proj_Path, lang);
+    EXPECT_EQ(sends.titles, (std::vector<std::string>{"Time (UTC)", "Address", "Operations", "Outcome"}));
+    ASSERT_EQ(sends.rows.size(), 10u);
+    EXPECT_EQ(sends.rows.front(),
+        (std::vector<std::string>{"2026-03-09T14:05:11Z", "10.0.0.7", "config, read-config", "still running"}));
+    EXPECT_EQ(sends.rows.back(),
+        (std::vector<std::string>{"2026-03-09T14:05:02Z", "10.0.0.7", "config, read-config", "exit code 2"}));
 }
 
 TEST_F(SendHistory, EntriesOfOneSecondAreNumberedAndListedNewestFirst)
