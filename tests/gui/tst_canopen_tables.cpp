@@ -30,7 +30,7 @@ namespace {
 
 using Cells = std::vector<std::pair<const char*, const char*>>;
 
-struct Fixture : GuiPorts<FakeLauncher>
+struct Fixture : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 

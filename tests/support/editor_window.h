@@ -26,7 +26,7 @@
 namespace trelmar::testing {
 
 // Every window created, the project "Plant" open.
-struct EditorFixture : GuiPorts<FakeLauncher>
+struct EditorFixture : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 

@@ -24,7 +24,7 @@
 namespace trelmar::testing {
 
 // The main window in the family's layout with its windows, and the open project "Plant".
-struct FamilyProject : GuiPorts<FakeLauncher>
+struct FamilyProject : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 
