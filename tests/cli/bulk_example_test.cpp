@@ -33,32 +33,12 @@ std::vector<std::string> split(const std::string& s, char sep)
     return parts;
 }
 
-struct ExampleRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the example script against home, as a user would from a shell.
-ExampleRun run_example(const TempHome& home, const std::filesystem::path& csv)
+testing::ProcessResult run_example(const TempHome& home, const std::filesystem::path& csv)
 {
-    const auto err_file = home / "example-stderr.txt";
-    const std::string cmd = "TRELMAR_CLI=" + shell_quote(TRELMAR_CLI) + " bash "
+    return testing::run_shell("TRELMAR_CLI=" + shell_quote(TRELMAR_CLI) + " bash "
         + shell_quote((kExamples / "commission.sh").string()) + " " + shell_quote(csv.string()) + " --home "
-        + shell_quote(home.path().string()) + " </dev/null 2>" + shell_quote(err_file.string());
-    ExampleRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = read_text(err_file);
-    return r;
+        + shell_quote(home.path().string()));
 }
 
 std::map<std::string, std::string> comm_of(const TempHome& home, const std::string& project)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace trelmar {
 namespace {
 
@@ -29,38 +31,24 @@ private:
 
 // The configurator with args, as a script would start it; bounded, as a refusal that does not
 // come would leave it running.
-CliResult run_configurator(const std::vector<std::string>& args, const fs::path& err_file)
+CliResult run_configurator(const std::vector<std::string>& args)
 {
     std::string cmd = "QT_QPA_PLATFORM=offscreen timeout 20 " + shell_quote(TRELMAR_GUI);
     for (const auto& a : args)
         cmd += " " + shell_quote(a);
-    cmd += " </dev/null 2>" + shell_quote(err_file.string());
-    CliResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(err_file, std::ios::binary);
-    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
+    return testing::run_shell(cmd);
 }
 
 TEST(HomeOption, EmptyFolderIsRefusedByBothPrograms)
 {
     TempHome cwd;
-    TempHome scratch;
     InFolder in(cwd.path());
     auto r = run_cli("", {"project", "new", "Plant"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "--home needs a folder, not an empty name\n");
     EXPECT_EQ(r.out, "");
     for (const auto& args : {std::vector<std::string>{"--home", ""}, std::vector<std::string>{"--home"}}) {
-        r = run_configurator(args, scratch / "err.txt");
+        r = run_configurator(args);
         EXPECT_EQ(r.status, 2) << args.size();
         EXPECT_EQ(r.err, "--home needs a folder, not an empty name\n");
     }

@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(slave) << "the Modbus slave did not start";
     }
     std::string port;
-    std::unique_ptr<testing::GatewaySimProcess> slave;
+    std::unique_ptr<testing::ChildProcess> slave;
 };
 
 TEST_F(ModbusCli, EveryFunctionEveryOutcomeOfAPartlyAnsweringTable)

@@ -43,7 +43,7 @@ const char* const kTable = "<EtherNetIP_to_Modbus><Modbus_Read>"
                            "<row Slave_ID=\"1\" Type=\"Holding Register\" Address=\"10\" NPoint=\"1\" Mnemonic=\"W\"/>"
                            "</Modbus_Write></EtherNetIP_to_Modbus>";
 
-struct Fixture : GuiPorts<FakeLauncher>
+struct Fixture : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
     TFAdvanceFunctions* w = nullptr;
@@ -51,10 +51,7 @@ struct Fixture : GuiPorts<FakeLauncher>
     // udp_override: the real port for the simulator's tests; the stand-in otherwise.
     explicit Fixture(UdpEndpoint* udp_override = nullptr,
         TFTrelmareFirmWare::Layout layout = TFTrelmareFirmWare::Layout::product)
-        : real(udp_override ? std::make_unique<Services>(Services{{prompt, launcher, pinger, http, clock, wall_clock,
-                                                                      normalizer, *udp_override, modbus},
-                                  app})
-                            : nullptr)
+        : real(udp_override ? std::make_unique<Services>(Services{view(*udp_override), app}) : nullptr)
     {
         main = std::make_unique<TFTrelmareFirmWare>(real ? *real : services, home.path(), layout);
         main->create_windows();

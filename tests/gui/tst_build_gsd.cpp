@@ -153,7 +153,7 @@ private slots:
 void TestBuildGsd::nothingIsAskedWithoutProjectOrSizes()
 {
     {
-        GuiPorts<FakeLauncher> ports;
+        GuiPorts<> ports;
         TFTrelmareFirmWare main(ports.services, ports.home.path(), TFTrelmareFirmWare::Layout::family);
         main.create_windows();
         Chooser dialog;

@@ -511,7 +511,7 @@ void TestCanDmxTables::aRefusalInARealMessageBoxKeepsTheFrameAndTheFocus()
     FamilyProject f;
     f.write("Receive_Frame.xml", frames(true, {{"0x100", "8"}, {"0x200", "8"}}));
     QtPrompt boxes(f.app);
-    Services services{{boxes, f.launcher, f.pinger, f.http, f.clock, f.wall_clock, f.normalizer, f.udp, f.modbus}, f.app};
+    Services services{f.view(boxes), f.app};
     TF_Rec_Info w(services, f.main.get());
     w.show();
     w.activateWindow();

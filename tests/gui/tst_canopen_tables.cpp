@@ -1,16 +1,10 @@
 // The CANopen editors (SDO server and client, PDO, node guarding, restart) through their real
 // grids, and the EDS file the family's main window writes.
 #include "core/app/main_buttons.h"
-#include "gui/app/UTrelmareFirmWare.h"
 #include "gui/tables/UReStart_Devices.h"
-#include "gui/tables/rule_table_editor.h"
-#include "gui/tables/rule_table_model.h"
-#include "gui/tables/rule_table_view.h"
 #include "support/cli_ports.h"
-#include "support/controls.h"
-#include "support/fake_ports.h"
-#include "support/gui_ports.h"
 #include "support/modal_closer.h"
+#include "support/table_windows.h"
 #include "support/temp_home.h"
 
 #include <QHeaderView>
@@ -27,115 +21,16 @@ using namespace trelmar::testing;
 
 namespace {
 
-using Cells = std::vector<std::pair<const char*, const char*>>;
-
-struct Fixture : GuiPorts<FakeLauncher>
-{
-    std::unique_ptr<TFTrelmareFirmWare> main;
-
-    Fixture()
-    {
-        main = std::make_unique<TFTrelmareFirmWare>(services, home.path(), TFTrelmareFirmWare::Layout::family);
-        main->create_windows();
-        if (Create_New_Project(app.ws, "Plant") != 0)
-            qFatal("no project");
-    }
-    ~Fixture()
-    {
-        for (auto* w : QApplication::topLevelWidgets())
-            w->hide();
-    }
-    TFRuleTableEditor* editor(const char* window) const
-    {
-        auto* w = qobject_cast<TFRuleTableEditor*>(main->window(window));
-        if (!w)
-            qFatal("no editor %s", window);
-        return w;
-    }
-    // Shown as the main window shows it, without waiting in its loop; messages posted at the
-    // opening have been shown on return.
-    TFRuleTableEditor* open(const char* window)
-    {
-        auto* w = editor(window);
-        prompt.shown.clear();
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
-    }
-    void write(const std::string& name, const std::string& data) const { home.write("PROJECTS/Plant/" + name, data); }
-    std::string read(const std::string& name) const { return home.read("PROJECTS/Plant/" + name); }
-    bool exists(const std::string& name) const { return std::filesystem::exists(home / ("PROJECTS/Plant/" + name)); }
-    std::filesystem::path project() const { return home / "PROJECTS/Plant"; }
-};
-
 std::string pargen(int input, int output)
 {
     return "<Par_Gen><EtherNetIP_NB_Input>" + std::to_string(input) + "</EtherNetIP_NB_Input><EtherNetIP_NB_Output>"
         + std::to_string(output) + "</EtherNetIP_NB_Output></Par_Gen>";
 }
 
-QModelIndex index_of(TFRuleTableEditor* w, int t, int row, const char* attribute)
-{
-    const int c = w->tables()[static_cast<size_t>(t)].desc().column_of(attribute);
-    if (c < 0)
-        qFatal("no column %s", attribute);
-    return w->model(t)->index(row, RuleTableModel::model_column(c));
-}
-
-QString cell(TFRuleTableEditor* w, int t, int row, const char* attribute)
-{
-    return index_of(w, t, row, attribute).data(Qt::EditRole).toString();
-}
-
-void set_row(TFRuleTableEditor* w, int t, int row, const Cells& cells)
-{
-    for (const auto& [attribute, value] : cells)
-        w->model(t)->setData(index_of(w, t, row, attribute), QString::fromLatin1(value));
-}
-
-// Types into a text cell through the delegate's line editor, ending with Enter.
-void type(TFRuleTableEditor* w, int t, int row, const char* attribute, const QString& text)
-{
-    RuleTableView* view = w->grid(t);
-    const QModelIndex at = index_of(w, t, row, attribute);
-    view->setCurrentIndex(at);
-    view->edit(at);
-    auto* line = qobject_cast<QLineEdit*>(view->indexWidget(at));
-    if (!line)
-        qFatal("no line editor for %s", attribute);
-    line->clear();
-    QTest::keyClicks(line, text);
-    QTest::keyClick(line, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-// A click in a check-box cell, as the user ticks it.
-void click(TFRuleTableEditor* w, int t, int row, const char* attribute)
-{
-    RuleTableView* view = w->grid(t);
-    const QModelIndex at = index_of(w, t, row, attribute);
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-}
-
 void show_tab(TFRuleTableEditor* w, int t)
 {
     if (auto* pages = w->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
         pages->setCurrentIndex(t);
-}
-
-void press(QWidget* w, const char* button)
-{
-    control<QPushButton>(w, button)->click();
-    QCoreApplication::processEvents();
-}
-
-std::vector<std::string> texts(const FakePrompt& prompt)
-{
-    std::vector<std::string> out;
-    for (const auto& s : prompt.shown)
-        out.push_back(std::string(1, s.kind) + ": " + s.text);
-    return out;
 }
 
 QStringList headers(QAbstractItemModel* model)
@@ -241,7 +136,7 @@ void TestCanopenTables::windowsHaveTheirGridsButtonsAndTexts()
             {"CANopen ID", "Enable ReStart", "Mnemonic"}, {},
             {"Btn_OK=OK", "Btn_Cancel=Cancel", "Btn_SelectAll=Select All", "Btn_ClearAll=Clear All"}},
     };
-    Fixture f;
+    FamilyProject f;
     for (const Shape& s : shapes) {
         auto* w = f.open(s.window);
         QVERIFY2(f.prompt.shown.empty(), s.window);
@@ -292,7 +187,7 @@ void TestCanopenTables::languageChangeReachesOnlyThePdoAndSdoClientWindows()
         {"TFNodeGuard", "Node Guarding Access", false, "Guard riga 1"},
         {"TFReStart_Devices", "ReStart CANopen Devices", false, ""},
     };
-    Fixture f;
+    FamilyProject f;
     f.home.write("LANGUAGE/Test.lng", "\xEF\xBB\xBF"
                                       "STR900 = PDO nuovo\r\nSTR958 = PDO riga \u00B6\r\n"
                                       "STR1000 = Client nuovo\r\nSTR1050 = Client riga \u00B6\r\n"
@@ -319,76 +214,76 @@ void TestCanopenTables::languageChangeReachesOnlyThePdoAndSdoClientWindows()
 
 void TestCanopenTables::okWithGoodRowsWritesTheExactDocument()
 {
-    Fixture f;
+    FamilyProject f;
     // SDO server: the cells as typed, hexadecimal forms included; the addresses a row's size
     // does not use are saved as they stand.
     auto* w = f.open("TFSet_SDO_Server_Access");
-    type(w, 0, 0, "Index", "0x2000");
-    type(w, 0, 0, "SubIndex", "1");
-    type(w, 0, 0, "NByte", "2");
-    type(w, 0, 0, "Address_B1", "0");
-    type(w, 0, 0, "Address_B2", "1");
-    type(w, 0, 0, "Address_B3", "junk");
-    type(w, 0, 0, "Mnemonic", "Speed & <rpm>");
+    type(w->grid(0), 0, "Index", "0x2000");
+    type(w->grid(0), 0, "SubIndex", "1");
+    type(w->grid(0), 0, "NByte", "2");
+    type(w->grid(0), 0, "Address_B1", "0");
+    type(w->grid(0), 0, "Address_B2", "1");
+    type(w->grid(0), 0, "Address_B3", "junk");
+    type(w->grid(0), 0, "Mnemonic", "Speed & <rpm>");
     show_tab(w, 1);
-    set_row(w, 1, 0, {{"Index", "$2001"}, {"SubIndex", "x0A"}, {"NByte", "4"}, {"Address_B1", "4"}, {"Address_B2", "5"},
+    fill(w->grid(1), 0, {{"Index", "$2001"}, {"SubIndex", "x0A"}, {"NByte", "4"}, {"Address_B1", "4"}, {"Address_B2", "5"},
                          {"Address_B3", "6"}, {"Address_B4", "7"}});
     // A gap ends the table: the row after it is neither checked nor saved, once the user agrees.
-    set_row(w, 1, 2, {{"Index", "0"}});
+    fill(w->grid(1), 2, {{"Index", "0"}});
     f.prompt.answers = {true};
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 2 has no Index, so the table ends there: rows 3 to 3 "
                                                         "will not be saved. Save anyway?"}));
     QVERIFY(!w->isVisible());
     QCOMPARE(f.read("SDO_Server.xml"),
-        std::string(R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="1" NByte="2" Address_B1="0" )"
-                    R"(Address_B2="1" Address_B3="junk" Address_B4="" Mnemonic="Speed &amp; &lt;rpm>"/></SDO_Read>)"
-                    R"(<SDO_Write><row Index="$2001" SubIndex="x0A" NByte="4" Address_B1="4" Address_B2="5" )"
-                    R"(Address_B3="6" Address_B4="7" Mnemonic=""/></SDO_Write></EtherNetIP_to_SDO_CANopen>)"));
+        QString(R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="1" NByte="2" Address_B1="0" )"
+                R"(Address_B2="1" Address_B3="junk" Address_B4="" Mnemonic="Speed &amp; &lt;rpm>"/></SDO_Read>)"
+                R"(<SDO_Write><row Index="$2001" SubIndex="x0A" NByte="4" Address_B1="4" Address_B2="5" )"
+                R"(Address_B3="6" Address_B4="7" Mnemonic=""/></SDO_Write></EtherNetIP_to_SDO_CANopen>)"));
 
     // SDO client: On Change ticked by a click.
     w = f.open("TFSet_SDO_Client_Access");
     show_tab(w, 1);
-    set_row(w, 1, 0, {{"Device_ID", "127"}, {"Index", "0x1000"}, {"SubIndex", "255"}, {"NByte", "1"},
+    fill(w->grid(1), 0, {{"Device_ID", "127"}, {"Index", "0x1000"}, {"SubIndex", "255"}, {"NByte", "1"},
                          {"Poll_Time", "100000000"}, {"Address_B1", "499"}});
-    click(w, 1, 0, "On_Change");
+    click(w->grid(1), 0, "On_Change");
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
     QCOMPARE(f.read("SDO_Client.xml"),
-        std::string(R"(<EtherNetIP_to_SDO_CANopen><SDO_Read/><SDO_Write><row Device_ID="127" Index="0x1000" )"
-                    R"(SubIndex="255" NByte="1" Poll_Time="100000000" On_Change="Y" Address_B1="499" Address_B2="" )"
-                    R"(Address_B3="" Address_B4="" Mnemonic=""/></SDO_Write></EtherNetIP_to_SDO_CANopen>)"));
+        QString(R"(<EtherNetIP_to_SDO_CANopen><SDO_Read/><SDO_Write><row Device_ID="127" Index="0x1000" )"
+                R"(SubIndex="255" NByte="1" Poll_Time="100000000" On_Change="Y" Address_B1="499" Address_B2="" )"
+                R"(Address_B3="" Address_B4="" Mnemonic=""/></SDO_Write></EtherNetIP_to_SDO_CANopen>)"));
 
     // PDO: only the first Dimension addresses are checked.
     w = f.open("TFSet_PDO_Access");
-    set_row(w, 0, 0, {{"COB-ID", "0x201"}, {"Dimension", "2"}, {"Address_B1", "0"}, {"Address_B2", "1"},
+    fill(w->grid(0), 0, {{"COB-ID", "0x201"}, {"Dimension", "2"}, {"Address_B1", "0"}, {"Address_B2", "1"},
                          {"Address_B3", "x"}, {"TimeOut", "1000"}});
     show_tab(w, 1);
-    set_row(w, 1, 0, {{"COB-ID", "0x181"}, {"Dimension", "1"}, {"Address_B1", "499"}, {"Send_Time", "0"}});
-    click(w, 1, 0, "On_Change");
+    fill(w->grid(1), 0, {{"COB-ID", "0x181"}, {"Dimension", "1"}, {"Address_B1", "499"}, {"Send_Time", "0"}});
+    click(w->grid(1), 0, "On_Change");
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
     QCOMPARE(f.read("PDO.xml"),
-        std::string(R"(<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" Dimension="2" Address_B1="0" )"
-                    R"(Address_B2="1" Address_B3="x" Address_B4="" Address_B5="" Address_B6="" Address_B7="" )"
-                    R"(Address_B8="" TimeOut="1000" Mnemonic=""/></Receive_PDO><Transmit_PDO><row COB-ID="0x181" )"
-                    R"(Dimension="1" Address_B1="499" Address_B2="" Address_B3="" Address_B4="" Address_B5="" )"
-                    R"(Address_B6="" Address_B7="" Address_B8="" Send_Time="0" On_Change="Y" Mnemonic=""/>)"
-                    R"(</Transmit_PDO></EtherNetIP_to_SDO_CANopen>)"));
+        QString(R"(<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" Dimension="2" Address_B1="0" )"
+                R"(Address_B2="1" Address_B3="x" Address_B4="" Address_B5="" Address_B6="" Address_B7="" )"
+                R"(Address_B8="" TimeOut="1000" Mnemonic=""/></Receive_PDO><Transmit_PDO><row COB-ID="0x181" )"
+                R"(Dimension="1" Address_B1="499" Address_B2="" Address_B3="" Address_B4="" Address_B5="" )"
+                R"(Address_B6="" Address_B7="" Address_B8="" Send_Time="0" On_Change="Y" Mnemonic=""/>)"
+                R"(</Transmit_PDO></EtherNetIP_to_SDO_CANopen>)"));
 
     // Node guarding: rows 1 and 2, row 4 after the gap dropped; the version comment follows the root.
     w = f.open("TFNodeGuard");
-    set_row(w, 0, 0, {{"NodeID", "1"}, {"GuardTime", "65535"}, {"LifeTimeFactor", "255"}, {"Mnemonic", "a"}});
-    set_row(w, 0, 1, {{"NodeID", "$7F"}, {"GuardTime", "1"}, {"LifeTimeFactor", "1"}});
-    set_row(w, 0, 3, {{"NodeID", "200"}});
+    fill(w->grid(0), 0, {{"NodeID", "1"}, {"GuardTime", "65535"}, {"LifeTimeFactor", "255"}, {"Mnemonic", "a"}});
+    fill(w->grid(0), 1, {{"NodeID", "$7F"}, {"GuardTime", "1"}, {"LifeTimeFactor", "1"}});
+    fill(w->grid(0), 3, {{"NodeID", "200"}});
     f.prompt.answers = {true};
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 3 has no NodeID, so the table ends there: rows 4 to 4 "
                                                         "will not be saved. Save anyway?"}));
     QCOMPARE(f.read("Node_Guard.xml"),
-        std::string(R"(<Node_Guarding><row NodeID="1" GuardTime="65535" LifeTimeFactor="255" Mnemonic="a"/>)"
-                    R"(<row NodeID="$7F" GuardTime="1" LifeTimeFactor="1" Mnemonic=""/></Node_Guarding>)"
-                    R"(<!--SW_VERSION = 1.303-->)"));
+        QString(R"(<Node_Guarding><row NodeID="1" GuardTime="65535" LifeTimeFactor="255" Mnemonic="a"/>)"
+                R"(<row NodeID="$7F" GuardTime="1" LifeTimeFactor="1" Mnemonic=""/></Node_Guarding>)"
+                R"(<!--SW_VERSION = 1.303-->)"));
 
     // Each reopens with what was saved.
     w = f.open("TFNodeGuard");
@@ -396,7 +291,7 @@ void TestCanopenTables::okWithGoodRowsWritesTheExactDocument()
     QCOMPARE(cell(w, 0, 3, "NodeID"), QString());
     w->hide();
     w = f.open("TFSet_PDO_Access");
-    QCOMPARE(index_of(w, 1, 0, "On_Change").data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(index_of(w->grid(1), 0, "On_Change").data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 }
 
 void TestCanopenTables::okWithAFailingRowShowsItsMessageAndWritesNothing_data()
@@ -483,13 +378,13 @@ void TestCanopenTables::okWithAFailingRowShowsItsMessageAndWritesNothing()
     QFETCH(QList<QStringList>, rows);
     QFETCH(QString, message);
 
-    Fixture f;
+    FamilyProject f;
     f.write("ParGen.xml", pargen(input, output));
     auto* w = f.open(qPrintable(window));
     const std::string file = w->kind().file_name;
     for (int r = 0; r < rows.size(); ++r)
         for (const QString& c : rows[r])
-            w->model(table)->setData(index_of(w, table, r, qPrintable(c.section('=', 0, 0))), c.section('=', 1));
+            w->model(table)->setData(index_of(w->grid(table), r, qPrintable(c.section('=', 0, 0))), c.section('=', 1));
     show_tab(w, 0);
     w->grid(0)->go_to(5);
     press(w, "Btn_OK");
@@ -509,7 +404,7 @@ void TestCanopenTables::okWithAFailingRowShowsItsMessageAndWritesNothing()
 
 void TestCanopenTables::moreRowsThanTheGridAreSaidAndNotSaved()
 {
-    Fixture f;
+    FamilyProject f;
     std::string many;
     for (int k = 0; k < 600; ++k)
         many += R"(<row Index="0x2000" SubIndex=")" + std::to_string(k % 256) + R"(" NByte="1" Address_B1="0"/>)";
@@ -522,7 +417,7 @@ void TestCanopenTables::moreRowsThanTheGridAreSaidAndNotSaved()
     f.prompt.shown.clear();
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
-    const std::string saved = f.read("SDO_Server.xml");
+    const std::string saved = f.read("SDO_Server.xml").toStdString();
     size_t count = 0;
     for (size_t at = saved.find("<row "); at != std::string::npos; at = saved.find("<row ", at + 1))
         ++count;
@@ -542,7 +437,7 @@ void TestCanopenTables::moreRowsThanTheGridAreSaidAndNotSaved()
 
 void TestCanopenTables::restartSelectAllAndClearAll()
 {
-    Fixture f;
+    FamilyProject f;
     // Fewer rows than nodes: the others are not restarted.
     f.write("ReStart.xml", R"(<Enable_ReStart_CANopen><row Enable_ReStart="Y" Mnemonic="drive"/><row Mnemonic="x"/>)"
                            R"(<row Enable_ReStart="Y"/></Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->)");
@@ -561,7 +456,7 @@ void TestCanopenTables::restartSelectAllAndClearAll()
     w->grid(0)->setCurrentIndex(current);
     press(w, "Btn_SelectAll");
     for (int row = 0; row < 127; ++row)
-        QCOMPARE(index_of(w, 0, row, "Enable_ReStart").data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(index_of(w->grid(0), row, "Enable_ReStart").data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QCOMPARE(w->grid(0)->currentIndex(), current);
     QCOMPARE(cell(w, 0, 0, "Mnemonic"), QStringLiteral("drive"));
     press(w, "Btn_ClearAll");
@@ -570,14 +465,15 @@ void TestCanopenTables::restartSelectAllAndClearAll()
 
     // OK saves every node as it stands, with no check.
     press(w, "Btn_SelectAll");
-    w->model(0)->setData(index_of(w, 0, 5, "Mnemonic"), QStringLiteral("pump"));
+    w->model(0)->setData(index_of(w->grid(0), 5, "Mnemonic"), QStringLiteral("pump"));
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
     QVERIFY(!w->isVisible());
     std::string rows;
     for (int row = 0; row < 127; ++row)
         rows += std::string(R"(<row Enable_ReStart="Y" Mnemonic=")") + (row == 0 ? "drive" : row == 1 ? "x" : row == 5 ? "pump" : "") + R"("/>)";
-    QCOMPARE(f.read("ReStart.xml"), "<Enable_ReStart_CANopen>" + rows + "</Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->");
+    QCOMPARE(f.read("ReStart.xml"),
+        QString::fromStdString("<Enable_ReStart_CANopen>" + rows + "</Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->"));
 
     // Without a document every node reads "N"; Cancel writes nothing.
     std::filesystem::remove(f.project() / "ReStart.xml");
@@ -591,7 +487,7 @@ void TestCanopenTables::restartSelectAllAndClearAll()
 
 void TestCanopenTables::buttonsOfTheMainWindowOpenTheEditors()
 {
-    Fixture f;
+    FamilyProject f;
     const std::pair<const char*, const char*> buttons[] = {{"Btn_SDO_Server_CANopen", "FSet_SDO_Server_Access"},
         {"Btn_SDO_Client_CANopen", "FSet_SDO_Client_Access"}, {"Btn_PDO_CANopen", "FSet_PDO_Access"},
         {"Btn_NodeGuard_CANopen", "FNodeGuard"}, {"Btn_ReStart_Devices_CANopen", "FReStart_Devices"}};
@@ -612,7 +508,7 @@ void TestCanopenTables::buttonsOfTheMainWindowOpenTheEditors()
 
 void TestCanopenTables::edsFileFromTheMainWindow()
 {
-    Fixture f;
+    FamilyProject f;
     f.write("PDO.xml", R"(<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" Dimension="2"/></Receive_PDO>)"
                        R"(<Transmit_PDO><row COB-ID="$181" Dimension="1"/></Transmit_PDO></EtherNetIP_to_SDO_CANopen>)");
     f.write("SDO_Server.xml",
@@ -632,7 +528,7 @@ void TestCanopenTables::edsFileFromTheMainWindow()
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
 
     // The command line writes the same bytes at the same time of day.
-    const std::string written = f.read("Converter.eds");
+    const std::string written = f.read("Converter.eds").toStdString();
     CliPorts cli;
     const auto by_cli = f.home / "by_cli.eds";
     QCOMPARE(cli.run(f.home.path(), {"eds", "write", by_cli.string(), "--project", "Plant"}), 0);
@@ -648,7 +544,7 @@ void TestCanopenTables::edsFileFromTheMainWindow()
     when_saving(*f.main, seen, QString::fromStdString((f.project() / "Converter.eds").string()));
     f.main->Btn_Click(f.main->findChild<QPushButton*>("Btn_CANopen_EDS"));
     QCOMPARE(seen.asked, 1);
-    QVERIFY(f.read("Converter.eds").find("CreationTime=12:07AM\r\n") != std::string::npos);
+    QVERIFY(f.read("Converter.eds").contains("CreationTime=12:07AM\r\n"));
     when_saving(*f.main, seen, QString());
     f.main->Btn_Click(f.main->findChild<QPushButton*>("Btn_CANopen_EDS"));
     QCOMPARE(seen.asked, 1);
@@ -662,7 +558,7 @@ void TestCanopenTables::edsFileFromTheMainWindow()
 
 void TestCanopenTables::edsFileRefusalsNotesAndFailures()
 {
-    Fixture f;
+    FamilyProject f;
     const auto build = [&f](const QString& name) {
         SaveDialog seen;
         f.prompt.shown.clear();
@@ -678,7 +574,7 @@ void TestCanopenTables::edsFileRefusalsNotesAndFailures()
     QVERIFY(build(QStringLiteral("Old.eds")));
     QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Row 2 of SDO_Write in SDO_Server.xml: Index is missing or "
                                                         "not an integer, so the EDS file was not written."}));
-    QCOMPARE(f.read("Old.eds"), std::string("old"));
+    QCOMPARE(f.read("Old.eds"), QStringLiteral("old"));
 
     // A row the editor's own check refuses, in the editor's words.
     f.write("SDO_Server.xml", R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="4096" SubIndex="1" NByte="1" )"
@@ -687,7 +583,7 @@ void TestCanopenTables::edsFileRefusalsNotesAndFailures()
     QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: The EDS file was not written, as SDO_Server.xml does not "
                                                         "pass its table's check: Error row 1!! [SDO in Read] Index "
                                                         "must be between 0x2000 and 0x5FFF"}));
-    QCOMPARE(f.read("Old.eds"), std::string("old"));
+    QCOMPARE(f.read("Old.eds"), QStringLiteral("old"));
     std::filesystem::remove(f.project() / "SDO_Server.xml");
 
     // A document the editor loads nothing from is no empty list.
@@ -696,7 +592,7 @@ void TestCanopenTables::edsFileRefusalsNotesAndFailures()
     QVERIFY(build(QStringLiteral("Old.eds")));
     QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: The EDS file was not written, as PDO.xml does not begin "
                                                         "with its root element, so nothing in it can be read."}));
-    QCOMPARE(f.read("Old.eds"), std::string("old"));
+    QCOMPARE(f.read("Old.eds"), QStringLiteral("old"));
 
     // More PDOs than the converter has: written, and the user told what was left out.
     std::string receive;
@@ -707,7 +603,7 @@ void TestCanopenTables::edsFileRefusalsNotesAndFailures()
     QCOMPARE(texts(f.prompt), (std::vector<std::string>{"i: Receive_PDO in PDO.xml holds 31 PDOs, but the converter "
                                                         "has only 30: the EDS file describes the first 30 and leaves "
                                                         "out the rest."}));
-    QVERIFY(f.read("Old.eds").find("NrOfRXPDO=30\r\n") != std::string::npos);
+    QVERIFY(f.read("Old.eds").contains("NrOfRXPDO=30\r\n"));
 
     // A folder that is not there: the disk's refusal, nothing written.
     QVERIFY(build(QString::fromStdString((f.project() / "missing" / "New.eds").string())));

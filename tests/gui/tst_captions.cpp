@@ -42,7 +42,7 @@ namespace {
 
 const std::filesystem::path kShippedLanguages = std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE";
 
-struct Fixture : GuiPorts<FakeLauncher>
+struct Fixture : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 
@@ -206,7 +206,7 @@ void TestCaptions::initTestCase()
 {
     // The windows ask for their font; this says what the platform gave them, as a failure here
     // means something only for that font.
-    GuiPorts<FakeLauncher> ports;
+    GuiPorts<> ports;
     TFTrelmareFirmWare main(ports.services, ports.home.path());
     const QFontInfo resolved(main.font());
     qInfo("windows ask for %s %d pt and get %s %d pt", qPrintable(main.font().family()), main.font().pointSize(),

@@ -40,7 +40,7 @@ discovery::Identity identity(std::uint32_t serial, const std::string& name)
     return id;
 }
 
-struct Fixture : GuiPorts<FakeLauncher>
+struct Fixture : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
     TFBootTCP* w = nullptr;
@@ -367,17 +367,11 @@ void TestFindDevice::findsTheSimulatorsOfItsOwnNetwork()
 
     TempHome home;
     AppContext app;
-    FakePrompt prompt;
-    FakeLauncher launcher;
-    FakePinger pinger;
-    FakeHttp http;
+    FakePorts fakes;
     SteadyClock clock;
-    FakeWallClock wall_clock;
-    FakeNormalizer normalizer;
     QtUdpEndpoint udp;
-    FakeModbusMaster modbus;
     QtNetworkInterfaces interfaces;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces}, app};
+    Services services{fakes.view(clock, udp, interfaces), app};
     TFFindDevice find(services, nullptr);
     find.search_wait = 1500ms;
     find.show();

@@ -1,7 +1,7 @@
 // The NMEA 2000 and J1939 frame tables through their real grids: their layouts and texts, the
 // byte budgets of the communication document, loading, copy and paste, the conveniences, and
 // the main window's buttons that open them.
-#include "support/editor_window.h"
+#include "support/table_windows.h"
 
 #include <QHeaderView>
 #include <QTimer>
@@ -106,7 +106,7 @@ void TestFrameTables::windowsFollowTheirLayoutAndEveryLanguageChange()
             "Insert a description of Transmit J1939 frame"},
     };
 
-    EditorFixture f;
+    FamilyProject f;
     for (const auto& c : cases) {
         auto* w = f.open(c.window);
         QVERIFY2(f.prompt.shown.empty(), c.window);
@@ -137,7 +137,7 @@ void TestFrameTables::windowsFollowTheirLayoutAndEveryLanguageChange()
     QCOMPARE(control<QPushButton>(f.open(kReceiveNmea), "Btn_OK")->toolTip(), QString());
 
     // Another language: all four follow it, whether built already or not.
-    EditorFixture g;
+    FamilyProject g;
     g.open(kReceiveNmea)->hide();
     g.open(kTransmitJ1939)->hide();
     g.home.write("LANGUAGE/Test.lng",
@@ -159,7 +159,7 @@ void TestFrameTables::windowsFollowTheirLayoutAndEveryLanguageChange()
         sga(w)->go_to(2);
         g.prompt.answers = {false};
         press(w, "Btn_DelRow");
-        for (const auto& s : g.shown())
+        for (const auto& s : texts(g.prompt))
             asked.push_back(s);
         w->hide();
     }
@@ -175,7 +175,7 @@ void TestFrameTables::windowsFollowTheirLayoutAndEveryLanguageChange()
 
 void TestFrameTables::transmitNmeaEditsThroughTheDelegateAndSavesTheExactDocument()
 {
-    EditorFixture f;
+    FamilyProject f;
     auto* w = f.open(kTransmitNmea);
     auto* grid = sga(w);
     type(grid, 0, "Priority", "3");
@@ -186,12 +186,12 @@ void TestFrameTables::transmitNmeaEditsThroughTheDelegateAndSavesTheExactDocumen
     QCOMPARE(choose(grid, 0, "T_Type", "On Timer"), (QStringList{"On Data Change", "On Timer"}));
     type(grid, 0, "SendTimer", "0");
     type(grid, 0, "Mnemonic", "Group <1> & \"2\"");
-    QCOMPARE(cell(w, 0, 0, "FP"), std::string("Y"));
+    QCOMPARE(cell(w, 0, 0, "FP"), QStringLiteral("Y"));
 
     // A timer of 0 ms is refused; nothing is written and the window stays.
     grid->go_to(7);
     press(w, "Btn_OK");
-    QCOMPARE(f.shown(), (std::vector<std::string>{"e: Error in row 1!! Send Timer must be between 1 and 65535 ms"}));
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Error in row 1!! Send Timer must be between 1 and 65535 ms"}));
     QVERIFY(w->isVisible());
     QCOMPARE(grid->current_row(), 0);
     QVERIFY(!f.exists("Transmit_NMEA.xml"));
@@ -201,20 +201,20 @@ void TestFrameTables::transmitNmeaEditsThroughTheDelegateAndSavesTheExactDocumen
     fill(grid, 1, {{"Priority", "7"}, {"PGN", "59904"}, {"SA", "0"}, {"T_Type", " on data change "}});
     f.prompt.shown.clear();
     press(w, "Btn_OK");
-    QCOMPARE(f.shown(), std::vector<std::string>{});
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QCOMPARE(f.read("Transmit_NMEA.xml"),
-        std::string(R"(<Transmit_NMEA_2000><row Priority="3" PGN="126208" SA="239" TP="" FP="Y" TP_NByte="20" )"
-                    R"(T_Type="On Timer" SendTimer="1000" Mnemonic="Group &lt;1> &amp; &quot;2&quot;"/>)"
-                    R"(<row Priority="7" PGN="59904" SA="0" TP="" FP="" TP_NByte="" T_Type=" on data change " )"
-                    R"(SendTimer="" Mnemonic=""/></Transmit_NMEA_2000>)"));
+        QString(R"(<Transmit_NMEA_2000><row Priority="3" PGN="126208" SA="239" TP="" FP="Y" TP_NByte="20" )"
+                R"(T_Type="On Timer" SendTimer="1000" Mnemonic="Group &lt;1> &amp; &quot;2&quot;"/>)"
+                R"(<row Priority="7" PGN="59904" SA="0" TP="" FP="" TP_NByte="" T_Type=" on data change " )"
+                R"(SendTimer="" Mnemonic=""/></Transmit_NMEA_2000>)"));
 
     // Opened again, the grid shows what was saved.
     w = f.open(kTransmitNmea);
-    QCOMPARE(cell(w, 0, 0, "T_Type"), std::string("On Timer"));
+    QCOMPARE(cell(w, 0, 0, "T_Type"), QStringLiteral("On Timer"));
     QCOMPARE(sga(w)->model()->data(index_of(sga(w), 0, "FP"), Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QCOMPARE(cell(w, 0, 1, "Priority"), std::string("7"));
+    QCOMPARE(cell(w, 0, 1, "Priority"), QStringLiteral("7"));
 }
 
 void TestFrameTables::okHoldsEveryRowToTheBudgetOfTheCommunicationDocument()
@@ -263,7 +263,7 @@ void TestFrameTables::okHoldsEveryRowToTheBudgetOfTheCommunicationDocument()
             j1939_tx, {{"TP_NumByte", "21"}}, "e: Error in row 1!! Num Byte must be between 1 and20", 0},
     };
     for (const auto& c : cases) {
-        EditorFixture f;
+        FamilyProject f;
         if (!c.pargen.empty())
             f.write("ParGen.xml", c.pargen);
         auto* w = f.open(c.window);
@@ -278,9 +278,9 @@ void TestFrameTables::okHoldsEveryRowToTheBudgetOfTheCommunicationDocument()
         if (c.said.empty()) {
             QVERIFY2(f.prompt.shown.empty(), c.what);
             QVERIFY2(!w->isVisible(), c.what);
-            QCOMPARE(rows_in(f.read(std::string(file))), c.rows);
+            QCOMPARE(rows_in(f.read(std::string(file)).toStdString()), c.rows);
         } else {
-            QCOMPARE(f.shown(), std::vector<std::string>{c.said});
+            QCOMPARE(texts(f.prompt), std::vector<std::string>{c.said});
             QVERIFY2(w->isVisible(), c.what);
             QCOMPARE(grid->current_row(), c.shown_row);
             QVERIFY2(!f.exists(std::string(file)), c.what);
@@ -290,7 +290,7 @@ void TestFrameTables::okHoldsEveryRowToTheBudgetOfTheCommunicationDocument()
 
 void TestFrameTables::loadingFillsMissingAttributesAndReportsRowsBeyondTheGrid()
 {
-    EditorFixture f;
+    FamilyProject f;
     // Num Byte missing or empty loads as 8, a box missing as cleared; rows the document does
     // not hold stay blank.
     f.write("Transmit_J1939.xml",
@@ -298,24 +298,24 @@ void TestFrameTables::loadingFillsMissingAttributesAndReportsRowsBeyondTheGrid()
         R"(<row Priority="6" DataPage="0" PGN="65266" SA="0" TP_NumByte="" On_Timer="Y" Send_Timer="50"/>)"
         R"(<row Priority="7" DataPage="1" PGN="65267" SA="1" TP_NumByte="3"/></Receive_J1939>)");
     auto* w = f.open(kTransmitJ1939);
-    QCOMPARE(f.shown(), std::vector<std::string>{});
-    QCOMPARE(cell(w, 0, 0, "TP_NumByte"), std::string("8"));
-    QCOMPARE(cell(w, 0, 0, "On_Timer"), std::string("N"));
-    QCOMPARE(cell(w, 0, 0, "Send_Timer"), std::string());
-    QCOMPARE(cell(w, 0, 1, "TP_NumByte"), std::string("8"));
-    QCOMPARE(cell(w, 0, 2, "TP_NumByte"), std::string("3"));
-    QCOMPARE(cell(w, 0, 3, "TP_NumByte"), std::string());
-    QCOMPARE(cell(w, 0, 3, "On_Timer"), std::string());
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(cell(w, 0, 0, "TP_NumByte"), QStringLiteral("8"));
+    QCOMPARE(cell(w, 0, 0, "On_Timer"), QStringLiteral("N"));
+    QCOMPARE(cell(w, 0, 0, "Send_Timer"), QString());
+    QCOMPARE(cell(w, 0, 1, "TP_NumByte"), QStringLiteral("8"));
+    QCOMPARE(cell(w, 0, 2, "TP_NumByte"), QStringLiteral("3"));
+    QCOMPARE(cell(w, 0, 3, "TP_NumByte"), QString());
+    QCOMPARE(cell(w, 0, 3, "On_Timer"), QString());
     press(w, "Btn_OK");
-    QCOMPARE(f.shown(), std::vector<std::string>{});
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
     // The transmit table's document keeps the receive table's root.
     QCOMPARE(f.read("Transmit_J1939.xml"),
-        std::string(R"(<Receive_J1939><row Priority="6" DataPage="0" PGN="65265" SA="0" TP_NumByte="8" )"
-                    R"(On_Request="N" On_Data_Change="N" On_Timer="N" Send_Timer="" Mnemonic="a"/>)"
-                    R"(<row Priority="6" DataPage="0" PGN="65266" SA="0" TP_NumByte="8" On_Request="N" )"
-                    R"(On_Data_Change="N" On_Timer="Y" Send_Timer="50" Mnemonic=""/>)"
-                    R"(<row Priority="7" DataPage="1" PGN="65267" SA="1" TP_NumByte="3" On_Request="N" )"
-                    R"(On_Data_Change="N" On_Timer="N" Send_Timer="" Mnemonic=""/></Receive_J1939>)"));
+        QString(R"(<Receive_J1939><row Priority="6" DataPage="0" PGN="65265" SA="0" TP_NumByte="8" )"
+                R"(On_Request="N" On_Data_Change="N" On_Timer="N" Send_Timer="" Mnemonic="a"/>)"
+                R"(<row Priority="6" DataPage="0" PGN="65266" SA="0" TP_NumByte="8" On_Request="N" )"
+                R"(On_Data_Change="N" On_Timer="Y" Send_Timer="50" Mnemonic=""/>)"
+                R"(<row Priority="7" DataPage="1" PGN="65267" SA="1" TP_NumByte="3" On_Request="N" )"
+                R"(On_Data_Change="N" On_Timer="N" Send_Timer="" Mnemonic=""/></Receive_J1939>)"));
 
     // More rows than the grid: the window says what the next save drops.
     std::string rows;
@@ -323,32 +323,32 @@ void TestFrameTables::loadingFillsMissingAttributesAndReportsRowsBeyondTheGrid()
         rows += R"(<row PGN=")" + std::to_string(59904 + i) + R"(" SA="0" Mnemonic=")" + std::to_string(i) + R"("/>)";
     f.write("Receive_NMEA.xml", "<Receive_NMEA_2000>" + rows + "</Receive_NMEA_2000>");
     w = f.open(kReceiveNmea);
-    QCOMPARE(f.shown(), (std::vector<std::string>{"e: Receive_NMEA_2000 holds 64 rows, but the table takes only 62: "
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Receive_NMEA_2000 holds 64 rows, but the table takes only 62: "
                                                   "the rows after row 62 were not loaded and will be dropped at the "
                                                   "next save."}));
-    QCOMPARE(cell(w, 0, 61, "Mnemonic"), std::string("62"));
-    QCOMPARE(cell(w, 0, 0, "TP"), std::string("N"));
-    QCOMPARE(cell(w, 0, 0, "TP_Start"), std::string());
+    QCOMPARE(cell(w, 0, 61, "Mnemonic"), QStringLiteral("62"));
+    QCOMPARE(cell(w, 0, 0, "TP"), QStringLiteral("N"));
+    QCOMPARE(cell(w, 0, 0, "TP_Start"), QString());
     // Inserting into the full table pushes row 62 out.
     sga(w)->go_to(2);
     press(w, "Btn_InsRow");
-    QCOMPARE(cell(w, 0, 2, "PGN"), std::string());
-    QCOMPARE(cell(w, 0, 61, "Mnemonic"), std::string("61"));
+    QCOMPARE(cell(w, 0, 2, "PGN"), QString());
+    QCOMPARE(cell(w, 0, 61, "Mnemonic"), QStringLiteral("61"));
     // The table now ends at row 3: only the first two rows are saved, once the user agrees.
     f.prompt.shown.clear();
     f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(f.shown(), (std::vector<std::string>{"q: Row 3 has no PGN, so the table ends there: rows 4 to 62 will not "
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 3 has no PGN, so the table ends there: rows 4 to 62 will not "
                                                   "be saved. Save anyway?"}));
     QCOMPARE(f.read("Receive_NMEA.xml"),
-        std::string(R"(<Receive_NMEA_2000><row PGN="59905" SA="0" TP="N" FP="N" TP_Start="" TP_NByte="" )"
-                    R"(Delete="N" Mnemonic="1"/><row PGN="59906" SA="0" TP="N" FP="N" TP_Start="" TP_NByte="" )"
-                    R"(Delete="N" Mnemonic="2"/></Receive_NMEA_2000>)"));
+        QString(R"(<Receive_NMEA_2000><row PGN="59905" SA="0" TP="N" FP="N" TP_Start="" TP_NByte="" )"
+                R"(Delete="N" Mnemonic="1"/><row PGN="59906" SA="0" TP="N" FP="N" TP_Start="" TP_NByte="" )"
+                R"(Delete="N" Mnemonic="2"/></Receive_NMEA_2000>)"));
 }
 
 void TestFrameTables::j1939CopyAndPasteNeedACopyInTheSameOpening()
 {
-    EditorFixture f;
+    FamilyProject f;
     f.write("Transmit_J1939.xml",
         R"(<Receive_J1939><row Priority="6" DataPage="0" PGN="65265" SA="0" TP_NumByte="8" On_Request="N" )"
         R"(On_Data_Change="Y" On_Timer="N" Send_Timer="" Mnemonic="speed"/><row Priority="3" DataPage="1" )"
@@ -366,8 +366,8 @@ void TestFrameTables::j1939CopyAndPasteNeedACopyInTheSameOpening()
     auto* grid = sga(w);
     grid->go_to(4);
     press(w, "Btn_PasteRow");
-    QCOMPARE(f.shown(), (std::vector<std::string>{"e: Error!!! Copy a valid row before Paste it"}));
-    QCOMPARE(cell(w, 0, 4, "PGN"), std::string());
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Error!!! Copy a valid row before Paste it"}));
+    QCOMPARE(cell(w, 0, 4, "PGN"), QString());
 
     grid->go_to(0);
     press(w, "Btn_CopyRow");
@@ -378,17 +378,17 @@ void TestFrameTables::j1939CopyAndPasteNeedACopyInTheSameOpening()
     click(grid, 5, "On_Timer");
     grid->go_to(5);
     press(w, "Btn_PasteRow");
-    QCOMPARE(f.shown(), std::vector<std::string>{});
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
     QCOMPARE(w->tables()[0].row_texts(4), w->tables()[0].row_texts(0));
     QCOMPARE(w->tables()[0].row_texts(5), w->tables()[0].row_texts(0));
     // Into a row in use: asked, and only Yes overwrites.
     grid->go_to(1);
     f.prompt.answers = {false, true};
     press(w, "Btn_PasteRow");
-    QCOMPARE(cell(w, 0, 1, "Mnemonic"), std::string("tsc"));
+    QCOMPARE(cell(w, 0, 1, "Mnemonic"), QStringLiteral("tsc"));
     press(w, "Btn_PasteRow");
-    QCOMPARE(cell(w, 0, 1, "Mnemonic"), std::string("speed"));
-    QCOMPARE(f.shown(), (std::vector<std::string>{"q: Row Already used. Do you want to overwrite the values?",
+    QCOMPARE(cell(w, 0, 1, "Mnemonic"), QStringLiteral("speed"));
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row Already used. Do you want to overwrite the values?",
                             "q: Row Already used. Do you want to overwrite the values?"}));
 
     // The next opening needs a copy of its own.
@@ -396,12 +396,12 @@ void TestFrameTables::j1939CopyAndPasteNeedACopyInTheSameOpening()
     w = f.open(kTransmitJ1939);
     sga(w)->go_to(6);
     press(w, "Btn_PasteRow");
-    QCOMPARE(f.shown(), (std::vector<std::string>{"e: Error!!! Copy a valid row before Paste it"}));
+    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Error!!! Copy a valid row before Paste it"}));
 }
 
 void TestFrameTables::onlyTheJ1939TablesHaveTheConveniences()
 {
-    EditorFixture f;
+    FamilyProject f;
     f.app.settings.Enable_Jump_Field_Tables = true;
     f.app.settings.Double_Click_Auto_Size = true;
     for (const auto& [window, offered] : std::vector<std::pair<const char*, bool>>{
@@ -428,7 +428,7 @@ void TestFrameTables::onlyTheJ1939TablesHaveTheConveniences()
 
 void TestFrameTables::theFamilysButtonsOpenTheFourWindows()
 {
-    EditorFixture f;
+    FamilyProject f;
     for (const auto& [button, window] : std::vector<std::pair<const char*, const char*>>{
              {"Btn_Receive_NMEA", kReceiveNmea}, {"Btn_Transmit_NMEA", kTransmitNmea},
              {"Btn_J1939_Rec_Frame", kReceiveJ1939}, {"Btn_J1939_Send_Frame", kTransmitJ1939}}) {

@@ -23,7 +23,7 @@ using Reply = Pinger::Reply;
 
 namespace {
 
-struct Fixture : GuiPorts<FakeLauncher>
+struct Fixture : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 

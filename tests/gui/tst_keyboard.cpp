@@ -40,7 +40,7 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-struct Fixture : GuiPorts<FakeLauncher>
+struct Fixture : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 

@@ -23,7 +23,7 @@ using namespace trelmar::testing;
 
 namespace {
 
-struct Fixture : GuiPorts<FakeLauncher>
+struct Fixture : GuiPorts<>
 {
     std::unique_ptr<TFParGen> w;
 

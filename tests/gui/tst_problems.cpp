@@ -21,7 +21,7 @@ const char* const kBadSlave
       R"(</Modbus_Read></X>)";
 
 // The main window of this product's layout, its windows, and the open project "Plant".
-struct ProductProject : GuiPorts<FakeLauncher>
+struct ProductProject : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
     ProductProject()

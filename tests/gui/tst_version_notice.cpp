@@ -74,20 +74,13 @@ public slots:
     void open(const QUrl& url) { opened.push_back(url.toString()); }
 };
 
-struct Fixture
+struct Fixture : FakePorts
 {
     TempHome home;
     AppContext app;
-    FakePrompt prompt;
-    FakeLauncher launcher;
-    FakePinger pinger;
+    // In place of the bundle's.
     HeldHttp http;
-    FakeClock clock;
-    FakeWallClock wall_clock;
-    FakeNormalizer normalizer;
-    FakeUdpEndpoint udp;
-    FakeModbusMaster modbus;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus}, app};
+    Services services{view(http), app};
     std::unique_ptr<TFTrelmareFirmWare> main;
 
     Fixture()

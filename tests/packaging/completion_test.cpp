@@ -8,7 +8,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::installed_prefix;
 using testing::run_cli;
-using testing::shell;
+using testing::run_shell;
 using testing::shell_quote;
 using testing::TempHome;
 
@@ -23,7 +23,7 @@ std::vector<std::string> complete(const std::string& line)
                                 "COMP_POINT=${#COMP_LINE}\n"
                                 "_trelmar_cli trelmar-cli\n"
                                 "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n";
-    const auto r = shell("bash --norc --noprofile -c " + shell_quote(program) + " 2>&1");
+    const auto r = run_shell("bash --norc --noprofile -c " + shell_quote(program) + " 2>&1");
     std::vector<std::string> words;
     std::istringstream in(r.out);
     for (std::string w; std::getline(in, w);)

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 using testing::gunzip;
 using testing::have_program;
 using testing::installed_prefix;
-using testing::shell;
+using testing::run_shell;
 using testing::shell_quote;
 
 std::string read_file(const fs::path& file)
@@ -52,7 +52,7 @@ TEST(InstalledCopy, SeedsTheLanguagesOfANewHomeFolder)
     home.write("fresh/LANGUAGE/English.lng", "STR18 = Mine\n");
     const std::string cli = shell_quote((prefix / "bin/trelmar-cli").string()) + " --home "
         + shell_quote((home / "fresh").string()) + " lang ";
-    const auto listed = shell(cli + "list");
+    const auto listed = run_shell(cli + "list");
     EXPECT_EQ(listed.status, 0);
     EXPECT_EQ(listed.out, "Deutsch\nEnglish\nItaliano\n");
     EXPECT_EQ(read_file(home / "fresh/LANGUAGE/English.lng"), "STR18 = Mine\n");
@@ -110,7 +110,7 @@ TEST(InstalledCopy, AppStreamDataAndDesktopEntryValidate)
         GTEST_SKIP() << "appstreamcli is not installed";
     ASSERT_FALSE(installed_prefix().empty());
     // Checks the metainfo file against the desktop entry and icon it names.
-    const auto r = shell("appstreamcli validate-tree --no-net " + shell_quote(installed_prefix().string()) + " 2>&1");
+    const auto r = run_shell("appstreamcli validate-tree --no-net " + shell_quote(installed_prefix().string()) + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("W: "), std::string::npos) << r.out;
 }

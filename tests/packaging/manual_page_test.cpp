@@ -10,7 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::gunzip;
 using testing::installed_prefix;
-using testing::shell;
+using testing::run_shell;
 using testing::shell_quote;
 using testing::TempHome;
 
@@ -86,7 +86,7 @@ TEST_P(ManualPage, NamesEveryCommandAndOptionOfHelp)
     ASSERT_FALSE(page.empty()) << page_file;
 
     TempHome home;
-    const auto help = shell(shell_quote(program.path) + " --home " + shell_quote(home.path().string()) + " --help");
+    const auto help = run_shell(shell_quote(program.path) + " --home " + shell_quote(home.path().string()) + " --help");
     ASSERT_EQ(help.status, 0);
     const auto commands = commands_of(help.out);
     EXPECT_GE(commands.size(), program.least_commands) << help.out;
@@ -106,11 +106,11 @@ TEST_P(ManualPage, FormatsWithoutWarnings)
     ASSERT_FALSE(installed_prefix().empty());
     const auto page_file = installed_prefix() / "share/man/man1" / (std::string(GetParam().name) + ".1.gz");
     ASSERT_TRUE(fs::exists(page_file));
-    const auto r = shell("LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "
+    const auto r = run_shell("LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "
         + shell_quote(page_file.string()) + " 2>&1 >/dev/null");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    const auto whatis = shell("lexgrog " + shell_quote(page_file.string()));
+    const auto whatis = run_shell("lexgrog " + shell_quote(page_file.string()));
     EXPECT_EQ(whatis.status, 0) << whatis.out;
     EXPECT_NE(whatis.out.find(std::string(GetParam().name) + " - "), std::string::npos) << whatis.out;
 }
@@ -166,7 +166,7 @@ TEST(ManualPageGenerator, FollowsTheHelp)
         fs::permissions(dir / "tool", fs::perms::owner_exec, fs::perm_options::add);
         dir.write("tool.1.in", c.page_template);
         dir.write("tool.commands", c.descriptions);
-        const auto r = shell("sh " + shell_quote(TRELMAR_SOURCE_DIR "/packaging/man/make-man-page") + " "
+        const auto r = run_shell("sh " + shell_quote(TRELMAR_SOURCE_DIR "/packaging/man/make-man-page") + " "
             + shell_quote((dir / "tool").string()) + " " + shell_quote((dir / "tool.1.in").string()) + " "
             + shell_quote((dir / "tool.commands").string()) + " " + shell_quote((dir / "tool.1").string())
             + " 9.9 2026-03-01 2>&1");

@@ -13,21 +13,13 @@
 
 namespace trelmar::testing {
 
-struct CliPorts
+struct CliPorts : FakePorts
 {
     std::ostringstream out;
     std::ostringstream err;
+    // The command line's own prompt, in place of the bundle's.
     cli::StreamPrompt prompt{err};
-    FakeLauncher launcher;
-    FakeClock clock;
-    FakeWallClock wall_clock;
-    FakePinger pinger{&clock};
-    FakeHttp http;
-    FakeNormalizer normalizer;
-    FakeUdpEndpoint udp{&clock};
-    FakeModbusMaster modbus;
-    FakeNetworkInterfaces interfaces;
-    Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces};
+    Ports ports{view(prompt)};
 
     // trelmar-cli --home home args...; out and err hold only this run's output.
     int run(const std::filesystem::path& home, std::vector<std::string> args)

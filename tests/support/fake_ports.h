@@ -6,10 +6,12 @@
 #include "core/ports/modbus_master.h"
 #include "core/ports/network_interfaces.h"
 #include "core/ports/pinger.h"
+#include "core/ports/ports.h"
 #include "core/ports/process_launcher.h"
 #include "core/ports/text_normalizer.h"
 #include "core/ports/udp_endpoint.h"
 #include "core/ports/wall_clock.h"
+#include "support/fake_prompt.h"
 
 #include <deque>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace trelmar::testing {
@@ -339,6 +342,53 @@ class FakeNormalizer : public TextNormalizer
 {
 public:
     std::string composed(const std::string& utf8) const override { return utf8; }
+};
+
+namespace detail {
+
+template <class Port, class Own> Port& pick(Own& own)
+{
+    return own;
+}
+
+// The first of real that is a Port, else own.
+template <class Port, class Own, class First, class... Rest> Port& pick(Own& own, First& first, Rest&... rest)
+{
+    if constexpr (std::is_convertible_v<First*, Port*>) {
+        static_assert(!std::is_same_v<std::remove_const_t<First>, Own>, "the bundle holds this stand-in already");
+        return first;
+    } else {
+        return pick<Port>(own, rest...);
+    }
+}
+
+} // namespace detail
+
+// One stand-in of each port, for every test that gives a program its ports. A new port is a
+// member here and its place in view().
+struct FakePorts
+{
+    FakePrompt prompt;
+    FakeLauncher launcher;
+    FakeClock clock;
+    FakeWallClock wall_clock;
+    FakePinger pinger{&clock};
+    FakeHttp http;
+    FakeNormalizer normalizer;
+    FakeUdpEndpoint udp{&clock};
+    FakeModbusMaster modbus;
+    FakeNetworkInterfaces interfaces;
+
+    // The ports as a program is given them: these stand-ins, but where one of real is such a
+    // port (a real socket, a front end's own prompt), that one.
+    template <class... Real> Ports view(Real&... real)
+    {
+        return {detail::pick<Prompt>(prompt, real...), detail::pick<ProcessLauncher>(launcher, real...),
+            detail::pick<Pinger>(pinger, real...), detail::pick<HttpClient>(http, real...),
+            detail::pick<const Clock>(clock, real...), detail::pick<const WallClock>(wall_clock, real...),
+            detail::pick<const TextNormalizer>(normalizer, real...), detail::pick<UdpEndpoint>(udp, real...),
+            detail::pick<ModbusMaster>(modbus, real...), detail::pick<const NetworkInterfaces>(interfaces, real...)};
+    }
 };
 
 } // namespace trelmar::testing

@@ -3,27 +3,20 @@
 
 #include "core/app/services.h"
 #include "support/fake_ports.h"
-#include "support/fake_prompt.h"
 #include "support/temp_home.h"
+
+#include <tuple>
 
 namespace trelmar::testing {
 
-template <class Launcher>
-struct GuiPorts
+// Real... (QtProcessLauncher, say) take the places of their stand-ins.
+template <class... Real>
+struct GuiPorts : FakePorts
 {
     TempHome home;
     AppContext app;
-    FakePrompt prompt;
-    Launcher launcher;
-    FakeClock clock;
-    FakeWallClock wall_clock;
-    FakePinger pinger{&clock};
-    FakeHttp http;
-    FakeNormalizer normalizer;
-    FakeUdpEndpoint udp{&clock};
-    FakeModbusMaster modbus;
-    FakeNetworkInterfaces interfaces;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces}, app};
+    std::tuple<Real...> real_ports;
+    Services services{std::apply([this](Real&... r) { return view(r...); }, real_ports), app};
 };
 
 } // namespace trelmar::testing

@@ -3,7 +3,7 @@
 // stopped when it goes.
 #pragma once
 
-#include "support/gateway_sim_process.h"
+#include "support/child_process.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -46,10 +46,10 @@ inline int free_loopback_port()
 
 // The slave: units 1 to 5 answer at addresses 0 to 199 (see modbus_slave.py), other units get
 // no answer.
-inline std::unique_ptr<GatewaySimProcess> start_modbus_slave(std::vector<std::string> args)
+inline std::unique_ptr<ChildProcess> start_modbus_slave(std::vector<std::string> args)
 {
-    args.insert(args.begin(), TRELMAR_SOURCE_DIR "/tests/support/modbus_slave.py");
-    auto slave = std::make_unique<GatewaySimProcess>(args, kPython);
+    args.insert(args.begin(), {kPython, TRELMAR_SOURCE_DIR "/tests/support/modbus_slave.py"});
+    auto slave = std::make_unique<ChildProcess>(args);
     return slave->printed("ready") ? std::move(slave) : nullptr;
 }
 
@@ -58,7 +58,7 @@ inline std::unique_ptr<GatewaySimProcess> start_modbus_slave(std::vector<std::st
 struct PtyPair
 {
     std::filesystem::path master_end, slave_end;
-    std::unique_ptr<GatewaySimProcess> socat;
+    std::unique_ptr<ChildProcess> socat;
 };
 
 inline std::unique_ptr<PtyPair> start_pty_pair(const std::filesystem::path& dir)
@@ -66,9 +66,8 @@ inline std::unique_ptr<PtyPair> start_pty_pair(const std::filesystem::path& dir)
     auto pair = std::make_unique<PtyPair>();
     pair->master_end = dir / "master-tty";
     pair->slave_end = dir / "slave-tty";
-    pair->socat = std::make_unique<GatewaySimProcess>(std::vector<std::string>{"-d", "-d",
-        "pty,raw,echo=0,link=" + pair->master_end.string(), "pty,raw,echo=0,link=" + pair->slave_end.string()},
-        "/usr/bin/socat");
+    pair->socat = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/socat", "-d", "-d",
+        "pty,raw,echo=0,link=" + pair->master_end.string(), "pty,raw,echo=0,link=" + pair->slave_end.string()});
     // socat logs "starting data transfer loop" once both ends exist.
     if (!pair->socat->printed("starting data transfer loop"))
         return nullptr;

@@ -111,4 +111,22 @@ inline void run_check_cases(const DocumentDesc& doc, CheckWalk walk, const std::
     }
 }
 
+// Rows put into an otherwise empty one-table document and checked against a byte budget.
+struct RowsCase
+{
+    const char* what;
+    std::vector<Cells> rows; // each over the valid row
+    int budget;
+    std::optional<CheckFailure> first;
+};
+
+inline void run_rows_cases(const DocumentDesc& doc, CheckWalk walk, const Cells& base, const std::vector<RowsCase>& cases)
+{
+    for (const auto& c : cases) {
+        auto tables = blank_tables(doc);
+        fill_rows(tables[0], base, c.rows);
+        EXPECT_EQ(first_failure(walk, tables, {c.budget}), c.first) << c.what;
+    }
+}
+
 } // namespace trelmar::testing

@@ -19,12 +19,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trelmar::testing {
 
 // The main window in the family's layout with its windows, and the open project "Plant".
-struct FamilyProject : GuiPorts<FakeLauncher>
+struct FamilyProject : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 
@@ -61,18 +62,33 @@ struct FamilyProject : GuiPorts<FakeLauncher>
     void write(const std::string& name, const std::string& data) const { home.write("PROJECTS/Plant/" + name, data); }
     QString read(const std::string& name) const { return QString::fromStdString(home.read("PROJECTS/Plant/" + name)); }
     bool exists(const std::string& name) const { return std::filesystem::exists(home / ("PROJECTS/Plant/" + name)); }
+    std::filesystem::path project() const { return home / "PROJECTS/Plant"; }
 };
 
+// The cell of table t, row (from 0), in the column stored under attribute, as the table holds it.
 inline QString cell(TFRuleTableEditor* w, int t, int row, const char* attribute)
 {
-    const int c = w->tables()[static_cast<size_t>(t)].desc().column_of(attribute);
-    return QString::fromStdString(w->tables()[static_cast<size_t>(t)].cell(row, c));
+    const RuleTable& table = w->tables()[static_cast<size_t>(t)];
+    const int c = table.desc().column_of(attribute);
+    if (c < 0)
+        qFatal("no column %s", attribute);
+    return QString::fromStdString(table.cell(row, c));
 }
 
 inline QModelIndex index_of(RuleTableView* view, int row, const char* attribute)
 {
     const int c = view->rule_model()->table().desc().column_of(attribute);
+    if (c < 0)
+        qFatal("no column %s", attribute);
     return view->model()->index(row, RuleTableModel::model_column(c));
+}
+
+// Sets the named cells of row as an edit of the grid would.
+inline void fill(RuleTableView* view, int row, const std::vector<std::pair<const char*, const char*>>& cells)
+{
+    for (const auto& [attribute, value] : cells)
+        if (!view->model()->setData(index_of(view, row, attribute), QString::fromUtf8(value)))
+            qFatal("%s refused %s", attribute, value);
 }
 
 // Types into a text cell through the delegate's line editor, ending with Enter.

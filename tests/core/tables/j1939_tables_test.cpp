@@ -14,7 +14,9 @@ namespace {
 using testing::Cells;
 using testing::fill_rows;
 using testing::repeat;
+using testing::run_rows_cases;
 using testing::TempHome;
+using Case = testing::RowsCase;
 using testing::then;
 using testing::with;
 
@@ -22,22 +24,6 @@ const Cells kReceive = {{"DataPage", "0"}, {"PGN", "61444"}, {"SA", "0"}, {"TP",
     {"TP_NByte", ""}, {"Delete", "N"}, {"Mnemonic", ""}};
 const Cells kTransmit = {{"Priority", "3"}, {"DataPage", "0"}, {"PGN", "65280"}, {"SA", "0"}, {"TP_NumByte", "8"},
     {"On_Request", "N"}, {"On_Data_Change", "Y"}, {"On_Timer", "N"}, {"Send_Timer", ""}, {"Mnemonic", ""}};
-
-struct Case {
-    const char* what;
-    std::vector<Cells> rows; // each over the valid row
-    int budget;
-    std::optional<CheckFailure> first;
-};
-
-void run_cases(const DocumentDesc& doc, CheckWalk walk, const Cells& base, const std::vector<Case>& cases)
-{
-    for (const auto& c : cases) {
-        auto tables = blank_tables(doc);
-        fill_rows(tables[0], base, c.rows);
-        EXPECT_EQ(first_failure(walk, tables, {c.budget}), c.first) << c.what;
-    }
-}
 
 CheckFailure rx(int row, int message)
 {
@@ -96,7 +82,7 @@ TEST(ReceiveJ1939Check, TheRowsInOrderAndTheRunningBudget)
             over(2, 1521, 496)},
         {"an empty PGN ends the table", {{}, {{"PGN", ""}}, {{"SA", "999"}}}, 496, std::nullopt},
     };
-    run_cases(receive_j1939::document(), &receive_j1939::check_walk, kReceive, cases);
+    run_rows_cases(receive_j1939::document(), &receive_j1939::check_walk, kReceive, cases);
 }
 
 TEST(TransmitJ1939Check, TheRowsInOrderAndTheRunningBudget)
@@ -124,7 +110,7 @@ TEST(TransmitJ1939Check, TheRowsInOrderAndTheRunningBudget)
             {{{"TP_NumByte", "496"}}, {{"On_Timer", "Y"}, {"Send_Timer", "0"}}}, 496, over(2, 1622, 496)},
         {"an empty PGN ends the table", {{}, {{"PGN", ""}, {"Priority", "9"}}}, 496, std::nullopt},
     };
-    run_cases(transmit_j1939::document(), &transmit_j1939::check_walk, kTransmit, cases);
+    run_rows_cases(transmit_j1939::document(), &transmit_j1939::check_walk, kTransmit, cases);
 }
 
 TEST(J1939Check, TheTextsOfTheErrorBoxes)

@@ -16,29 +16,15 @@ namespace {
 using testing::Cells;
 using testing::fill_rows;
 using testing::repeat;
+using testing::run_rows_cases;
 using testing::TempHome;
+using Case = testing::RowsCase;
 using testing::then;
 
 const Cells kReceive = {{"PGN", "126208"}, {"SA", "0"}, {"TP", "N"}, {"FP", "N"}, {"TP_Start", ""},
     {"TP_NByte", ""}, {"Delete", "N"}, {"Mnemonic", ""}};
 const Cells kTransmit = {{"Priority", "6"}, {"PGN", "129025"}, {"SA", "0"}, {"TP", "N"}, {"FP", "N"},
     {"TP_NByte", ""}, {"T_Type", "On Data Change"}, {"SendTimer", ""}, {"Mnemonic", ""}};
-
-struct Case {
-    const char* what;
-    std::vector<Cells> rows; // each over the valid row
-    int budget;
-    std::optional<CheckFailure> first;
-};
-
-void run_cases(const DocumentDesc& doc, CheckWalk walk, const Cells& base, const std::vector<Case>& cases)
-{
-    for (const auto& c : cases) {
-        auto tables = blank_tables(doc);
-        fill_rows(tables[0], base, c.rows);
-        EXPECT_EQ(first_failure(walk, tables, {c.budget}), c.first) << c.what;
-    }
-}
 
 // A row's own failure, after "Error in row " and the row number.
 CheckFailure rx(int row, int message)
@@ -104,7 +90,7 @@ TEST(ReceiveNmeaCheck, TheRowsInOrderAndTheRunningBudget)
         {"an empty PGN ends the table", {{}, {{"PGN", ""}}, {{"SA", "999"}}}, 500, std::nullopt},
         {"62 rows, the last one failing", then(repeat(61), {{{"PGN", "x"}}}), 500, rx(62, 716)},
     };
-    run_cases(receive_nmea::document(), &receive_nmea::check_walk, kReceive, cases);
+    run_rows_cases(receive_nmea::document(), &receive_nmea::check_walk, kReceive, cases);
 }
 
 TEST(TransmitNmeaCheck, TheRowsInOrderAndTheRunningBudget)
@@ -142,7 +128,7 @@ TEST(TransmitNmeaCheck, TheRowsInOrderAndTheRunningBudget)
         {"an empty PGN ends the table", {{}, {{"PGN", ""}, {"Priority", "9"}}, {{"Priority", "9"}}}, 500,
             std::nullopt},
     };
-    run_cases(transmit_nmea::document(), &transmit_nmea::check_walk, kTransmit, cases);
+    run_rows_cases(transmit_nmea::document(), &transmit_nmea::check_walk, kTransmit, cases);
 }
 
 TEST(NmeaCheck, TheTextsOfTheErrorBoxes)

@@ -1,7 +1,6 @@
 #include "core/app/services.h"
 #include "core/update/update_device.h"
 #include "support/fake_ports.h"
-#include "support/fake_prompt.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@ using namespace std::chrono_literals;
 using Outcome = UpdaterRun::Outcome;
 using Reply = Pinger::Reply;
 
-struct UpdateDeviceTest : ::testing::Test
+struct UpdateDeviceTest : ::testing::Test, testing::FakePorts
 {
     void SetUp() override
     {
@@ -26,16 +25,7 @@ struct UpdateDeviceTest : ::testing::Test
 
     testing::TempHome home;
     AppContext app;
-    testing::FakePrompt prompt;
-    testing::FakeLauncher launcher;
-    testing::FakeClock clock;
-    testing::FakeWallClock wall_clock;
-    testing::FakePinger pinger{&clock};
-    testing::FakeHttp http;
-    testing::FakeNormalizer normalizer;
-    testing::FakeUdpEndpoint udp;
-    testing::FakeModbusMaster modbus;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus}, app};
+    Services services{view(), app};
     UpdateDevice update{services};
 };
 
@@ -209,21 +199,13 @@ TEST(UpdateDeviceRelativeHome, UpdaterAndJobGetFullPaths)
     app.start("rel");
     std::filesystem::current_path(was);
     ASSERT_EQ(Create_New_Project(app.ws, "Plant"), 0);
-    testing::FakePrompt prompt;
-    testing::FakeLauncher launcher;
-    testing::FakeClock clock;
-    testing::FakeWallClock wall_clock;
-    testing::FakePinger pinger{&clock};
-    testing::FakeHttp http;
-    testing::FakeNormalizer normalizer;
-    testing::FakeUdpEndpoint udp;
-    testing::FakeModbusMaster modbus;
-    Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus}, app};
+    testing::FakePorts ports;
+    Services services{ports.view(), app};
 
     const JobOptions options{{"10", "0", "0", "7"}, true, false, true, false};
     UpdateDevice(services).execute(options, 1000ms);
-    EXPECT_EQ(launcher.started, std::vector<std::string>{(home / "Ethernet_Update").string()});
-    EXPECT_EQ(launcher.last_options.working_dir, home.string());
+    EXPECT_EQ(ports.launcher.started, std::vector<std::string>{(home / "Ethernet_Update").string()});
+    EXPECT_EQ(ports.launcher.last_options.working_dir, home.string());
     std::ifstream in(home / "Ethernet_Update.xml");
     const std::string job((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(job.find("<Ope_FileName>" + (home / "MASTER/Sim4821.sim").string() + "</Ope_FileName>"), std::string::npos)
