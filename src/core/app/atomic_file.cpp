@@ -7,6 +7,7 @@
 #include <random>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +46,7 @@ std::string random_suffix()
     return s;
 }
 
-bool is_temp_name(const std::string& name, const std::string& prefix)
+bool is_temp_name(std::string_view name, const std::string& prefix)
 {
     if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
         return false;
@@ -90,11 +91,15 @@ int remove_stale_temp_files(const std::filesystem::path& target, std::filesystem
     const auto dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const std::string prefix = temp_prefix(target);
     int removed = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto& path = it->path();
-        if (!is_temp_name(path.filename().string(), prefix))
+    // readdir, not a directory_iterator: a folder of many other names (links planted at
+    // temporary names among them) is passed by comparing names alone, with no path built.
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder)
+        return 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!is_temp_name(entry->d_name, prefix))
             continue;
+        const auto path = dir / entry->d_name;
         // Looked at without following a link; a link planted under the name stays, and unlink
         // would only ever remove the name itself.
         struct stat st = {};
@@ -106,6 +111,7 @@ int remove_stale_temp_files(const std::filesystem::path& target, std::filesystem
             continue;
         removed += ::unlink(path.c_str()) == 0;
     }
+    ::closedir(folder);
     return removed;
 }
 
