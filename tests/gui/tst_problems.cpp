@@ -114,7 +114,9 @@ void TestProblems::productLayoutOpensSetCommunicationAndSaysWhatItCannotOpen()
     const auto shown = when_modal([&](QWidget* problems) {
         listed = rows_of(control<QTreeWidget>(problems, "LV_Problems"));
         enter_on(problems, 0, [&](QWidget* pargen) {
-            focused_field << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            // The window's own focus child: the application's waits for the window to be activated,
+            // which a loaded machine may not have done yet.
+            focused_field << (pargen->focusWidget() ? pargen->focusWidget()->objectName() : QString());
             focused_field << pargen->objectName();
             QTest::keyClick(pargen, Qt::Key_Escape);
         });
