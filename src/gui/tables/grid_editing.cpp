@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace trelmar {
@@ -275,9 +276,12 @@ QMenu* GridEditing::context_menu(QWidget* parent)
         entry(action(e.action), qs(m_services.text(e.text)), enabled);
     }
     bool first = true;
-    for (const auto& e : row_entries()) {
-        QAction* a = action(e.action);
-        auto* push = m_editor.findChild<QPushButton*>(QString::fromLatin1(e.button));
+    // In the order of the buttons below the grid.
+    for (const auto& button : m_editor.layout().buttons) {
+        const auto e = std::find_if(row_entries().begin(), row_entries().end(),
+            [&button](const RowEntry& r) { return std::string_view(r.button) == button.name; });
+        auto* push = m_editor.findChild<QPushButton*>(QString::fromLatin1(button.name));
+        QAction* a = e == row_entries().end() ? nullptr : action(e->action);
         if (!a || !push)
             continue;
         if (std::exchange(first, false))
