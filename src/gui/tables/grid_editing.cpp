@@ -256,7 +256,7 @@ QMenu* GridEditing::context_menu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("PM_Grid"));
-    const auto entry = [this, menu](QAction* a, const QString& text, bool enabled) {
+    const auto entry = [menu](QAction* a, const QString& text, bool enabled) {
         // An entry of its own, so that greying it out in the menu leaves the key working.
         QAction* shown = menu->addAction(text);
         shown->setObjectName(a->objectName());

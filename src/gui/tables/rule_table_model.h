@@ -45,7 +45,8 @@ public:
     const QStringList& list_items(int column) const;
 
     // A mark on row's number cell, such as a test's outcome: its kind, colour and tooltip. Rows
-    // inserted, deleted or reloaded lose their marks, which no longer tell of them.
+    // inserted, deleted, reloaded or put back by an undo lose their marks, which no longer tell
+    // of them.
     void set_mark(int row, const QString& kind, const QColor& colour, const QString& tip);
     void clear_marks();
 
