@@ -397,6 +397,17 @@ void TestGridEditing::theRowKeysPressTheWindowsButtons()
     QCOMPARE(cell(w, 0, 0, "Mnemonic"), QStringLiteral("one"));
     QCOMPARE(cell(w, 0, 1, "Mnemonic"), QStringLiteral("two"));
     QCOMPARE(w->editing()->history().steps(), 3u);
+
+    // After a click on a button the window still takes back what it did.
+    press(w, "Btn_InsRow");
+    QCOMPARE(cell(w, 0, 0, "Mnemonic"), QString());
+    auto* button = control<QPushButton>(w, "Btn_InsRow");
+    button->setFocus();
+    key(button, Qt::Key_Z);
+    QCOMPARE(cell(w, 0, 0, "Mnemonic"), QStringLiteral("one"));
+    // The cell keys stay the grid's: Delete on a button clears nothing.
+    key(button, Qt::Key_Delete, Qt::NoModifier);
+    QCOMPARE(cell(w, 0, 0, "Mnemonic"), QStringLiteral("one"));
 }
 
 QTEST_MAIN(TestGridEditing)

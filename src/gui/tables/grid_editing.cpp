@@ -82,11 +82,17 @@ GridEditing::GridEditing(TFRuleTableEditor& editor, Services& services)
     for (const auto& entry : row_entries())
         add_button(entry.action, entry.button, entry.key);
 
+    // Undo, redo and the row keys work wherever the focus is in the window (after a button's
+    // click too); the cell keys only in a grid, where the cells they work on are.
+    const QList<QAction*> cells{action("A_Cut"), action("A_Copy"), action("A_Paste"), action("A_ClearCells")};
+    for (auto* a : m_actions)
+        if (!cells.contains(a))
+            m_editor.addAction(a);
     for (int t = 0; m_editor.grid(t); ++t) {
         RuleTableView* grid = m_editor.grid(t);
         // One rectangle of cells, as a spreadsheet selects them (Shift with the arrows or a click).
         grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-        grid->addActions(QList<QAction*>(m_actions.begin(), m_actions.end()));
+        grid->addActions(cells);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint& at) { show_menu(grid, grid->viewport()->mapToGlobal(at)); });
