@@ -205,6 +205,15 @@ void TestGridEditing::copyPutsTheSelectedCellsAsTabSeparatedText()
     read->selectionModel()->clearSelection();
     key(read, Qt::Key_C);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Y\r\n"));
+
+    // A row the filter hides is left out, of the copy and of the clearing alike.
+    read->setRowHidden(1, true);
+    type(read, 2, "Mnemonic", QStringLiteral("three"));
+    select(read, 0, "Mnemonic", 1, 0); // Shift+Down passes over the hidden row
+    key(read, Qt::Key_X);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\r\nthree\r\n"));
+    QCOMPARE(cell(w, 0, 1, "Mnemonic"), QStringLiteral("two"));
+    QCOMPARE(cell(w, 0, 2, "Mnemonic"), QString());
 }
 
 void TestGridEditing::pasteTakesASpreadsheetsBlockAsOneStep()

@@ -193,8 +193,12 @@ void GridEditing::copy()
     RuleTableView* grid = active_grid();
     grid->commit_edit();
     const Area a = selected_area(grid);
-    QGuiApplication::clipboard()->setText(
-        qs(format_block(grid->rule_model()->table(), a.first_row, a.last_row, a.first_column, a.last_column)));
+    // Rows a filter hides are neither copied nor cleared, as a spreadsheet's filter does.
+    std::string text;
+    for (int r = a.first_row; r <= a.last_row; ++r)
+        if (!grid->isRowHidden(r))
+            text += format_block(grid->rule_model()->table(), r, r, a.first_column, a.last_column);
+    QGuiApplication::clipboard()->setText(qs(text));
 }
 
 void GridEditing::clear_cells()
@@ -203,9 +207,9 @@ void GridEditing::clear_cells()
     grid->commit_edit();
     const Area a = selected_area(grid);
     grid->rule_model()->change_rows(
-        [&a](RuleTable& t) {
+        [&a, grid](RuleTable& t) {
             for (int r = a.first_row; r <= a.last_row; ++r)
-                for (int c = a.first_column; c <= a.last_column; ++c)
+                for (int c = a.first_column; c <= a.last_column && !grid->isRowHidden(r); ++c)
                     if (t.desc().columns[static_cast<size_t>(c)].stored)
                         t.set_cell(r, c, t.desc().columns[static_cast<size_t>(c)].blank);
         },
