@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace trelmar {
 namespace {
 
@@ -71,6 +73,33 @@ TEST(CellBlock, FormatsSelectedCellsAndReadsThemBackUnchanged)
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(back.rows[static_cast<size_t>(r)][static_cast<size_t>(c)], t.cell(r, c)) << r << " " << c;
+}
+
+// Cells made of the characters a block's syntax gives a meaning to, in every order a fixed
+// sequence of choices reaches: each comes back exactly as it went out.
+TEST(CellBlock, EveryCellComesBackFromItsBlock)
+{
+    const std::string alphabet = "\t\r\n\"'=-+@ a5";
+    RuleTable t(set_access::document().tables[set_access::Read]);
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    for (int r = 0; r < 64; ++r)
+        for (const int c : {0, 2, 9}) {
+            std::string cell;
+            for (auto n = next() % 6; n > 0; --n)
+                cell += alphabet[next() % alphabet.size()];
+            t.set_cell(r, c, cell);
+        }
+    const CellBlock back = parse_block(format_block(t, 0, 63, 0, 9));
+    ASSERT_EQ(back.height(), 64);
+    for (int r = 0; r < 64; ++r) {
+        ASSERT_EQ(back.rows[static_cast<size_t>(r)].size(), 10u) << r;
+        for (const int c : {0, 2, 9})
+            EXPECT_EQ(back.rows[static_cast<size_t>(r)][static_cast<size_t>(c)], t.cell(r, c)) << r << " " << c;
+    }
 }
 
 TEST(CellBlock, TakesEachCellAsItsColumnsEditorWould)
