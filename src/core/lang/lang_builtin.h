@@ -143,6 +143,21 @@ inline constexpr int kTextImportIncomplete = 1820;
 // Rule tables: OK with rows after the first row without a key (that row, its key attribute,
 // the first and last row that would not be saved).
 inline constexpr int kTextRowsLeftOut = 1821;
+// Rule tables: the cell clipboard's paste refused (the list of reasons follows), its reasons
+// (block rows, columns, first row, first column, table rows, last column; row, column and the
+// value where one is named), and the grid's menu entries (& marks the key).
+inline constexpr int kTextPasteRefused = 1828;
+inline constexpr int kTextPasteOutside = 1829;
+inline constexpr int kTextPasteNotListed = 1830;
+inline constexpr int kTextPasteNotTick = 1831;
+inline constexpr int kTextPasteControl = 1832;
+inline constexpr int kTextPasteDerived = 1833;
+inline constexpr int kTextMenuUndo = 1834;
+inline constexpr int kTextMenuRedo = 1835;
+inline constexpr int kTextMenuCut = 1836;
+inline constexpr int kTextMenuCopy = 1837;
+inline constexpr int kTextMenuPaste = 1838;
+inline constexpr int kTextMenuClearCells = 1839;
 // An editor's OK finds its document changed by another program (the file's path), and the three
 // answers every window's such question offers.
 inline constexpr int kTextChangedOnDisk = 1840;

@@ -32,8 +32,7 @@ TFReStart_Devices::TFReStart_Devices(Services& services, QWidget* parent)
 void TFReStart_Devices::Select_Clear_All_Click(bool select)
 {
     ensure_built();
-    restart::Select_Clear_All(tables().front(), select);
-    model(0)->refresh();
+    model(0)->change_rows([select](RuleTable& table) { restart::Select_Clear_All(table, select); });
 }
 
 void TFReStart_Devices::button_clicked(const EditorButton& button)

@@ -4,6 +4,7 @@
 #include "core/tables/rows_left_out.h"
 #include "core/tables/table_project.h"
 #include "gui/tables/editor_keys.h"
+#include "gui/tables/grid_editing.h"
 #include "gui/tables/rule_table_model.h"
 #include "gui/tables/rule_table_view.h"
 
@@ -148,6 +149,7 @@ void TFRuleTableEditor::build()
             add_ok_keys(this, button);
         m_buttons.push_back(button);
     }
+    m_editing = new GridEditing(*this, m_services);
     apply_texts();
     build_more();
 }
@@ -237,6 +239,7 @@ void TFRuleTableEditor::FormShow()
     for (auto& text : load_issue_texts(m_services.app.lang, load))
         m_load_messages.push_back(std::move(text));
     m_copied.clear();
+    m_editing->clear();
     m_grids.front()->setFocus();
 }
 

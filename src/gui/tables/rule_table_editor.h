@@ -22,6 +22,7 @@ class QTabWidget;
 
 namespace trelmar {
 
+class GridEditing;
 class RuleTableModel;
 class RuleTableView;
 
@@ -101,6 +102,8 @@ public:
     RuleTableView* grid(int t) const;
     RuleTableModel* model(int t) const;
     int active_table() const;
+    // Undo, redo, the cell clipboard and the grids' menu; null before the window is built.
+    GridEditing* editing() const { return m_editing; }
     // What the last loading reported, as shown.
     const std::vector<std::string>& load_messages() const { return m_load_messages; }
 
@@ -150,6 +153,7 @@ private:
     std::vector<RuleTableView*> m_grids;
     std::vector<RuleTableModel*> m_models;
     std::vector<QPushButton*> m_buttons;
+    GridEditing* m_editing = nullptr;
 };
 
 } // namespace trelmar

@@ -1,5 +1,6 @@
 #include "gui/tables/rule_table_model.h"
 
+#include "core/tables/edit_history.h"
 #include "core/tables/table_bounds.h"
 #include "gui/common/tf_form.h"
 
@@ -92,28 +93,69 @@ void RuleTableModel::rows_changed(int first)
 
 bool RuleTableModel::Insert_Row(int row)
 {
-    if (!m_table->Insert_Row(row))
+    if (row < 0 || row >= m_table->rows())
         return false;
+    change_rows([row](RuleTable& t) { t.Insert_Row(row); }, row);
     clear_marks();
-    rows_changed(row);
     return true;
 }
 
 bool RuleTableModel::Delete_Row(int row)
 {
-    if (!m_table->Delete_Row(row))
+    if (row < 0 || row >= m_table->rows())
         return false;
+    change_rows([row](RuleTable& t) { t.Delete_Row(row); }, row);
     clear_marks();
-    rows_changed(row);
     return true;
 }
 
 bool RuleTableModel::Paste_Row(int row, const RowClipboard& clipboard)
 {
-    if (!trelmar::Paste_Row(*m_table, row, clipboard))
-        return false;
-    emit dataChanged(index(row, 1), index(row, columnCount() - 1));
+    bool pasted = false;
+    change_rows([&](RuleTable& t) { pasted = trelmar::Paste_Row(t, row, clipboard); }, row, row);
+    return pasted;
+}
+
+void RuleTableModel::set_history(EditHistory* history, int t)
+{
+    m_history = history;
+    m_history_table = t;
+}
+
+bool RuleTableModel::change_rows(const std::function<void(RuleTable&)>& change, int first_row, int last_row)
+{
+    int first = first_row, last = last_row < 0 ? rowCount() - 1 : last_row;
+    if (m_history) {
+        const auto span = m_history->apply(*m_table, m_history_table, change, first_row, last_row);
+        if (!span)
+            return false;
+        first = span->first_row;
+        last = span->last_row;
+    } else {
+        change(*m_table);
+    }
+    emit dataChanged(index(first, 1), index(last, columnCount() - 1));
     return true;
+}
+
+bool RuleTableModel::replace_rows(const RuleTable& rows)
+{
+    if (&rows.desc() != &m_table->desc())
+        return false;
+    const bool changed = change_rows([&rows](RuleTable& t) {
+        for (int r = 0; r < t.rows(); ++r)
+            for (int c = 0; c < t.columns(); ++c)
+                t.set_cell(r, c, rows.cell(r, c));
+    });
+    if (changed)
+        clear_marks();
+    return changed;
+}
+
+void RuleTableModel::restored(const EditSpan& span)
+{
+    clear_marks();
+    emit dataChanged(index(span.first_row, 1), index(span.last_row, columnCount() - 1));
 }
 
 int RuleTableModel::rowCount(const QModelIndex& parent) const
@@ -191,10 +233,11 @@ bool RuleTableModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     }
     std::string cell = text.toStdString();
-    if (cell == m_table->cell(index.row(), core_column(index.column())))
+    const int row = index.row();
+    const int column = core_column(index.column());
+    if (cell == m_table->cell(row, column))
         return true;
-    m_table->set_cell(index.row(), core_column(index.column()), std::move(cell));
-    emit dataChanged(index, index);
+    change_rows([&](RuleTable& t) { t.set_cell(row, column, std::move(cell)); }, row, row);
     return true;
 }
 

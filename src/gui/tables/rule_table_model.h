@@ -9,9 +9,13 @@
 #include <QColor>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace trelmar {
+
+class EditHistory;
+struct EditSpan;
 
 class RuleTableModel : public QAbstractTableModel
 {
@@ -41,7 +45,8 @@ public:
     const QStringList& list_items(int column) const;
 
     // A mark on row's number cell, such as a test's outcome: its kind, colour and tooltip. Rows
-    // inserted, deleted or reloaded lose their marks, which no longer tell of them.
+    // inserted, deleted, reloaded or put back by an undo lose their marks, which no longer tell
+    // of them.
     void set_mark(int row, const QString& kind, const QColor& colour, const QString& tip);
     void clear_marks();
 
@@ -53,6 +58,17 @@ public:
     bool Insert_Row(int row);
     bool Delete_Row(int row);
     bool Paste_Row(int row, const RowClipboard& clipboard);
+
+    // Every change of the user's (an edit, a row operation, a paste, an import) is then one
+    // step of history, as table t of its editor; nullptr: none is kept.
+    void set_history(EditHistory* history, int t);
+    // change on the table, touching rows first_row to last_row only (all by default), as one
+    // step; the views redraw them. False when nothing changed.
+    bool change_rows(const std::function<void(RuleTable&)>& change, int first_row = 0, int last_row = -1);
+    // The table's cells become those of rows (a table of the same description), as one step.
+    bool replace_rows(const RuleTable& rows);
+    // After an undo or redo put span's rows back.
+    void restored(const EditSpan& span);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -66,6 +82,8 @@ private:
     const ColumnDesc* desc(int column) const;
 
     RuleTable* m_table;
+    EditHistory* m_history = nullptr;
+    int m_history_table = 0;
     QStringList m_titles;
     QStringList m_hints;
     std::vector<QStringList> m_items; // per core column
