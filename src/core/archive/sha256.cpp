@@ -1,6 +1,6 @@
 #include "core/archive/sha256.h"
 
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 
 #include <array>
 
@@ -8,17 +8,19 @@ namespace trelmar {
 
 std::string sha256_hex(std::string_view data)
 {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    // EVP_Digest only fails when out of memory, which leaves nothing sound to hand back.
-    if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1)
-        return {};
+    // Nettle, as libarchive brings it anyway: OpenSSL's libcrypto would add 1.4 MiB of resident
+    // pages to every start of the configurator for this one digest.
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, data.size(), reinterpret_cast<const std::uint8_t*>(data.data()));
+    std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+    sha256_digest(&context, digest.size(), digest.data());
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
+    hex.reserve(digest.size() * 2);
+    for (const std::uint8_t byte : digest) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 0x0f];
     }
     return hex;
 }
