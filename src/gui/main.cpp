@@ -9,7 +9,7 @@
 #include "gui/common/first_paint_probe.h"
 #include "gui/common/qt_prompt.h"
 #include "platform/app_home.h"
-#include "platform/deferred_network_ports.h"
+#include "platform/deferred_ports.h"
 #include "platform/icmp_pinger.h"
 #include "platform/qt_process_launcher.h"
 #include "platform/qt_text_normalizer.h"
@@ -60,18 +60,20 @@ int main(int argc, char** argv)
     trelmar::BusyLauncher launcher(process_launcher, app);
     trelmar::IcmpPinger icmp_pinger;
     trelmar::EventPumpingPinger pinger(icmp_pinger);
-    // No start-up path uses the network library or libmodbus: their ports load them when first
-    // used (the version check, a minute after start, or a window's first request).
-    trelmar::NetworkModule network(trelmar::network_module_folders(
+    // No start-up path uses the network library, libmodbus or libarchive: their ports load them
+    // when first used (the version check, a minute after start, or a window's first request).
+    trelmar::PortModule modules(trelmar::port_module_folders(
         QCoreApplication::applicationDirPath().toStdString()));
-    trelmar::DeferredHttpClient http(network);
+    trelmar::DeferredHttpClient http(modules);
     trelmar::SteadyClock clock;
     trelmar::SystemWallClock wall_clock;
     trelmar::QtTextNormalizer normalizer;
-    trelmar::DeferredUdpEndpoint udp(network);
-    trelmar::DeferredModbusMaster modbus(network);
-    trelmar::DeferredNetworkInterfaces interfaces(network);
-    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces}, app};
+    trelmar::DeferredUdpEndpoint udp(modules);
+    trelmar::DeferredModbusMaster modbus(modules);
+    trelmar::DeferredNetworkInterfaces interfaces(modules);
+    trelmar::DeferredZipCodec zip(modules);
+    trelmar::Services services{
+        {prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces, zip}, app};
 
     trelmar::TFTrelmareFirmWare main_window(services, home, layout);
     main_window.create_windows();

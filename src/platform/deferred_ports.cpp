@@ -1,4 +1,4 @@
-#include "platform/deferred_network_ports.h"
+#include "platform/deferred_ports.h"
 
 #include <QLibrary>
 #include <QTimer>
@@ -10,22 +10,22 @@ namespace trelmar {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> network_module_folders(const fs::path& program_dir)
+std::vector<fs::path> port_module_folders(const fs::path& program_dir)
 {
-    return {program_dir, (program_dir / kNetworkModuleInstalledFolder).lexically_normal()};
+    return {program_dir, (program_dir / kPortModuleInstalledFolder).lexically_normal()};
 }
 
-NetworkModule::NetworkModule(std::vector<fs::path> folders) : m_folders(std::move(folders)) {}
+PortModule::PortModule(std::vector<fs::path> folders) : m_folders(std::move(folders)) {}
 
-NetworkModule::~NetworkModule() = default;
+PortModule::~PortModule() = default;
 
-bool NetworkModule::loaded() const
+bool PortModule::loaded() const
 {
     const std::lock_guard lock(m_mutex);
     return m_makers != nullptr;
 }
 
-const NetworkPortMakers* NetworkModule::makers(std::string& error)
+const PortMakers* PortModule::makers(std::string& error)
 {
     const std::lock_guard lock(m_mutex);
     if (!m_tried) {
@@ -34,25 +34,25 @@ const NetworkPortMakers* NetworkModule::makers(std::string& error)
         std::string places;
         for (const auto& folder : m_folders) {
             std::error_code ec;
-            if (fs::is_regular_file(folder / kNetworkModuleFile, ec)) {
-                file = folder / kNetworkModuleFile;
+            if (fs::is_regular_file(folder / kPortModuleFile, ec)) {
+                file = folder / kPortModuleFile;
                 break;
             }
             places += (places.empty() ? "" : " or ") + folder.string();
         }
         if (file.empty()) {
-            m_error = std::string(kNetworkModuleFile) + ", which holds the network and Modbus functions, is missing: it is expected in "
+            m_error = std::string(kPortModuleFile) + ", which holds the network, Modbus and archive functions, is missing: it is expected in "
                 + places;
         } else {
             auto library = std::make_unique<QLibrary>(QString::fromStdString(file.string()));
-            const auto entry = library->load() ? reinterpret_cast<NetworkModuleEntry>(library->resolve(kNetworkModuleEntry))
+            const auto entry = library->load() ? reinterpret_cast<PortModuleEntry>(library->resolve(kPortModuleEntry))
                                                : nullptr;
-            const NetworkPortMakers* makers = entry ? entry() : nullptr;
+            const PortMakers* makers = entry ? entry() : nullptr;
             if (!makers)
                 m_error = file.string() + " cannot be loaded: " + library->errorString().toStdString();
-            else if (makers->abi != kNetworkModuleAbi || std::strcmp(makers->build, kNetworkModuleBuild) != 0)
+            else if (makers->abi != kPortModuleAbi || std::strcmp(makers->build, kPortModuleBuild) != 0)
                 m_error = file.string() + " belongs to another build (" + makers->build + "), not to this one ("
-                    + kNetworkModuleBuild + ")";
+                    + kPortModuleBuild + ")";
             else {
                 m_makers = makers;
                 m_library = std::move(library);
@@ -226,6 +226,32 @@ std::vector<NetworkInterfaces::Network> DeferredNetworkInterfaces::networks() co
                 m_real = makers->interfaces();
     }
     return m_real ? m_real->networks() : std::vector<Network>{};
+}
+
+const ZipCodec* DeferredZipCodec::real(std::string& error) const
+{
+    const auto* makers = m_module.makers(error);
+    return makers ? &makers->zip() : nullptr;
+}
+
+ZipCodec::ReadResult DeferredZipCodec::read(const std::filesystem::path& file, std::uint64_t unpacked_max,
+    const Check& check, const Take& take) const
+{
+    ReadResult failed{ReadResult::Failure::unreadable, {}};
+    const auto* codec = real(failed.why);
+    return codec ? codec->read(file, unpacked_max, check, take) : failed;
+}
+
+bool DeferredZipCodec::write(const Files& files, std::time_t mtime, std::string& bytes, std::string& error) const
+{
+    const auto* codec = real(error);
+    return codec && codec->write(files, mtime, bytes, error);
+}
+
+std::string DeferredZipCodec::sha256_hex(std::string_view data, std::string& error) const
+{
+    const auto* codec = real(error);
+    return codec ? codec->sha256_hex(data, error) : std::string{};
 }
 
 } // namespace trelmar

@@ -1,8 +1,9 @@
-// The configurator's network ports: each loads the network module when it is first used, so a
-// start that uses none never maps the network library, libmodbus and the libraries they bring.
+// The configurator's network ports and zip codec: each loads the port module when it is first
+// used, so a start that uses none never maps the network library, libmodbus, libarchive and
+// the libraries they bring.
 #pragma once
 
-#include "platform/network_module.h"
+#include "platform/port_module.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,19 +17,19 @@ namespace trelmar {
 
 // The folders looked in: beside the program (a portable copy, the build) and the installed
 // copy's private library folder.
-std::vector<std::filesystem::path> network_module_folders(const std::filesystem::path& program_dir);
+std::vector<std::filesystem::path> port_module_folders(const std::filesystem::path& program_dir);
 
-class NetworkModule
+class PortModule
 {
 public:
-    explicit NetworkModule(std::vector<std::filesystem::path> folders);
-    ~NetworkModule();
-    NetworkModule(const NetworkModule&) = delete;
-    NetworkModule& operator=(const NetworkModule&) = delete;
+    explicit PortModule(std::vector<std::filesystem::path> folders);
+    ~PortModule();
+    PortModule(const PortModule&) = delete;
+    PortModule& operator=(const PortModule&) = delete;
 
     // Loads the module on the first call, from any thread; nullptr and the reason when it cannot
     // be loaded (tried once: every later call gives the same reason).
-    const NetworkPortMakers* makers(std::string& error);
+    const PortMakers* makers(std::string& error);
     bool loaded() const;
 
 private:
@@ -36,7 +37,7 @@ private:
     mutable std::mutex m_mutex;
     bool m_tried = false;
     std::unique_ptr<QLibrary> m_library; // never unloaded: the ports it made may outlive it
-    const NetworkPortMakers* m_makers = nullptr;
+    const PortMakers* m_makers = nullptr;
     std::string m_error;
 };
 
@@ -45,7 +46,7 @@ private:
 class DeferredHttpClient : public HttpClient
 {
 public:
-    explicit DeferredHttpClient(NetworkModule& module) : m_module(module) {}
+    explicit DeferredHttpClient(PortModule& module) : m_module(module) {}
     ~DeferredHttpClient() override;
     Response get(const std::string& url, const Headers& headers, std::chrono::milliseconds timeout,
         std::size_t max_body) override;
@@ -54,14 +55,14 @@ public:
 
 private:
     HttpClient* real(std::string& error);
-    NetworkModule& m_module;
+    PortModule& m_module;
     std::unique_ptr<HttpClient> m_real;
 };
 
 class DeferredUdpEndpoint : public UdpEndpoint
 {
 public:
-    explicit DeferredUdpEndpoint(NetworkModule& module) : m_module(module) {}
+    explicit DeferredUdpEndpoint(PortModule& module) : m_module(module) {}
     ~DeferredUdpEndpoint() override;
     Opened open(std::uint16_t port, const std::string& local_address, std::string& error) override;
     Opened open_broadcast_listener(std::uint16_t port, const std::string& broadcast_address, std::string& error) override;
@@ -79,7 +80,7 @@ public:
 
 private:
     UdpEndpoint* real(std::string& error);
-    NetworkModule& m_module;
+    PortModule& m_module;
     std::unique_ptr<UdpEndpoint> m_real;
 };
 
@@ -87,7 +88,7 @@ private:
 class DeferredModbusMaster : public ModbusMaster
 {
 public:
-    explicit DeferredModbusMaster(NetworkModule& module) : m_module(module) {}
+    explicit DeferredModbusMaster(PortModule& module) : m_module(module) {}
     ~DeferredModbusMaster() override;
     std::unique_ptr<ModbusLink> open_tcp(const std::string& address, int port, std::chrono::milliseconds timeout,
         std::string& error, bool& timed_out) override;
@@ -97,7 +98,7 @@ public:
 
 private:
     ModbusMaster* real(std::string& error);
-    NetworkModule& m_module;
+    PortModule& m_module;
     std::mutex m_mutex;
     std::unique_ptr<ModbusMaster> m_real;
 };
@@ -105,15 +106,29 @@ private:
 class DeferredNetworkInterfaces : public NetworkInterfaces
 {
 public:
-    explicit DeferredNetworkInterfaces(NetworkModule& module) : m_module(module) {}
+    explicit DeferredNetworkInterfaces(PortModule& module) : m_module(module) {}
     ~DeferredNetworkInterfaces() override;
     // None when the module cannot be loaded (the reason goes to standard error).
     std::vector<Network> networks() const override;
 
 private:
-    NetworkModule& m_module;
+    PortModule& m_module;
     mutable std::mutex m_mutex;
     mutable std::unique_ptr<NetworkInterfaces> m_real;
+};
+
+class DeferredZipCodec : public ZipCodec
+{
+public:
+    explicit DeferredZipCodec(PortModule& module) : m_module(module) {}
+    ReadResult read(const std::filesystem::path& file, std::uint64_t unpacked_max, const Check& check,
+        const Take& take) const override;
+    bool write(const Files& files, std::time_t mtime, std::string& bytes, std::string& error) const override;
+    std::string sha256_hex(std::string_view data, std::string& error) const override;
+
+private:
+    const ZipCodec* real(std::string& error) const;
+    PortModule& m_module;
 };
 
 } // namespace trelmar

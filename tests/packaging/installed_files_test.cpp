@@ -1,6 +1,6 @@
 #include "installed_copy.h"
 
-#include "platform/deferred_network_ports.h"
+#include "platform/deferred_ports.h"
 
 #include <fstream>
 #include <regex>
@@ -45,17 +45,17 @@ TEST(InstalledCopy, PutsEachFileWhereItsUserLooks)
     EXPECT_EQ(metainfo, 1);
 }
 
-// The installed configurator finds its network module from its own folder, outside the
+// The installed configurator finds its port module from its own folder, outside the
 // folders the dynamic linker searches.
-TEST(InstalledCopy, ConfiguratorFindsItsNetworkModule)
+TEST(InstalledCopy, ConfiguratorFindsItsPortModule)
 {
     const auto& prefix = installed_prefix();
     ASSERT_FALSE(prefix.empty()) << "cmake --install failed";
-    NetworkModule module(network_module_folders(prefix / "bin"));
+    PortModule module(port_module_folders(prefix / "bin"));
     std::string error;
     EXPECT_TRUE(module.makers(error)) << error;
     EXPECT_TRUE(module.loaded());
-    EXPECT_FALSE(fs::exists(prefix / "lib/trelmar_network.so"));
+    EXPECT_FALSE(fs::exists(prefix / "lib/trelmar_ports.so"));
 }
 
 // A program folder named with --home starts with the shipped languages, and keeps its own.

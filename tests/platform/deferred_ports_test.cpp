@@ -1,5 +1,13 @@
-#include "platform/deferred_network_ports.h"
+#include "platform/deferred_ports.h"
 #include "platform/qt_udp_endpoint.h"
+
+#include "core/app/workspace.h"
+#include "core/archive/project_archive.h"
+#include "core/history/send_history.h"
+#include "core/lang/lang_table.h"
+#include "core/ports/wall_clock.h"
+#include "core/update/job_file.h"
+#include "core/update/update_device.h"
 
 #include "support/private_network.h"
 #include "support/temp_home.h"
@@ -9,6 +17,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <fstream>
 #include <functional>
 
 namespace trelmar {
@@ -16,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class DeferredNetworkPortsTest : public ::testing::Test
+class DeferredPortsTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -30,9 +39,9 @@ protected:
     }
 };
 
-TEST_F(DeferredNetworkPortsTest, LoadsTheModuleOnlyWhenAPortIsFirstUsed)
+TEST_F(DeferredPortsTest, LoadsTheModuleOnlyWhenAPortIsFirstUsed)
 {
-    NetworkModule module({TRELMAR_BINARY_DIR});
+    PortModule module({TRELMAR_BINARY_DIR});
     DeferredHttpClient http(module);
     DeferredUdpEndpoint udp(module);
     DeferredModbusMaster modbus(module);
@@ -53,11 +62,11 @@ TEST_F(DeferredNetworkPortsTest, LoadsTheModuleOnlyWhenAPortIsFirstUsed)
     EXPECT_EQ(udp.resolve("127.0.0.7").address, "127.0.0.7");
 }
 
-TEST_F(DeferredNetworkPortsTest, ExchangesDatagramsThroughTheModule)
+TEST_F(DeferredPortsTest, ExchangesDatagramsThroughTheModule)
 {
     if (!testing::enter_private_network())
         GTEST_SKIP() << "needs a private network namespace (root)";
-    NetworkModule module({TRELMAR_BINARY_DIR});
+    PortModule module({TRELMAR_BINARY_DIR});
     DeferredUdpEndpoint window(module);
     QtUdpEndpoint device;
     std::string error;
@@ -82,16 +91,16 @@ TEST_F(DeferredNetworkPortsTest, ExchangesDatagramsThroughTheModule)
 
 // Each port's own way of failing carries the reason, so a window shows it where it shows the
 // system's; the module is looked for once.
-TEST_F(DeferredNetworkPortsTest, EveryPortTellsWhyWhenTheModuleIsMissing)
+TEST_F(DeferredPortsTest, EveryPortTellsWhyWhenTheModuleIsMissing)
 {
     testing::TempHome program;
     testing::TempHome installed;
-    NetworkModule module({program.path(), installed.path()});
+    PortModule module({program.path(), installed.path()});
     DeferredHttpClient http(module);
     DeferredUdpEndpoint udp(module);
     DeferredModbusMaster modbus(module);
     DeferredNetworkInterfaces interfaces(module);
-    const std::string why = "trelmar_network.so, which holds the network and Modbus functions, is missing: it is expected in "
+    const std::string why = "trelmar_ports.so, which holds the network, Modbus and archive functions, is missing: it is expected in "
         + program.path().string() + " or " + installed.path().string();
 
     const std::vector<std::pair<const char*, std::function<std::string()>>> cases = {
@@ -145,17 +154,87 @@ TEST_F(DeferredNetworkPortsTest, EveryPortTellsWhyWhenTheModuleIsMissing)
     EXPECT_EQ(later, (std::vector<std::string>{why, why}));
 }
 
-TEST_F(DeferredNetworkPortsTest, NamesTheFileThatCannotBeLoaded)
+TEST_F(DeferredPortsTest, NamesTheFileThatCannotBeLoaded)
 {
     testing::TempHome program;
-    program.write("trelmar_network.so", "not a library");
-    NetworkModule module({program.path()});
+    program.write("trelmar_ports.so", "not a library");
+    PortModule module({program.path()});
     DeferredUdpEndpoint udp(module);
     std::string error;
     EXPECT_EQ(udp.open(0, "127.0.0.1", error), UdpEndpoint::Opened::Failed);
-    const std::string file = (program / "trelmar_network.so").string();
+    const std::string file = (program / "trelmar_ports.so").string();
     EXPECT_EQ(error.substr(0, file.size() + 19), file + " cannot be loaded: ") << error;
     EXPECT_GT(error.size(), file.size() + 19) << "the loader's reason follows";
+}
+
+// A project with a document and an image, for the archive through the module.
+class DeferredZipCodecTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ws.set_exe_dir(home.path());
+        ws.create_folders();
+        ASSERT_EQ(Create_New_Project(ws, "Plant"), 0);
+        home.write("PROJECTS/Plant/ParGen.xml", "<Par_Gen/>\r\n");
+        home.write("PROJECTS/Plant/bin/bank.bin", std::string(2048, '\x5A'));
+    }
+    static std::string bytes_of(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    testing::TempHome home;
+    Workspace ws;
+    LangTable lang;
+    LocalDateTime utc{2026, 11, 5, 8, 30, 0};
+};
+
+TEST_F(DeferredZipCodecTest, ArchivesAsTheLinkedCodecDoes)
+{
+    PortModule module({TRELMAR_BINARY_DIR});
+    DeferredZipCodec zip(module);
+    EXPECT_FALSE(module.loaded());
+    const auto exported = export_project(ws, "Plant", home / "Plant.zip", utc, lang, zip);
+    ASSERT_TRUE(exported.ok) << exported.message;
+    EXPECT_TRUE(module.loaded());
+    ASSERT_TRUE(export_project(ws, "Plant", home / "linked.zip", utc, lang, libarchive_zip_codec()).ok);
+    EXPECT_EQ(bytes_of(home / "Plant.zip"), bytes_of(home / "linked.zip"));
+
+    EXPECT_EQ(archived_project_name(home / "Plant.zip", zip), "Plant");
+    const auto imported = import_project(ws, home / "Plant.zip", "Copy", lang, zip);
+    ASSERT_TRUE(imported.ok) << imported.message;
+    EXPECT_EQ(home.read("PROJECTS/Copy/ParGen.xml"), "<Par_Gen/>\r\n");
+    EXPECT_EQ(home.read("PROJECTS/Copy/bin/bank.bin"), std::string(2048, '\x5A'));
+}
+
+// Each use names the missing module in the message it already has, and writes nothing.
+TEST_F(DeferredZipCodecTest, TellsWhyWhenTheModuleIsMissing)
+{
+    testing::TempHome program;
+    PortModule module({program.path()});
+    DeferredZipCodec zip(module);
+    const std::string why = "trelmar_ports.so, which holds the network, Modbus and archive functions, is missing: it "
+                            "is expected in "
+        + program.path().string();
+
+    const auto exported = export_project(ws, "Plant", home / "Plant.zip", utc, lang, zip);
+    EXPECT_FALSE(exported.ok);
+    EXPECT_EQ(exported.message, "The project Plant was not exported: " + why);
+    EXPECT_FALSE(std::filesystem::exists(home / "Plant.zip"));
+
+    ASSERT_TRUE(export_project(ws, "Plant", home / "linked.zip", utc, lang, libarchive_zip_codec()).ok);
+    EXPECT_EQ(archived_project_name(home / "linked.zip", zip), "");
+    const auto imported = import_project(ws, home / "linked.zip", "Copy", lang, zip);
+    EXPECT_FALSE(imported.ok);
+    EXPECT_EQ(imported.message, (home / "linked.zip").string() + " cannot be imported, and nothing was created: it "
+                                                                "cannot be read as a zip archive: " + why);
+    EXPECT_FALSE(std::filesystem::exists(home / "PROJECTS/Copy"));
+
+    const JobOptions options{{"10", "0", "0", "7"}, false, false, true, true};
+    EXPECT_EQ(record_send(ws, utc, options, {UpdaterRun::Outcome::Finished, 0, ""}, zip), why);
+    EXPECT_FALSE(std::filesystem::exists(home / "PROJECTS/Plant/history"));
 }
 
 } // namespace
