@@ -12,7 +12,8 @@
 
 namespace trelmar {
 
-// A port's layout may change with every build, so a module is taken only from its own build.
+// A port's layout may change between builds: a module is taken only from a build of the same
+// version, build type and compiler.
 inline constexpr int kPortModuleAbi = 2;
 
 struct PortMakers
