@@ -26,7 +26,8 @@ int project_export(Env& env)
     if (!folder)
         return env.fail("no project named " + env.args[1] + " in " + env.app.ws.Projects_Dir.string());
     const auto result
-        = export_project(env.app.ws, *folder, env.args[2], env.services.wall_clock.utc_now(), env.app.lang);
+        = export_project(env.app.ws, *folder, env.args[2], env.services.wall_clock.utc_now(), env.app.lang,
+            env.services.zip);
     if (!result.ok)
         return env.fail(escape_for_listing(result.message));
     env.out << escape_for_listing(result.message) << '\n';
@@ -43,7 +44,7 @@ int project_import(Env& env)
         return env.fail_usage();
     if (a.size() == 4 && as_name.empty())
         return env.fail_text(107);
-    const auto result = import_project(env.app.ws, a[1], as_name, env.app.lang);
+    const auto result = import_project(env.app.ws, a[1], as_name, env.app.lang, env.services.zip);
     if (!result.ok)
         return env.fail(escape_for_listing(result.message));
     env.out << escape_for_listing(result.message) << '\n';

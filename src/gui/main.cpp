@@ -9,13 +9,10 @@
 #include "gui/common/first_paint_probe.h"
 #include "gui/common/qt_prompt.h"
 #include "platform/app_home.h"
+#include "platform/deferred_ports.h"
 #include "platform/icmp_pinger.h"
-#include "platform/libmodbus_master.h"
-#include "platform/qt_http_client.h"
-#include "platform/qt_network_interfaces.h"
 #include "platform/qt_process_launcher.h"
 #include "platform/qt_text_normalizer.h"
-#include "platform/qt_udp_endpoint.h"
 #include "platform/system_clocks.h"
 
 #include <QApplication>
@@ -63,14 +60,20 @@ int main(int argc, char** argv)
     trelmar::BusyLauncher launcher(process_launcher, app);
     trelmar::IcmpPinger icmp_pinger;
     trelmar::EventPumpingPinger pinger(icmp_pinger);
-    trelmar::QtHttpClient http;
+    // No start-up path uses the network library, libmodbus or libarchive: their ports load them
+    // when first used (the version check, a minute after start, or a window's first request).
+    trelmar::PortModule modules(trelmar::port_module_folders(
+        QCoreApplication::applicationDirPath().toStdString()));
+    trelmar::DeferredHttpClient http(modules);
     trelmar::SteadyClock clock;
     trelmar::SystemWallClock wall_clock;
     trelmar::QtTextNormalizer normalizer;
-    trelmar::QtUdpEndpoint udp;
-    trelmar::LibModbusMaster modbus;
-    trelmar::QtNetworkInterfaces interfaces;
-    trelmar::Services services{{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces}, app};
+    trelmar::DeferredUdpEndpoint udp(modules);
+    trelmar::DeferredModbusMaster modbus(modules);
+    trelmar::DeferredNetworkInterfaces interfaces(modules);
+    trelmar::DeferredZipCodec zip(modules);
+    trelmar::Services services{
+        {prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces, zip}, app};
 
     trelmar::TFTrelmareFirmWare main_window(services, home, layout);
     main_window.create_windows();

@@ -1,5 +1,7 @@
 #include "installed_copy.h"
 
+#include "platform/deferred_ports.h"
+
 #include <fstream>
 #include <regex>
 
@@ -41,6 +43,19 @@ TEST(InstalledCopy, PutsEachFileWhereItsUserLooks)
         EXPECT_NE(text.find("<release version=\"" TRELMAR_VERSION "\""), std::string::npos);
     }
     EXPECT_EQ(metainfo, 1);
+}
+
+// The installed configurator finds its port module from its own folder, outside the
+// folders the dynamic linker searches.
+TEST(InstalledCopy, ConfiguratorFindsItsPortModule)
+{
+    const auto& prefix = installed_prefix();
+    ASSERT_FALSE(prefix.empty()) << "cmake --install failed";
+    PortModule module(port_module_folders(prefix / "bin"));
+    std::string error;
+    EXPECT_TRUE(module.makers(error)) << error;
+    EXPECT_TRUE(module.loaded());
+    EXPECT_FALSE(fs::exists(prefix / "lib/trelmar_ports.so"));
 }
 
 // A program folder named with --home starts with the shipped languages, and keeps its own.

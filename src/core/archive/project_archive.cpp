@@ -1,6 +1,5 @@
 #include "core/archive/project_archive.h"
 
-#include "core/archive/sha256.h"
 #include "core/app/atomic_file.h"
 #include "core/app/plain_file.h"
 #include "core/app/product.h"
@@ -10,15 +9,12 @@
 #include "core/ports/wall_clock.h"
 #include "core/tables/table_kind.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
-#include <memory>
 #include <random>
 #include <set>
 
@@ -27,17 +23,6 @@ namespace trelmar {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ArchiveFree
-{
-    void operator()(archive* a) const { archive_free(a); }
-};
-using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
-
-struct EntryFree
-{
-    void operator()(archive_entry* e) const { archive_entry_free(e); }
-};
 
 std::string iso_time(const LocalDateTime& t)
 {
@@ -61,12 +46,6 @@ std::time_t to_time_t(const LocalDateTime& t)
 #else
     return timegm(&tm);
 #endif
-}
-
-la_ssize_t append_to_string(archive*, void* data, const void* buffer, size_t length)
-{
-    static_cast<std::string*>(data)->append(static_cast<const char*>(buffer), length);
-    return static_cast<la_ssize_t>(length);
 }
 
 bool is_project_file(const std::string& name)
@@ -99,55 +78,42 @@ struct Unpacked
 };
 
 // Reads and checks every entry; empty when all is well, else the reason (one of 116-125).
-std::string read_entries(const fs::path& file, const LangTable& lang, Unpacked& out)
+std::string read_entries(const ZipCodec& zip, const fs::path& file, const LangTable& lang, Unpacked& out)
 {
-    ArchivePtr a(archive_read_new());
-    archive_read_support_format_zip(a.get());
-    if (archive_read_open_filename(a.get(), file.string().c_str(), 64 * 1024) != ARCHIVE_OK)
-        return fill_in(lang[kTextArchiveUnreadable], {archive_error_string(a.get()) ? archive_error_string(a.get()) : ""});
-    std::uint64_t unpacked = 0;
+    using Verdict = ZipCodec::Verdict;
+    using Kind = ZipCodec::Entry::Kind;
     std::size_t count = 0;
-    for (;;) {
-        archive_entry* entry = nullptr;
-        const int status = archive_read_next_header(a.get(), &entry);
-        if (status == ARCHIVE_EOF)
-            break;
-        if (status < ARCHIVE_WARN) {
-            const char* why = archive_error_string(a.get());
-            return fill_in(lang[kTextArchiveUnreadable], {why ? why : ""});
-        }
-        if (++count > kArchiveEntriesMax)
-            return fill_in(lang[kTextArchiveTooMany], {std::to_string(kArchiveEntriesMax)});
-        const char* raw = archive_entry_pathname(entry);
-        const std::string name = raw ? raw : "";
-        if (points_outside(name))
-            return fill_in(lang[kTextArchiveOutside], {name});
-        const auto type = archive_entry_filetype(entry);
-        // Other tools write the folder of the image as an entry of its own.
-        if (type == AE_IFDIR && (name == "bin" || name == "bin/") && !archive_entry_hardlink(entry))
-            continue;
-        if (type != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
-            return fill_in(lang[kTextArchiveNotPlain], {name});
-        if (name != kArchiveManifest && !is_project_file(name))
-            return fill_in(lang[kTextArchiveNotProject], {name});
-        if (out.files.count(name))
-            return fill_in(lang[kTextArchiveTwice], {name});
-        std::string data;
-        char buffer[64 * 1024];
-        for (;;) {
-            const la_ssize_t n = archive_read_data(a.get(), buffer, sizeof buffer);
-            if (n < 0) {
-                const char* why = archive_error_string(a.get());
-                return fill_in(lang[kTextArchiveUnreadable], {why ? why : ""});
-            }
-            if (n == 0)
-                break;
-            unpacked += static_cast<std::uint64_t>(n);
-            if (unpacked > kArchiveUnpackedMax)
-                return fill_in(lang[kTextArchiveTooLarge], {std::to_string(kArchiveUnpackedMax / (1024 * 1024))});
-            data.append(buffer, static_cast<size_t>(n));
-        }
-        out.files.emplace(name, std::move(data));
+    const auto refuse = [](std::string why) { return Verdict{Verdict::Action::refuse, std::move(why)}; };
+    const auto read = zip.read(
+        file, kArchiveUnpackedMax,
+        [&](const ZipCodec::Entry& entry) {
+            if (++count > kArchiveEntriesMax)
+                return refuse(fill_in(lang[kTextArchiveTooMany], {std::to_string(kArchiveEntriesMax)}));
+            const std::string& name = entry.name;
+            if (points_outside(name))
+                return refuse(fill_in(lang[kTextArchiveOutside], {name}));
+            // Other tools write the folder of the image as an entry of its own.
+            if (entry.kind == Kind::folder && (name == "bin" || name == "bin/") && !entry.link)
+                return Verdict{Verdict::Action::skip, {}};
+            if (entry.kind != Kind::file || entry.link)
+                return refuse(fill_in(lang[kTextArchiveNotPlain], {name}));
+            if (name != kArchiveManifest && !is_project_file(name))
+                return refuse(fill_in(lang[kTextArchiveNotProject], {name}));
+            if (out.files.count(name))
+                return refuse(fill_in(lang[kTextArchiveTwice], {name}));
+            return Verdict{};
+        },
+        [&](const std::string& name, std::string data) { out.files.emplace(name, std::move(data)); });
+    using Failure = ZipCodec::ReadResult::Failure;
+    switch (read.failure) {
+    case Failure::none:
+        return {};
+    case Failure::unreadable:
+        return fill_in(lang[kTextArchiveUnreadable], {read.why});
+    case Failure::refused:
+        return read.why;
+    case Failure::too_large:
+        return fill_in(lang[kTextArchiveTooLarge], {std::to_string(kArchiveUnpackedMax / (1024 * 1024))});
     }
     return {};
 }
@@ -183,7 +149,7 @@ std::map<std::string, std::string> manifest_files(const std::string& text, std::
     return files;
 }
 
-std::string check_manifest(const Unpacked& unpacked, const LangTable& lang, std::string& project)
+std::string check_manifest(const ZipCodec& zip, const Unpacked& unpacked, const LangTable& lang, std::string& project)
 {
     const auto found = unpacked.files.find(kArchiveManifest);
     if (found == unpacked.files.end())
@@ -198,7 +164,11 @@ std::string check_manifest(const Unpacked& unpacked, const LangTable& lang, std:
         const auto it = listed.find(name);
         if (it == listed.end())
             return fill_in(lang[kTextArchiveUnlisted], {name});
-        if (it->second != sha256_hex(data))
+        std::string error;
+        const std::string sum = zip.sha256_hex(data, error);
+        if (sum.empty())
+            return fill_in(lang[kTextArchiveUnreadable], {error});
+        if (it->second != sum)
             return fill_in(lang[kTextArchiveChecksum], {name});
     }
     for (const auto& [name, sum] : listed)
@@ -239,7 +209,7 @@ const std::vector<std::string>& project_document_names()
 }
 
 ArchiveResult export_project(const Workspace& ws, const std::string& project, const fs::path& archive_file,
-    const LocalDateTime& utc, const LangTable& lang)
+    const LocalDateTime& utc, const LangTable& lang, const ZipCodec& zip)
 {
     ArchiveResult result;
     result.project = project;
@@ -273,8 +243,13 @@ ArchiveResult export_project(const Workspace& ws, const std::string& project, co
     }
 
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& [name, data] : files)
-        list.push_back({{"name", name}, {"size", data.size()}, {"sha256", sha256_hex(data)}});
+    for (const auto& [name, data] : files) {
+        std::string error;
+        const std::string sum = zip.sha256_hex(data, error);
+        if (sum.empty())
+            return refuse(error);
+        list.push_back({{"name", name}, {"size", data.size()}, {"sha256", sum}});
+    }
     const nlohmann::json manifest = {
         {"program", std::string(product::kProgramName) + " " + product::SW_Version},
         {"created", iso_time(utc)},
@@ -283,31 +258,9 @@ ArchiveResult export_project(const Workspace& ws, const std::string& project, co
     };
     files.insert(files.begin(), {kArchiveManifest, manifest.dump(2) + "\n"});
 
-    std::string bytes;
-    ArchivePtr a(archive_write_new());
-    std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
-    const std::time_t when = to_time_t(utc);
-    // No padding after the end: the archive is exactly its zip content.
-    bool written = archive_write_set_format_zip(a.get()) == ARCHIVE_OK
-        && archive_write_set_bytes_in_last_block(a.get(), 1) == ARCHIVE_OK
-        && archive_write_open(a.get(), &bytes, nullptr, append_to_string, nullptr) == ARCHIVE_OK;
-    for (size_t i = 0; written && i < files.size(); ++i) {
-        const auto& [name, data] = files[i];
-        archive_entry_clear(entry.get());
-        archive_entry_set_pathname(entry.get(), name.c_str());
-        archive_entry_set_filetype(entry.get(), AE_IFREG);
-        archive_entry_set_perm(entry.get(), 0644);
-        archive_entry_set_size(entry.get(), static_cast<la_int64_t>(data.size()));
-        archive_entry_set_mtime(entry.get(), when, 0);
-        written = archive_write_header(a.get(), entry.get()) == ARCHIVE_OK
-            && (data.empty() || archive_write_data(a.get(), data.data(), data.size()) == static_cast<la_ssize_t>(data.size()));
-    }
-    written = written && archive_write_close(a.get()) == ARCHIVE_OK;
-    if (!written) {
-        const char* why = archive_error_string(a.get());
-        return refuse(why ? why : "the archive could not be built");
-    }
-    std::string error;
+    std::string bytes, error;
+    if (!zip.write(files, to_time_t(utc), bytes, error))
+        return refuse(error);
     if (!write_file_atomic(archive_file, bytes, &error))
         return refuse(error);
     result.ok = true;
@@ -315,20 +268,20 @@ ArchiveResult export_project(const Workspace& ws, const std::string& project, co
     return result;
 }
 
-std::string archived_project_name(const fs::path& archive_file)
+std::string archived_project_name(const fs::path& archive_file, const ZipCodec& zip)
 {
     if (!not_a_plain_file(archive_file).empty())
         return {};
     Unpacked unpacked;
     const LangTable lang;
     std::string project;
-    if (read_entries(archive_file, lang, unpacked).empty())
-        check_manifest(unpacked, lang, project);
+    if (read_entries(zip, archive_file, lang, unpacked).empty())
+        check_manifest(zip, unpacked, lang, project);
     return project;
 }
 
 ArchiveResult import_project(const Workspace& ws, const fs::path& archive_file, const std::string& as_name,
-    const LangTable& lang)
+    const LangTable& lang, const ZipCodec& zip)
 {
     ArchiveResult result;
     const std::string shown = fs::path(archive_file).make_preferred().string();
@@ -343,10 +296,10 @@ ArchiveResult import_project(const Workspace& ws, const fs::path& archive_file, 
         return refuse(fill_in(lang[kTextArchiveUnreadable], {"not found"}));
 
     Unpacked unpacked;
-    if (const auto why = read_entries(archive_file, lang, unpacked); !why.empty())
+    if (const auto why = read_entries(zip, archive_file, lang, unpacked); !why.empty())
         return refuse(why);
     std::string manifest_name;
-    if (const auto why = check_manifest(unpacked, lang, manifest_name); !why.empty())
+    if (const auto why = check_manifest(zip, unpacked, lang, manifest_name); !why.empty())
         return refuse(why);
 
     const std::string name = !as_name.empty() ? as_name

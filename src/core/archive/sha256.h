@@ -1,4 +1,5 @@
-// SHA-256 of a byte string, as the lowercase hex digits a manifest or a history entry keeps.
+// SHA-256 of a byte string, as the lowercase hex digits a manifest or a history entry keeps;
+// defined with the zip codec over libarchive (libarchive_zip_codec.cpp).
 #pragma once
 
 #include <string>

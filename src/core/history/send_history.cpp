@@ -1,7 +1,6 @@
 #include "core/history/send_history.h"
 
 #include "core/archive/project_archive.h"
-#include "core/archive/sha256.h"
 #include "core/app/atomic_file.h"
 #include "core/app/ipv4_address.h"
 #include "core/app/plain_file.h"
@@ -96,7 +95,7 @@ fs::path history_folder(const fs::path& project_dir)
 }
 
 std::string record_send(const Workspace& ws, const LocalDateTime& utc, const JobOptions& options,
-    const UpdaterRun& run)
+    const UpdaterRun& run, const ZipCodec& zip)
 {
     if (!ws.project_open())
         return "no project is open";
@@ -124,7 +123,9 @@ std::string record_send(const Workspace& ws, const LocalDateTime& utc, const Job
             const auto byte = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])); };
             checksum = std::to_string(byte(2044) | byte(2045) << 8 | byte(2046) << 16 | byte(2047) << 24);
         }
-        image_sha256 = sha256_hex(data);
+        image_sha256 = zip.sha256_hex(data, error);
+        if (image_sha256.empty())
+            return error;
         copies.push_back({fs::path(kHistoryProjectFolder) / "bin" / "bank.bin", data});
         break;
     }

@@ -2,6 +2,8 @@
 // copies of the image, the job file, every document as it stood and the updater's log.
 #pragma once
 
+#include "core/ports/zip_codec.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,7 +46,7 @@ std::filesystem::path history_folder(const std::filesystem::path& project_dir);
 // Writes one entry for the open project, whole: built in a hidden folder inside history/, then
 // renamed to its name. Empty on success, else why it was not recorded.
 std::string record_send(const Workspace& ws, const LocalDateTime& utc, const JobOptions& options,
-    const UpdaterRun& run);
+    const UpdaterRun& run, const ZipCodec& zip = libarchive_zip_codec());
 
 // The entries, newest first. Folders that are not entries (hidden ones, a half-written one a
 // crash left, one without a readable entry.json) are left out.

@@ -11,6 +11,7 @@
 #include "core/ports/text_normalizer.h"
 #include "core/ports/udp_endpoint.h"
 #include "core/ports/wall_clock.h"
+#include "core/ports/zip_codec.h"
 
 namespace trelmar {
 
@@ -25,8 +26,9 @@ struct Ports
     const TextNormalizer& normalizer;
     UdpEndpoint& udp;
     ModbusMaster& modbus;
-    // Last, with a default, so that callers that need none need not name it.
+    // Last, with defaults, so that callers that need none need not name them.
     const NetworkInterfaces& interfaces = no_network_interfaces();
+    const ZipCodec& zip = libarchive_zip_codec();
 };
 
 } // namespace trelmar

@@ -105,7 +105,7 @@ UpdaterReport UpdateDevice::report(const UpdaterRun& run, std::chrono::milliseco
 
 std::string UpdateDevice::record(const JobOptions& options, const UpdaterRun& run) const
 {
-    const auto why = record_send(m_services.app.ws, m_services.wall_clock.utc_now(), options, run);
+    const auto why = record_send(m_services.app.ws, m_services.wall_clock.utc_now(), options, run, m_services.zip);
     return why.empty() ? why : fill_in(m_services.app.lang[kTextHistoryNotRecorded], {why});
 }
 

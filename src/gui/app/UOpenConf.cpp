@@ -158,13 +158,13 @@ void TFOpenConf::Import_Project()
     const auto archive = open_dialog(this, text(kTextArchiveFilter));
     if (archive.empty())
         return;
-    std::string name = archived_project_name(archive);
+    std::string name = archived_project_name(archive, m_services.zip);
     if (name.empty())
         name = archive.stem().string();
     name = ask_name(this, text(kTextImportAs), name);
     if (name.empty())
         return;
-    const auto result = import_project(m_services.app.ws, archive, name, m_services.app.lang);
+    const auto result = import_project(m_services.app.ws, archive, name, m_services.app.lang, m_services.zip);
     if (!result.ok) {
         m_services.prompt.error(result.message);
         return;
@@ -196,7 +196,7 @@ void TFOpenConf::Export_Project()
         && !m_services.prompt.ask(fill_in(text(kTextArchiveReplace), {archive.string()})))
         return;
     const auto result = export_project(m_services.app.ws, m_name_conf, archive, m_services.wall_clock.utc_now(),
-        m_services.app.lang);
+        m_services.app.lang, m_services.zip);
     if (result.ok)
         m_services.prompt.info(result.message);
     else
