@@ -89,7 +89,7 @@ TEST(InstalledCopy, CompressesReproducibly)
         EXPECT_EQ(head.substr(4, 4), std::string(4, '\0')) << entry.path() << ": a time is stored";
         EXPECT_EQ(head[8], 2) << entry.path() << ": not compressed at the highest level";
     }
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 5); // four manual pages and the changelog
 }
 
 TEST(InstalledCopy, ChangelogNamesThisVersion)
