@@ -38,6 +38,13 @@ void ByteMap::load(const std::filesystem::path& info_file, const ParGenReader& p
     m_load = load_table_document(info_file, document());
 }
 
+void ByteMap::open(OpenTable opened)
+{
+    m_bound = opened.bounds.at(0);
+    m_loaded = std::move(opened.loaded);
+    m_load = std::move(opened.load);
+}
+
 int ByteMap::frames() const
 {
     return m_load.tables.at(0).used_rows();
