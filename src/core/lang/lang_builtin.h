@@ -135,6 +135,13 @@ inline constexpr int kTextImportIncomplete = 1820;
 // Rule tables: OK with rows after the first row without a key (that row, its key attribute,
 // the first and last row that would not be saved).
 inline constexpr int kTextRowsLeftOut = 1821;
+// Rule tables: the line under the grid (the active table's rows in use, of all; the problems
+// the check finds as the user edits, with the first one's error text) and its hint.
+inline constexpr int kTextRowsUsed = 1822;       // used, rows
+inline constexpr int kTextNoProblems = 1823;
+inline constexpr int kTextOneProblem = 1824;     // the error text
+inline constexpr int kTextProblems = 1825;       // count, the first's error text
+inline constexpr int kTextProblemKeys = 1826;
 // An editor's OK finds its document changed by another program (the file's path), and the three
 // answers every window's such question offers.
 inline constexpr int kTextChangedOnDisk = 1840;

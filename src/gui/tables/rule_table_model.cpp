@@ -13,6 +13,8 @@ namespace {
 
 const QString kTicked = QStringLiteral("Y");
 const QString kUnticked = QStringLiteral("N");
+// A failing cell: light enough that its text stays readable, plainly apart from every column tint.
+const QColor kFailureTint(255, 170, 170);
 
 QStringList to_list(const std::vector<std::string>& items)
 {
@@ -68,6 +70,22 @@ void RuleTableModel::reload()
     beginResetModel();
     m_marks.clear();
     endResetModel();
+    emit edited();
+}
+
+void RuleTableModel::set_live_check(const LiveCheck* check, int t, std::function<QString(const CheckFailure&)> text)
+{
+    m_check = check;
+    m_check_table = t;
+    m_failure_text = std::move(text);
+    failures_changed();
+}
+
+void RuleTableModel::failures_changed()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 1), index(rowCount() - 1, columnCount() - 1),
+            {Qt::BackgroundRole, Qt::ToolTipRole, FailureRole});
 }
 
 void RuleTableModel::set_mark(int row, const QString& kind, const QColor& colour, const QString& tip)
@@ -91,6 +109,7 @@ void RuleTableModel::clear_marks()
 void RuleTableModel::rows_changed(int first)
 {
     emit dataChanged(index(first, 1), index(rowCount() - 1, columnCount() - 1));
+    emit edited();
 }
 
 bool RuleTableModel::Insert_Row(int row)
@@ -116,6 +135,7 @@ bool RuleTableModel::Paste_Row(int row, const RowClipboard& clipboard)
     if (!trelmar::Paste_Row(*m_table, row, clipboard))
         return false;
     emit dataChanged(index(row, 1), index(row, columnCount() - 1));
+    emit edited();
     return true;
 }
 
@@ -152,6 +172,12 @@ QVariant RuleTableModel::data(const QModelIndex& index, int role) const
         default:
             return {};
         }
+    }
+    if (m_check && (role == Qt::BackgroundRole || role == Qt::ToolTipRole || role == FailureRole)) {
+        if (const CheckFailure* f = m_check->cell_failure(m_check_table, index.row(), core_column(index.column())))
+            return role == Qt::BackgroundRole ? QVariant(QBrush(kFailureTint)) : QVariant(m_failure_text(*f));
+        if (role != Qt::BackgroundRole)
+            return {};
     }
     const std::string& text = m_table->cell(index.row(), core_column(index.column()));
     const bool check = col->editor == CellEditor::check_box;
@@ -198,6 +224,7 @@ bool RuleTableModel::setData(const QModelIndex& index, const QVariant& value, in
         return true;
     m_table->set_cell(index.row(), core_column(index.column()), std::move(cell));
     emit dataChanged(index, index);
+    emit edited();
     return true;
 }
 
