@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <sstream>
 
@@ -53,6 +54,10 @@ void report_rows_after_end(const DocumentDesc& desc, int t, const RuleTable& tab
 bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable& table, TableLoad& out)
 {
     const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
+    const int columns = table.columns();
+    // Each row's attributes found in one pass, for a lookup by name per column would compare
+    // every name with every other; rows keep the column order, so the next column is tried first.
+    std::vector<pugi::xml_attribute> found(static_cast<size_t>(columns));
     int row = 0;
     for (auto el = parent.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element)
@@ -63,11 +68,26 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
                 {desc.label(t), std::to_string(count_elements(parent)), std::to_string(table.rows())}});
             return true;
         }
-        for (int c = 0; c < table.columns(); ++c) {
+        std::fill(found.begin(), found.end(), pugi::xml_attribute());
+        int expected = 0;
+        for (auto a = el.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            for (int k = 0, c = expected; k < columns; ++k, c = c + 1 < columns ? c + 1 : 0) {
+                const ColumnDesc& col = ts.columns[static_cast<size_t>(c)];
+                if (!col.stored || std::strcmp(col.attribute.c_str(), name) != 0)
+                    continue;
+                // The first of a name counts, as a lookup by name would find it.
+                if (!found[static_cast<size_t>(c)])
+                    found[static_cast<size_t>(c)] = a;
+                expected = c + 1;
+                break;
+            }
+        }
+        for (int c = 0; c < columns; ++c) {
             const ColumnDesc& col = ts.columns[static_cast<size_t>(c)];
             if (!col.stored)
                 continue;
-            const auto attr = el.attribute(col.attribute.c_str());
+            const auto attr = found[static_cast<size_t>(c)];
             if (!attr && col.presence == Presence::required) {
                 // Rows read so far stay; this one is not half-filled.
                 for (int k = 0; k < c; ++k)
