@@ -80,9 +80,9 @@ void BM_Check(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * full * 512);
 }
 // One item: one row checked. The argument: how many of the two tables are full (512 rows each).
-BENCHMARK(BM_Check<set_access::Document, set_access::Controllo_dati>)
+BENCHMARK(BM_Check<set_access::document, set_access::Controllo_dati>)
     ->Name("BM_Controllo_dati_SetAccess")->ArgName("full_tables")->Arg(1)->Arg(2);
-BENCHMARK(BM_Check<mb_tcp_master::Document, mb_tcp_master::Controllo_dati>)
+BENCHMARK(BM_Check<mb_tcp_master::document, mb_tcp_master::Controllo_dati>)
     ->Name("BM_Controllo_dati_MbTcpMaster")->ArgName("full_tables")->Arg(1)->Arg(2);
 
 void BM_Load_Full_Document(benchmark::State& state)
