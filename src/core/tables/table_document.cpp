@@ -57,7 +57,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
     const int columns = table.columns();
     // Each row's attributes found in one pass, for a lookup by name per column would compare
     // every name with every other; rows keep the column order, so the next column is tried first.
-    std::vector<pugi::xml_attribute> found(static_cast<size_t>(columns));
+    std::vector<const char*> found(static_cast<size_t>(columns)); // a value; nullptr: no such attribute
     int row = 0;
     for (auto el = parent.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element)
@@ -68,7 +68,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
                 {desc.label(t), std::to_string(count_elements(parent)), std::to_string(table.rows())}});
             return true;
         }
-        std::fill(found.begin(), found.end(), pugi::xml_attribute());
+        std::fill(found.begin(), found.end(), nullptr);
         int expected = 0;
         for (auto a = el.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
@@ -78,7 +78,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
                     continue;
                 // The first of a name counts, as a lookup by name would find it.
                 if (!found[static_cast<size_t>(c)])
-                    found[static_cast<size_t>(c)] = a;
+                    found[static_cast<size_t>(c)] = a.value();
                 expected = c + 1;
                 break;
             }
@@ -87,7 +87,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
             const ColumnDesc& col = ts.columns[static_cast<size_t>(c)];
             if (!col.stored)
                 continue;
-            const auto attr = found[static_cast<size_t>(c)];
+            const char* attr = found[static_cast<size_t>(c)];
             if (!attr && col.presence == Presence::required) {
                 // Rows read so far stay; this one is not half-filled.
                 for (int k = 0; k < c; ++k)
@@ -97,10 +97,10 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
                 out.issues.push_back({kTextTableLoadStopped, {std::to_string(row + 1), desc.label(t), col.attribute}});
                 return false;
             }
-            std::string value = attr ? attr.value() : col.load_default;
-            if (value.empty() && col.presence == Presence::optional_nonempty)
-                value = col.load_default;
-            table.set_cell(row, c, std::move(value));
+            if (attr && (*attr || col.presence != Presence::optional_nonempty))
+                table.set_cell(row, c, attr);
+            else
+                table.set_cell(row, c, col.load_default);
         }
         ++row;
     }
