@@ -79,7 +79,7 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
                 // The first of a name counts, as a lookup by name would find it.
                 if (!found[static_cast<size_t>(c)])
                     found[static_cast<size_t>(c)] = a.value();
-                expected = c + 1;
+                expected = c + 1 < columns ? c + 1 : 0;
                 break;
             }
         }
