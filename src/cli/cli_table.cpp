@@ -11,6 +11,7 @@
 #include "core/app/utf8_text.h"
 #include "core/tables/csv_import.h"
 #include "core/tables/table_project.h"
+#include "core/tables/table_session.h"
 
 #include <ostream>
 
@@ -92,13 +93,15 @@ void print_all(std::ostream& to, const std::vector<std::string>& texts)
         to << escape_for_terminal(t) << '\n';
 }
 
-// The document as the window loads it, its load issues on standard error; false when it could
-// not be read at all.
-bool load(Env& env, const TableKind& kind, TableLoad& out)
+// The document as the window opens it, its load messages on standard error (first the bounds'
+// when the command uses them); false when it could not be read at all.
+bool open(Env& env, const TableKind& kind, OpenTable& out, bool with_bounds = false)
 {
-    out = load_table_document(table_document_file(env.app.ws, kind), *kind.document);
-    print_all(env.err, load_issue_texts(env.app.lang, out));
-    return out.error.empty();
+    out = open_table(env.app.ws, kind, env.app.lang);
+    if (with_bounds && out.bounds_message)
+        env.err << *out.bounds_message << '\n';
+    print_all(env.err, out.load_messages);
+    return out.readable();
 }
 
 std::vector<int> bounds(Env& env, const TableKind& kind)
@@ -111,10 +114,10 @@ std::vector<int> bounds(Env& env, const TableKind& kind)
 
 int show(Env& env, const TableKind& kind, int t)
 {
-    TableLoad doc;
-    if (!load(env, kind, doc))
+    OpenTable doc;
+    if (!open(env, kind, doc))
         return 1;
-    const RuleTable& table = doc.tables[static_cast<size_t>(t)];
+    const RuleTable& table = doc.tables()[static_cast<size_t>(t)];
     std::string line;
     for (const auto& col : table.desc().columns)
         line += (line.empty() ? "" : "\t") + col.attribute;
@@ -131,22 +134,21 @@ int show(Env& env, const TableKind& kind, int t)
 
 int check(Env& env, const TableKind& kind)
 {
-    const std::vector<int> b = bounds(env, kind);
-    TableLoad doc;
-    if (!load(env, kind, doc))
+    OpenTable doc;
+    if (!open(env, kind, doc, true))
         return 1;
-    const auto failures = check_failure_texts(env.app.lang, kind, doc.tables, b);
+    const auto failures = check_failure_texts(env.app.lang, kind, doc.tables(), doc.bounds);
     print_all(env.out, failures);
     // Rows that were not loaded were not checked either: a partial load is no pass.
-    return failures.empty() && doc.complete() ? 0 : 1;
+    return failures.empty() && doc.load.complete() ? 0 : 1;
 }
 
 int export_csv(Env& env, const TableKind& kind, int t, const std::optional<std::string>& file)
 {
-    TableLoad doc;
-    if (!load(env, kind, doc))
+    OpenTable doc;
+    if (!open(env, kind, doc))
         return 1;
-    const RuleTable& table = doc.tables[static_cast<size_t>(t)];
+    const RuleTable& table = doc.tables()[static_cast<size_t>(t)];
     if (!file) {
         env.out << trelmar::export_csv(table, CsvCells::for_terminal);
         return 0;

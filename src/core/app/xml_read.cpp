@@ -2,6 +2,7 @@
 
 #include "core/app/plain_file.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
@@ -40,8 +41,19 @@ size_t past(const std::string& data, size_t i, std::string_view end)
 // CDATA sections and processing instructions hold no references.
 std::optional<size_t> nul_reference(const std::string& data)
 {
+    // Only a markup's start or a reference needs a look: the rest, nearly all of a document of
+    // many rows (an editor's opening reads up to 250 KB), is skipped by the library's search.
     size_t i = 0;
+    size_t lt = data.find('<');
+    size_t amp = data.find('&');
     while (i < data.size()) {
+        if (lt < i)
+            lt = data.find('<', i);
+        if (amp < i)
+            amp = data.find('&', i);
+        i = std::min(lt, amp);
+        if (i == std::string::npos)
+            break;
         if (data.compare(i, 4, "<!--") == 0) {
             i = past(data, i + 4, "-->");
         } else if (data.compare(i, 9, "<![CDATA[") == 0) {

@@ -158,6 +158,13 @@ inline constexpr int kTextMenuCut = 1836;
 inline constexpr int kTextMenuCopy = 1837;
 inline constexpr int kTextMenuPaste = 1838;
 inline constexpr int kTextMenuClearCells = 1839;
+// Rule tables: the line under the grid (the active table's rows in use, of all; the problems
+// the check finds as the user edits, with the first one's error text) and its hint.
+inline constexpr int kTextRowsUsed = 1822;       // used, rows
+inline constexpr int kTextNoProblems = 1823;
+inline constexpr int kTextOneProblem = 1824;     // the error text
+inline constexpr int kTextProblems = 1825;       // count, the first's error text
+inline constexpr int kTextProblemKeys = 1826;
 // An editor's OK finds its document changed by another program (the file's path), and the three
 // answers every window's such question offers.
 inline constexpr int kTextChangedOnDisk = 1840;

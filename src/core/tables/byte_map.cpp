@@ -37,13 +37,27 @@ void ByteMap::load(const std::filesystem::path& info_file, const ParGenReader& p
     m_bound = read_bounds(document(), pargen).at(0);
     m_loaded = loaded_table_files(info_file, document());
     m_load = load_table_document(info_file, document());
+    read_mnemonics(info_file);
+}
+
+void ByteMap::open(OpenTable opened)
+{
+    m_bound = opened.bounds.at(0);
+    m_loaded = std::move(opened.loaded);
+    m_load = std::move(opened.load);
+    read_mnemonics(opened.file);
+}
+
+void ByteMap::read_mnemonics(const std::filesystem::path& info_file)
+{
     // Only the list shows them, so they stay out of the map's own columns (and its CSV).
     m_mnemonics.clear();
     const TableDesc& map = document().tables.at(0);
     const TableKind* frames_kind = followed_kind(map);
-    if (!frames_kind)
+    if (!frames_kind || info_file.empty())
         return;
-    const TableLoad frame_doc = load_table_document(info_file.parent_path() / frames_kind->file_name, *frames_kind->document);
+    const TableLoad frame_doc
+        = load_table_document(info_file.parent_path() / frames_kind->file_name, *frames_kind->document);
     const RuleTable& source = frame_doc.tables.at(static_cast<size_t>(map.follows.table));
     const int column = source.desc().column_of("Mnemonic");
     for (int f = 0; f < frames() && f < source.used_rows() && column >= 0; ++f)

@@ -6,6 +6,7 @@
 #include "core/tables/can_info.h"
 #include "core/tables/check_failure.h"
 #include "core/tables/table_document.h"
+#include "core/tables/table_session.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,8 @@ public:
     // FormShow: Num_Byte_Max from pargen; the frames from the frame document beside info_file,
     // their positions from info_file. What could not be read as it stands is in issues().
     void load(const std::filesystem::path& info_file, const ParGenReader& pargen);
+    // The same from an opening of the map's kind (can-rx-info, can-tx-info) in a project.
+    void open(OpenTable opened);
 
     bool receive() const { return m_receive; }
     // The first text of the window's block: caption, then the texts by their offsets.
@@ -70,6 +73,9 @@ public:
         std::string* error = nullptr) const;
 
 private:
+    // Each frame's Mnemonic, from the frame document beside info_file.
+    void read_mnemonics(const std::filesystem::path& info_file);
+
     bool m_receive;
     TableLoad m_load;
     LoadedFiles m_loaded;

@@ -19,12 +19,6 @@ const std::string& RuleTable::empty_text()
     return empty;
 }
 
-void RuleTable::set_cell(int row, int column, std::string text)
-{
-    if (in_range(row, column))
-        at(row, column) = std::move(text);
-}
-
 std::vector<std::string> RuleTable::row_texts(int row) const
 {
     if (row < 0 || row >= rows())

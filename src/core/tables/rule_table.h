@@ -4,6 +4,7 @@
 #include "core/tables/table_desc.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trelmar {
@@ -24,7 +25,17 @@ public:
     {
         return in_range(row, column) ? m_cells[static_cast<size_t>(row * columns() + column)] : empty_text();
     }
-    void set_cell(int row, int column, std::string text);
+    void set_cell(int row, int column, std::string text)
+    {
+        if (in_range(row, column))
+            at(row, column) = std::move(text);
+    }
+    // Into the cell's own storage: loading a document fills thousands of cells.
+    void set_cell(int row, int column, const char* text)
+    {
+        if (in_range(row, column))
+            at(row, column).assign(text);
+    }
     std::vector<std::string> row_texts(int row) const;
     // The same text in column of every row (a check-box column's "select all").
     void fill_column(int column, const std::string& text);

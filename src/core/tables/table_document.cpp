@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <sstream>
 
@@ -46,6 +47,10 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
     TableLoad& out)
 {
     const TableDesc& ts = desc.tables[static_cast<size_t>(t)];
+    const int columns = table.columns();
+    // Each row's attributes found in one pass, for a lookup by name per column would compare
+    // every name with every other; rows keep the column order, so the next column is tried first.
+    std::vector<const char*> found(static_cast<size_t>(columns)); // a value; nullptr: no such attribute
     int row = 0;
     for (auto el = parent.first_child(); el; el = el.next_sibling()) {
         if (el.type() != pugi::node_element)
@@ -57,11 +62,26 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
             out.read[static_cast<size_t>(t)] = row;
             return true;
         }
-        for (int c = 0; c < table.columns(); ++c) {
+        std::fill(found.begin(), found.end(), nullptr);
+        int expected = 0;
+        for (auto a = el.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            for (int k = 0, c = expected; k < columns; ++k, c = c + 1 < columns ? c + 1 : 0) {
+                const ColumnDesc& col = ts.columns[static_cast<size_t>(c)];
+                if (!col.stored || std::strcmp(col.attribute.c_str(), name) != 0)
+                    continue;
+                // The first of a name counts, as a lookup by name would find it.
+                if (!found[static_cast<size_t>(c)])
+                    found[static_cast<size_t>(c)] = a.value();
+                expected = c + 1 < columns ? c + 1 : 0;
+                break;
+            }
+        }
+        for (int c = 0; c < columns; ++c) {
             const ColumnDesc& col = ts.columns[static_cast<size_t>(c)];
             if (!col.stored)
                 continue;
-            const auto attr = el.attribute(col.attribute.c_str());
+            const char* attr = found[static_cast<size_t>(c)];
             if (!attr && col.presence == Presence::required && rules.stop_at_missing) {
                 // Rows read so far stay; this one is not half-filled.
                 for (int k = 0; k < c; ++k)
@@ -72,10 +92,12 @@ bool load_rows(pugi::xml_node parent, const DocumentDesc& desc, int t, RuleTable
                 out.read[static_cast<size_t>(t)] = row;
                 return false;
             }
-            std::string value = attr ? attr.value() : col.presence == Presence::required ? "" : col.load_default;
-            if (value.empty() && col.presence == Presence::optional_nonempty)
-                value = col.load_default;
-            table.set_cell(row, c, std::move(value));
+            if (attr && (*attr || col.presence != Presence::optional_nonempty))
+                table.set_cell(row, c, attr);
+            else if (!attr && col.presence == Presence::required)
+                table.set_cell(row, c, "");
+            else
+                table.set_cell(row, c, col.load_default);
         }
         ++row;
     }

@@ -7,6 +7,7 @@
 #include "core/lang/lang_table.h"
 #include "core/tables/table_kind.h"
 #include "core/tables/table_project.h"
+#include "core/tables/table_session.h"
 #include "gui/tables/editor_keys.h"
 
 #include <QFocusEvent>
@@ -195,16 +196,11 @@ void TFByteMapEditor::FormShow()
     const LangTable& lang = m_services.app.lang;
     m_load_messages.clear();
     m_map.emplace(m_receive);
-    if (const auto file = table_document_file(ws, m_kind); !file.empty()) {
-        if (const auto issue = project_bounds(ws, m_map->document()).issue)
-            m_load_messages.push_back(render_message(lang, *issue));
-        m_map->load(file, ParGenReader(ws.ParGen_File));
+    if (!table_document_file(ws, m_kind).empty()) {
+        OpenTable opened = open_table(ws, m_kind, lang);
+        m_load_messages = opened.messages();
+        m_map->open(std::move(opened));
     }
-    TableLoad said;
-    said.error = m_map->error();
-    said.issues = m_map->issues();
-    for (auto& t : load_issue_texts(lang, said))
-        m_load_messages.push_back(std::move(t));
 
     m_frame = -1;
     fill_list();

@@ -3,6 +3,8 @@
 #include "core/tables/row_clipboard.h"
 #include "core/tables/rows_left_out.h"
 #include "core/tables/table_project.h"
+#include "core/tables/table_session.h"
+#include "gui/tables/editor_live_check.h"
 #include "gui/tables/editor_keys.h"
 #include "gui/tables/grid_editing.h"
 #include "gui/tables/rule_table_model.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int kTitleHeight = 69;
 constexpr int kPanelHeight = 40;
+constexpr int kStatusHeight = 20; // the line under the grid
 constexpr int kButtonLeft = 16;
 constexpr int kButtonPitch = 118;
 
@@ -104,7 +107,7 @@ void TFRuleTableEditor::build()
     L_SW_Desc = make_title_panel(kTitleHeight);
     m_tables = blank_tables(doc);
 
-    const QRect middle(0, kTitleHeight, m_layout.width, m_layout.height - kTitleHeight - kPanelHeight);
+    const QRect middle(0, kTitleHeight, m_layout.width, m_layout.height - kTitleHeight - kPanelHeight - kStatusHeight);
     const bool pages = doc.table_count() > 1;
     if (pages) {
         PageControl1 = new QTabWidget(this);
@@ -150,12 +153,14 @@ void TFRuleTableEditor::build()
         m_buttons.push_back(button);
     }
     m_editing = new GridEditing(*this, m_services);
+    m_live = new EditorLiveCheck(*this, QRect(0, middle.bottom() + 1, m_layout.width, kStatusHeight));
     apply_texts();
     build_more();
 }
 
 void TFRuleTableEditor::apply_texts()
 {
+    m_live->set_texts();
     L_SW_Desc->setText(m_texts.description);
     L_SW_Desc->adjustSize();
     for (size_t i = 0; i < m_buttons.size(); ++i) {
@@ -210,34 +215,23 @@ void TFRuleTableEditor::showEvent(QShowEvent* event)
 void TFRuleTableEditor::FormShow()
 {
     ensure_built();
-    const DocumentDesc& doc = *m_kind->document;
     const auto& ws = m_services.app.ws;
     if (PageControl1)
         PageControl1->setCurrentIndex(0);
 
-    ProjectBounds bounds = project_bounds(ws, doc);
-    m_bounds = std::move(bounds.bounds);
-    m_load_messages.clear();
-    if (bounds.issue)
-        m_load_messages.push_back(render_message(m_services.app.lang, *bounds.issue));
-
-    const auto file = table_document_file(ws, *m_kind);
-    TableLoad load;
-    if (file.empty()) {
-        m_loaded = LoadedFiles();
-        load.tables = blank_tables(doc);
-    } else {
-        m_loaded = loaded_table_files(file, doc);
-        load = load_table_document(file, doc);
-    }
+    OpenTable opened = open_table(ws, *m_kind, m_services.app.lang);
+    m_bounds = std::move(opened.bounds);
+    m_loaded = std::move(opened.loaded);
+    m_load_messages = opened.messages();
+    // One check once every table is in, not one per table on the way.
+    m_live->hold();
     for (size_t t = 0; t < m_tables.size(); ++t) {
-        m_tables[t] = std::move(load.tables[t]);
+        m_tables[t] = std::move(opened.tables()[t]);
         m_models[t]->set_bound(m_bounds[t]);
         m_models[t]->reload();
         m_grids[t]->go_to(0);
     }
-    for (auto& text : load_issue_texts(m_services.app.lang, load))
-        m_load_messages.push_back(std::move(text));
+    m_live->release();
     m_copied.clear();
     m_editing->clear();
     m_grids.front()->setFocus();
@@ -294,17 +288,29 @@ bool TFRuleTableEditor::Controllo_dati()
     if (!failure)
         return true;
     // The failing row stands behind the message.
-    if (PageControl1)
-        PageControl1->setCurrentIndex(failure->table);
-    RuleTableView* g = grid(failure->table);
-    if (g)
-        g->go_to(failure->row - 1, RuleTableModel::model_column(failure->column >= 0 ? failure->column
-                : std::max(m_tables[static_cast<size_t>(failure->table)].desc().key_column, 0)));
+    go_to_cell(failure->table, failure->row - 1, failure_column(*failure, m_tables));
     m_services.prompt.error(render_failure(m_services.app.lang, *failure));
     // The keys go where the fault is, not back to the button that found it.
-    if (g)
+    if (RuleTableView* g = grid(failure->table))
         g->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+void TFRuleTableEditor::go_to_cell(int t, int row, int column)
+{
+    ensure_built();
+    RuleTableView* g = grid(t);
+    if (!g)
+        return;
+    if (PageControl1)
+        PageControl1->setCurrentIndex(t);
+    g->go_to(row, RuleTableModel::model_column(column));
+    g->setFocus(Qt::OtherFocusReason);
+}
+
+const LangTable& TFRuleTableEditor::lang() const
+{
+    return m_services.app.lang;
 }
 
 bool TFRuleTableEditor::ask_before_save()

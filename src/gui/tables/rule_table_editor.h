@@ -23,6 +23,8 @@ class QTabWidget;
 namespace trelmar {
 
 class GridEditing;
+class EditorLiveCheck;
+class LangTable;
 class RuleTableModel;
 class RuleTableView;
 
@@ -104,6 +106,14 @@ public:
     int active_table() const;
     // Undo, redo, the cell clipboard and the grids' menu; null before the window is built.
     GridEditing* editing() const { return m_editing; }
+    // The page control of a two-table editor; null for one grid or before the window is built.
+    QTabWidget* pages() const { return PageControl1; }
+    // Shows table t's page and makes the cell (row from 0, core column) current, the keys in it.
+    void go_to_cell(int t, int row, int column);
+    // The check run after each change, the failing cells and the line under the grid; null
+    // before the window is built.
+    EditorLiveCheck* live_check() const { return m_live; }
+    const LangTable& lang() const;
     // What the last loading reported, as shown.
     const std::vector<std::string>& load_messages() const { return m_load_messages; }
 
@@ -154,6 +164,7 @@ private:
     std::vector<RuleTableModel*> m_models;
     std::vector<QPushButton*> m_buttons;
     GridEditing* m_editing = nullptr;
+    EditorLiveCheck* m_live = nullptr;
 };
 
 } // namespace trelmar

@@ -12,6 +12,9 @@ namespace trelmar {
 
 namespace {
 
+// A failing cell: light enough that its text stays readable, plainly apart from every column tint.
+const QColor kFailureTint(255, 170, 170);
+
 QStringList to_list(const std::vector<std::string>& items)
 {
     QStringList list;
@@ -66,6 +69,22 @@ void RuleTableModel::reload()
     beginResetModel();
     m_marks.clear();
     endResetModel();
+    emit edited();
+}
+
+void RuleTableModel::set_live_check(const LiveCheck* check, int t, std::function<QString(const CheckFailure&)> text)
+{
+    m_check = check;
+    m_check_table = t;
+    m_failure_text = std::move(text);
+    failures_changed();
+}
+
+void RuleTableModel::failures_changed()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 1), index(rowCount() - 1, columnCount() - 1),
+            {Qt::BackgroundRole, Qt::ToolTipRole, FailureRole});
 }
 
 void RuleTableModel::set_mark(int row, const QString& kind, const QColor& colour, const QString& tip)
@@ -89,6 +108,7 @@ void RuleTableModel::clear_marks()
 void RuleTableModel::rows_changed(int first)
 {
     emit dataChanged(index(first, 1), index(rowCount() - 1, columnCount() - 1));
+    emit edited();
 }
 
 bool RuleTableModel::Insert_Row(int row)
@@ -135,6 +155,7 @@ bool RuleTableModel::change_rows(const std::function<void(RuleTable&)>& change, 
         change(*m_table);
     }
     emit dataChanged(index(first, 1), index(last, columnCount() - 1));
+    emit edited();
     return true;
 }
 
@@ -156,6 +177,7 @@ void RuleTableModel::restored(const EditSpan& span)
 {
     clear_marks();
     emit dataChanged(index(span.first_row, 1), index(span.last_row, columnCount() - 1));
+    emit edited();
 }
 
 int RuleTableModel::rowCount(const QModelIndex& parent) const
@@ -191,6 +213,12 @@ QVariant RuleTableModel::data(const QModelIndex& index, int role) const
         default:
             return {};
         }
+    }
+    if (m_check && (role == Qt::BackgroundRole || role == Qt::ToolTipRole || role == FailureRole)) {
+        if (const CheckFailure* f = m_check->cell_failure(m_check_table, index.row(), core_column(index.column())))
+            return role == Qt::BackgroundRole ? QVariant(QBrush(kFailureTint)) : QVariant(m_failure_text(*f));
+        if (role != Qt::BackgroundRole)
+            return {};
     }
     const std::string& text = m_table->cell(index.row(), core_column(index.column()));
     const bool check = col->editor == CellEditor::check_box;

@@ -2,6 +2,7 @@
 // The texts stay in the core table; the model only hands them out and takes them back.
 #pragma once
 
+#include "core/tables/live_check.h"
 #include "core/tables/row_clipboard.h"
 #include "core/tables/rule_table.h"
 
@@ -26,6 +27,7 @@ public:
         ListItemsRole = Qt::UserRole + 1, // QStringList: the items a list cell offers
         EditorRole,                       // int: the column's CellEditor, -1 for the number column
         MarkRole,                         // QString: the kind of the row's mark (the number cell), empty for none
+        FailureRole,                      // QString: what the check finds wrong with the cell, empty when nothing
     };
 
     // table must outlive the model.
@@ -49,6 +51,13 @@ public:
     // of them.
     void set_mark(int row, const QString& kind, const QColor& colour, const QString& tip);
     void clear_marks();
+
+    // The failures of the live check for this model's table (its index t among the document's
+    // tables): a failing cell is tinted, and its tooltip and FailureRole say text(failure).
+    // check must outlive the model; nullptr ends it.
+    void set_live_check(const LiveCheck* check, int t, std::function<QString(const CheckFailure&)> text);
+    // After the live check ran again: the views redraw the cells' failures.
+    void failures_changed();
 
     // After the table changed as a whole (cleared, loaded).
     void reload();
@@ -77,6 +86,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    // Cells changed: by an edit, a row operation or a reload.
+    void edited();
+
 private:
     void rows_changed(int first);
     const ColumnDesc* desc(int column) const;
@@ -93,6 +106,9 @@ private:
         QColor colour;
     };
     std::vector<Mark> m_marks; // by row; empty when none is marked
+    const LiveCheck* m_check = nullptr;
+    int m_check_table = 0;
+    std::function<QString(const CheckFailure&)> m_failure_text;
 };
 
 } // namespace trelmar

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace trelmar {
@@ -26,6 +27,23 @@ int editor_of(const QModelIndex& index)
 bool is_enter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A failing cell's corner, so that the fault shows where the tint alone may not (a selected
+// cell, a colour a user cannot tell apart).
+void paint_failure_marker(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (index.data(RuleTableModel::FailureRole).toString().isEmpty())
+        return;
+    const QRect r = option.rect;
+    const int size = std::min(7, std::min(r.width(), r.height()) / 2);
+    const QPoint corner[] = {r.topRight() - QPoint(size, 0), r.topRight(), r.topRight() + QPoint(0, size)};
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(200, 0, 0));
+    painter->drawPolygon(corner, 3);
+    painter->restore();
 }
 
 void toggle(QAbstractItemModel* model, const QModelIndex& index)
@@ -159,6 +177,7 @@ void RuleTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     if (editor_of(index) != static_cast<int>(CellEditor::check_box)) {
         QStyledItemDelegate::paint(painter, option, index);
+        paint_failure_marker(painter, option, index);
         return;
     }
     QStyleOptionViewItem opt = option;
@@ -177,6 +196,7 @@ void RuleTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     box.state = (box.state & ~(QStyle::State_On | QStyle::State_Off | QStyle::State_HasFocus))
         | (ticked ? QStyle::State_On : QStyle::State_Off);
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    paint_failure_marker(painter, option, index);
 }
 
 bool RuleTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

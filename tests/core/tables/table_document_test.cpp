@@ -83,6 +83,41 @@ const std::string kRowWithoutAddress = "<EtherNetIP_to_Modbus><Modbus_Read>" + r
     + R"(<row Slave_ID="3" Type="Coil Status" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic=""/>)"
     + read_row("4") + "</Modbus_Read><Modbus_Write>" + write_row("9") + "</Modbus_Write></EtherNetIP_to_Modbus>";
 
+TEST(LoadTableDocument, AttributesAreFoundByNameInAnyOrder)
+{
+    TempHome home;
+    const std::vector<std::string> loaded{"5", "Coil Status", "0", "8", "100", "3", "0", "0", "Y", "m"};
+    struct Case
+    {
+        const char* what;
+        std::string row;
+        std::vector<std::string> cells;
+    } cases[] = {
+        {"the columns' order", read_row("5"), loaded},
+        {"the order reversed",
+            R"(<row Mnemonic="m" Swap="Y" Bit="0" Position="0" MaxError="3" PollTime="100" NPoint="8" Address="0" )"
+            R"(Type="Coil Status" Slave_ID="5"/>)",
+            loaded},
+        {"names of no column among them",
+            R"(<row Extra="x" Slave_ID="5" Type="Coil Status" Note="" Address="0" NPoint="8" PollTime="100" )"
+            R"(MaxError="3" Position="0" Bit="0" Swap="Y" Mnemonic="m" Slave_IDs="6"/>)",
+            loaded},
+        {"a name twice: the first counts",
+            R"(<row Slave_ID="5" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" )"
+            R"(Bit="0" Swap="Y" Mnemonic="m" Slave_ID="6" Swap="N"/>)",
+            loaded},
+        {"a name twice, the second where the next column is looked for",
+            R"(<row Type="Coil Status" Slave_ID="5" Type="Input Status" Address="0" NPoint="8" PollTime="100" )"
+            R"(MaxError="3" Position="0" Bit="0" Swap="Y" Mnemonic="m"/>)",
+            loaded},
+    };
+    for (const auto& c : cases) {
+        const auto l = load(home, "<R><Modbus_Read>" + c.row + "</Modbus_Read></R>");
+        EXPECT_TRUE(l.complete()) << c.what << ": " << l.error;
+        EXPECT_EQ(l.tables[R].row_texts(0), c.cells) << c.what;
+    }
+}
+
 TEST(LoadTableDocument, ARowWithoutARequiredAttributeStopsTheLoad)
 {
     TempHome home;
