@@ -60,8 +60,12 @@ std::vector<std::string> accelerators_of(std::string_view text)
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '&')
             continue;
-        if (text[i + 1] != '&' && text[i + 1] != ' ')
-            found.push_back(std::string(text.substr(i, 2)));
+        if (text[i + 1] != '&' && text[i + 1] != ' ') {
+            // The key is the whole character after "&", however many bytes it takes.
+            const auto lead = static_cast<unsigned char>(text[i + 1]);
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            found.push_back(std::string(text.substr(i, 1 + length)));
+        }
         ++i;
     }
     return found;

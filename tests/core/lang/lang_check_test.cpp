@@ -128,6 +128,8 @@ TEST(LangCheck, PlaceholdersAndAcceleratorKeysMustBeEnglishs)
         {"STR68 = Ja", {}, {{68, {"&Y"}, {}}}},
         {"STR68 = J&a && N&ein", {}, {{68, {"&Y"}, {"&a", "&e"}}}},
         {"STR68 = Ja && Amen", {}, {{68, {"&Y"}, {}}}},
+        // A key that is a letter of more than one byte is named whole.
+        {"STR68 = &Ülk && &Öz", {}, {{68, {"&Y"}, {"&Ü", "&Ö"}}}},
     };
     for (const auto& c : cases) {
         const auto report = check(home, complete_file() + c.line + "\r\n");
