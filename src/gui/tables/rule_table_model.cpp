@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QPalette>
 
+#include <utility>
+
 namespace trelmar {
 
 namespace {
@@ -65,6 +67,14 @@ void RuleTableModel::reload()
     beginResetModel();
     m_marks.clear();
     endResetModel();
+}
+
+void RuleTableModel::replace_rows(RuleTable rows)
+{
+    if (&rows.desc() != &m_table->desc())
+        return;
+    *m_table = std::move(rows);
+    reload();
 }
 
 void RuleTableModel::set_mark(int row, const QString& kind, const QColor& colour, const QString& tip)

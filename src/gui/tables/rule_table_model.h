@@ -47,6 +47,9 @@ public:
 
     // After the table changed as a whole (cleared, loaded).
     void reload();
+    // Every row of the table replaced by those of rows, a table of the same description (an
+    // import): one change, as the views and an edit history see it.
+    void replace_rows(RuleTable rows);
     // After cells changed in place: the views redraw them and keep their current cell.
     void refresh() { rows_changed(0); }
     // The row operations of the grid, on the core table; rows count from 0.

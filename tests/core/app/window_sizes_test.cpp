@@ -55,9 +55,10 @@ TEST(WindowSizes, ADamagedEntryIsNoSizeAndADamagedFileIsReplaced)
         EXPECT_FALSE(remembered_size(file, "FSetAccess"));
         ASSERT_TRUE(remember_size(file, "FSetAccess", {640, 300}));
         EXPECT_EQ(remembered_size(file, "FSetAccess"), (WindowSize{640, 300}));
-        if (c.damaged_file)
+        if (c.damaged_file) {
             EXPECT_EQ(home.read("Trelmar_windows.xml"),
                 "<Window_Sizes>\n  <window name=\"FSetAccess\" width=\"640\" height=\"300\" />\n</Window_Sizes>\n");
+        }
     }
 }
 
