@@ -245,6 +245,7 @@ void TFForm::make_resizable(int width, int height)
     // Small enough for any screen, large enough for the title panel and a few rows.
     constexpr int kSmallestWidth = 400;
     constexpr int kSmallestHeight = 240;
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(std::min(width, kSmallestWidth), std::min(height, kSmallestHeight));
     resize(width, height);

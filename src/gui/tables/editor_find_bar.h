@@ -20,8 +20,8 @@ public:
 
     explicit EditorFindBar(QWidget* parent);
 
-    void set_texts(const QString& find, const QString& used_only, const QString& import_csv,
-        const QString& import_hint, const QString& export_csv, const QString& export_hint);
+    void set_texts(const QString& find, const QString& used_only, const QString& import_csv, const QString& import_hint,
+        const QString& export_csv, const QString& export_hint);
     RowFilter filter() const;
     // Shown with the keys in its line, the text there selected, so that typing replaces it.
     void open();

@@ -44,6 +44,8 @@ const char* icon_of(const EditorButton& button)
         return ":/icons/select_all.png";
     if (name == "Btn_ClearAll")
         return ":/icons/clear_all.png";
+    if (name == "Btn_TestPolls")
+        return ":/icons/test_polls.png";
     switch (button.action) {
     case EditorAction::ok:
         return ":/icons/ok.png";
