@@ -249,6 +249,8 @@ void TFRuleTableEditor::showEvent(QShowEvent* event)
     }
     fit_to_screen();
     centre_on_screen();
+    m_centred_frame = frame_margins();
+    m_check_frame = true;
     TFForm::showEvent(event);
     if (!m_load_messages.empty())
         QTimer::singleShot(0, this, &TFRuleTableEditor::show_load_messages);

@@ -10,6 +10,7 @@
 #include "gui/common/tf_form.h"
 
 #include <optional>
+#include <QMargins>
 #include <QSize>
 #include <QStringList>
 
@@ -128,6 +129,7 @@ protected:
     void build() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Ctrl+Tab and Ctrl+Shift+Tab outside the grids move on as Tab and Shift+Tab do.
     void keyPressEvent(QKeyEvent* event) override;
@@ -182,6 +184,8 @@ private:
     std::vector<RuleTable> m_shown; // the tables as the showing loaded them
     bool m_filtered = false;        // some row of a grid is hidden
     QSize m_opened_size;
+    QMargins m_centred_frame; // the frame the showing was centred with
+    bool m_check_frame = false;
 
     QLabel* L_SW_Desc = nullptr;
     QTabWidget* PageControl1 = nullptr;

@@ -20,7 +20,10 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -144,21 +147,26 @@ void TFRuleTableEditor::fit_to_screen()
     WindowSize size{m_layout.width, m_layout.height};
     if (const auto remembered = remembered_size(window_sizes_file(), m_layout.form_name))
         size = *remembered;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // The frame needs its room too, or the window's bottom panel ends below the screen.
-        QMargins frame(0, 0, 0, 0);
-        for (const QWidget* w = this; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-            if (w->windowHandle() && !w->windowHandle()->frameMargins().isNull()) {
-                frame = w->windowHandle()->frameMargins();
-                break;
-            }
-        const QSize room = screen->availableGeometry().size().shrunkBy(frame);
+        const QSize room = screen->availableGeometry().size().shrunkBy(frame_margins());
         size = fitted_size(size, {room.width(), room.height()});
     }
     if (!isMaximized())
         resize(std::max(size.width, minimumWidth()), std::max(size.height, minimumHeight()));
     m_opened_size = isMaximized() ? normalGeometry().size() : this->size();
+}
+
+bool TFRuleTableEditor::event(QEvent* event)
+{
+    // A window manager may frame a resizable window otherwise than its fixed-size owner, whose
+    // frame the first centring had to go by: once this one's is known, it is centred by its own.
+    if (event->type() == QEvent::Paint && std::exchange(m_check_frame, false) && windowHandle()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull() && frame != m_centred_frame)
+            QTimer::singleShot(0, this, [this] { centre_on_screen(); });
+    }
+    return TFForm::event(event);
 }
 
 void TFRuleTableEditor::hideEvent(QHideEvent* event)
