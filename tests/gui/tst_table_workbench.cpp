@@ -78,6 +78,7 @@ private slots:
     void aRefusedImportNamesEveryProblemAndChangesNothing();
     void exportWritesTheTableAsTheGridHoldsIt();
     void everyButtonHasAnIconAndAHint();
+    void theFindLineFitsEveryEditor();
 };
 
 void TestTableWorkbench::opensWholeOnTheScreenAndRemembersTheUsersSize()
@@ -272,6 +273,33 @@ void TestTableWorkbench::everyButtonHasAnIconAndAHint()
         }
     }
     QVERIFY(editors >= 14);
+}
+
+void TestTableWorkbench::theFindLineFitsEveryEditor()
+{
+    Fixture f;
+    for (auto* top : QApplication::topLevelWidgets()) {
+        auto* w = qobject_cast<TFRuleTableEditor*>(top);
+        if (!w)
+            continue;
+        w->show();
+        w->Find_Click();
+        auto* bar = control<QWidget>(w, "P_Find");
+        QCOMPARE(bar->width(), w->width());
+        const QList<QWidget*> parts{control<QWidget>(w, "E_Find"), control<QWidget>(w, "CB_Used_Rows"),
+            control<QWidget>(w, "Btn_Import_CSV"), control<QWidget>(w, "Btn_Export_CSV")};
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString where = w->objectName() + "." + parts[i]->objectName();
+            QVERIFY2(bar->rect().contains(parts[i]->geometry()), qPrintable(where));
+            for (int j = i + 1; j < parts.size(); ++j)
+                QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
+                    qPrintable(where + " / " + parts[j]->objectName()));
+        }
+        // The grid starts below the line.
+        QWidget* middle = w->findChild<QTabWidget*>("PageControl1");
+        QCOMPARE((middle ? middle : w->grid(0))->y(), bar->geometry().bottom() + 1);
+        w->hide();
+    }
 }
 
 QTEST_MAIN(TestTableWorkbench)

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace trelmar {
 
 namespace {
@@ -49,9 +51,9 @@ void EditorFindBar::set_texts(const QString& find, const QString& used_only, con
     E_Find->setToolTip(find);
     CB_Used_Rows->setText(used_only);
     CB_Used_Rows->adjustSize();
-    Btn_Import_CSV->setText(import_csv);
+    m_import_text = import_csv;
+    m_export_text = export_csv;
     Btn_Import_CSV->setToolTip(import_hint);
-    Btn_Export_CSV->setText(export_csv);
     Btn_Export_CSV->setToolTip(export_hint);
     resizeEvent(nullptr);
 }
@@ -86,12 +88,29 @@ void EditorFindBar::close_bar()
 void EditorFindBar::resizeEvent(QResizeEvent* event)
 {
     (void)event;
-    const int top = (kHeight - 24) / 2;
-    E_Find->setGeometry(kMargin, top, kFindWidth, 24);
-    CB_Used_Rows->move(kMargin * 2 + kFindWidth, (kHeight - CB_Used_Rows->height()) / 2);
+    constexpr int kLineHeight = 24;
+    constexpr int kNarrowestFind = 120;
+    const int top = (kHeight - kLineHeight) / 2;
+    // In a narrow window the CSV buttons keep their icons and hints and give their text's room
+    // to the find line.
+    int import_width = 0, export_width = 0, find_width = kFindWidth;
+    for (const bool text : {true, false}) {
+        Btn_Import_CSV->setText(text ? m_import_text : QString());
+        Btn_Export_CSV->setText(text ? m_export_text : QString());
+        import_width = std::max(text ? kButtonWidth : 0, Btn_Import_CSV->sizeHint().width());
+        export_width = std::max(text ? kButtonWidth : 0, Btn_Export_CSV->sizeHint().width());
+        find_width = std::min(kFindWidth,
+            width() - 5 * kMargin - CB_Used_Rows->sizeHint().width() - import_width - export_width);
+        if (find_width >= kNarrowestFind)
+            break;
+    }
+    find_width = std::max(find_width, kNarrowestFind);
+    E_Find->setGeometry(kMargin, top, find_width, kLineHeight);
+    CB_Used_Rows->resize(CB_Used_Rows->sizeHint());
+    CB_Used_Rows->move(kMargin * 2 + find_width, (kHeight - CB_Used_Rows->height()) / 2);
     const int right = width() - kMargin;
-    Btn_Export_CSV->setGeometry(right - kButtonWidth, top, kButtonWidth, 24);
-    Btn_Import_CSV->setGeometry(right - 2 * kButtonWidth - kMargin, top, kButtonWidth, 24);
+    Btn_Export_CSV->setGeometry(right - export_width, top, export_width, kLineHeight);
+    Btn_Import_CSV->setGeometry(right - export_width - kMargin - import_width, top, import_width, kLineHeight);
 }
 
 } // namespace trelmar

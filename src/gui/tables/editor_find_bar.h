@@ -42,6 +42,7 @@ private:
     QCheckBox* CB_Used_Rows;
     QPushButton* Btn_Import_CSV;
     QPushButton* Btn_Export_CSV;
+    QString m_import_text, m_export_text;
 };
 
 } // namespace trelmar
