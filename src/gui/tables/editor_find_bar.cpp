@@ -35,7 +35,9 @@ EditorFindBar::EditorFindBar(QWidget* parent)
     for (auto* b : {Btn_Import_CSV, Btn_Export_CSV}) {
         // Enter belongs to the find line and the grid.
         b->setAutoDefault(false);
+        // The look of every window's buttons.
         b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
     }
     Btn_Import_CSV->setIcon(resource_icon(QStringLiteral(":/icons/import.png")));
     Btn_Export_CSV->setIcon(resource_icon(QStringLiteral(":/icons/export.png")));

@@ -184,7 +184,6 @@ void TFRuleTableEditor::build()
             QRect(kButtonLeft + kButtonPitch * static_cast<int>(i), 6, 110, 28), icon_of(b));
         // Enter belongs to the grid: no button of the panel takes it from there.
         button->setAutoDefault(false);
-        button->setFlat(true);
         connect(button, &QPushButton::clicked, this, [this, &b] { act(b); });
         if (b.action == EditorAction::ok)
             add_ok_keys(this, button);
