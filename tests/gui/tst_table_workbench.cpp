@@ -222,6 +222,17 @@ void TestTableWorkbench::aRefusedImportNamesEveryProblemAndChangesNothing()
                                   "and those after it would be lost."}));
     QVERIFY(w->tables() == before);
     QCOMPARE(w->windowTitle(), QStringLiteral("Set Modbus Access"));
+
+    // A file that is not there, or no plain file: named, with the system's reason.
+    std::filesystem::create_directories(f.home / "folder.csv");
+    for (const char* name : {"gone.csv", "folder.csv"}) {
+        f.prompt.shown.clear();
+        QVERIFY(!w->import_csv_file(f.home / name));
+        QCOMPARE(f.prompt.shown.size(), size_t(1));
+        QVERIFY2(f.prompt.shown[0].text.starts_with("Nothing was imported from " + std::string(name) + ":\n"),
+            f.prompt.shown[0].text.c_str());
+        QVERIFY(w->tables() == before);
+    }
 }
 
 void TestTableWorkbench::exportWritesTheTableAsTheGridHoldsIt()

@@ -25,7 +25,9 @@
 
 #include <utility>
 
+#include <cerrno>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace trelmar {
@@ -215,15 +217,17 @@ bool TFRuleTableEditor::import_csv_file(const std::filesystem::path& file)
 {
     ensure_built();
     const LangTable& lang = m_services.app.lang;
+    const std::string not_imported = render_message(lang, {kTextCsvNotImported, {file.filename().string()}});
     std::string csv, error;
     switch (read_plain_file(file, kDocumentSizeMax, csv, error)) {
     case PlainFileRead::Read:
         break;
     case PlainFileRead::Missing:
-        m_services.prompt.error(file.string() + ": no such file");
+        // Gone between the dialog and the reading: the system's own words for it.
+        m_services.prompt.error(not_imported + "\n" + std::generic_category().message(ENOENT));
         return false;
     case PlainFileRead::Refused:
-        m_services.prompt.error(error);
+        m_services.prompt.error(not_imported + "\n" + error);
         return false;
     }
     const int t = active_table();
@@ -232,7 +236,7 @@ bool TFRuleTableEditor::import_csv_file(const std::filesystem::path& file)
         std::vector<std::string> texts;
         for (const auto& p : result.problems)
             texts.push_back(render_message(lang, p));
-        std::string message = render_message(lang, {kTextCsvNotImported, {file.filename().string()}});
+        std::string message = not_imported;
         for (const auto& line : listed_problems(lang, std::move(texts), result.unlisted))
             message += "\n" + line;
         m_services.prompt.error(message);
