@@ -339,6 +339,10 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
         }
         if (!pages)
             problems << overflows(editor, QString());
+        if (auto* table_editor = qobject_cast<TFRuleTableEditor*>(editor)) {
+            table_editor->Find_Click();
+            problems << overflows(editor, QStringLiteral("find line"));
+        }
         editor->hide();
     }
     // The byte maps without a frame: the hint and its button in place of the boxes.

@@ -134,7 +134,8 @@ void TestFrameTables::windowsFollowTheirLayoutAndEveryLanguageChange()
     QCOMPARE(control<QPushButton>(tx, "Btn_PasteRow")->toolTip(),
         QStringLiteral("Paste the Copied Fields in the Selected Row"));
     QCOMPARE(control<QPushButton>(tx, "Btn_CopyRow")->text(), QStringLiteral("Copy Row"));
-    QCOMPARE(control<QPushButton>(f.open(kReceiveNmea), "Btn_OK")->toolTip(), QString());
+    // A button without a hint text of its own is explained by its caption.
+    QCOMPARE(control<QPushButton>(f.open(kReceiveNmea), "Btn_OK")->toolTip(), QStringLiteral("OK"));
 
     // Another language: all four follow it, whether built already or not.
     FamilyProject g;

@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
+
 using namespace trelmar;
 using namespace trelmar::testing;
 
@@ -96,7 +98,7 @@ private slots:
     void loadIssuesAreShownWhenTheWindowOpens();
     void aFailedWriteShowsWhyAndKeepsTheEntries();
     void enterAndTitleDoubleClickFollowTheSettings();
-    void cancelClosesAtOnceAndTheNextShowingStartsAfresh();
+    void cancelAsksBeforeDroppingChangesAndTheNextShowingStartsAfresh();
     void listCellsTakeEveryKeyTyped_data();
     void listCellsTakeEveryKeyTyped();
     void aPickFromTheOpenedListEndsTheEdit();
@@ -572,19 +574,57 @@ void TestRuleTables::enterAndTitleDoubleClickFollowTheSettings()
     QVERIFY(plain->isVisible());
 }
 
-void TestRuleTables::cancelClosesAtOnceAndTheNextShowingStartsAfresh()
+void TestRuleTables::cancelAsksBeforeDroppingChangesAndTheNextShowingStartsAfresh()
 {
     Fixture f;
     f.write("MB_TCP_Master.xml", kTcpDocument);
+    const std::string question = "q: Do you want to exit without saving changes?";
+    const struct
+    {
+        const char* way;
+        std::function<void(TFRuleTableEditor*)> leave;
+    } ways[] = {
+        {"Cancel", [](TFRuleTableEditor* w) { press(w, "Btn_Cancel"); }},
+        {"Escape", [](TFRuleTableEditor* w) { QTest::keyClick(grid(w, 0), Qt::Key_Escape); }},
+        {"close box", [](TFRuleTableEditor* w) { w->close(); }},
+    };
+    for (const auto& way : ways) {
+        auto* w = f.open(kTcpWindow);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Set Modbus TCP Master Access"));
+        // Unchanged: at once.
+        way.leave(w);
+        QVERIFY2(f.prompt.shown.empty(), way.way);
+        QVERIFY2(!w->isVisible(), way.way);
+
+        w = f.open(kTcpWindow);
+        type(grid(w, 0), 0, "Mnemonic", "changed");
+        QCOMPARE(w->windowTitle(), QStringLiteral("Set Modbus TCP Master Access *"));
+        f.prompt.answers = {false};
+        way.leave(w);
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{question});
+        QVERIFY2(w->isVisible(), way.way);
+        QCOMPARE(cell(w, 0, 0, "Mnemonic"), QStringLiteral("changed"));
+
+        f.prompt.shown.clear();
+        f.prompt.answers = {true};
+        way.leave(w);
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{question});
+        QVERIFY2(!w->isVisible(), way.way);
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+        QCOMPARE(f.read("MB_TCP_Master.xml"), QString::fromStdString(kTcpDocument));
+        w = f.open(kTcpWindow);
+        QCOMPARE(cell(w, 0, 0, "Mnemonic"), QStringLiteral("one"));
+        w->hide();
+    }
+
+    // What the grid differs in counts, not that it was touched: a text typed back is no change.
     auto* w = f.open(kTcpWindow);
     type(grid(w, 0), 0, "Mnemonic", "changed");
+    type(grid(w, 0), 0, "Mnemonic", "one");
+    QCOMPARE(w->windowTitle(), QStringLiteral("Set Modbus TCP Master Access"));
     press(w, "Btn_Cancel");
     QVERIFY(f.prompt.shown.empty());
     QVERIFY(!w->isVisible());
-    QCOMPARE(w->result(), int(QDialog::Rejected));
-    QCOMPARE(f.read("MB_TCP_Master.xml"), QString::fromStdString(kTcpDocument));
-    w = f.open(kTcpWindow);
-    QCOMPARE(cell(w, 0, 0, "Mnemonic"), QStringLiteral("one"));
 
     // Through the main window's button, as the user opens it.
     w->hide();

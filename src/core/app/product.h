@@ -21,6 +21,8 @@ inline constexpr const char* kMakerWebAddress = TRELMAR_MAKER_WEB_ADDRESS;
 inline constexpr const char* kHomePagePath = "/HOME/default.asp";
 
 inline constexpr const char* kSettingsFile = "Trelmar.xml";
+// The windows' last sizes, apart so that the settings file keeps only its own four groups.
+inline constexpr const char* kWindowSizesFile = "Trelmar_windows.xml";
 // The project's communication document; the rule tables' documents are their table kinds'.
 inline constexpr const char* kParGenFile = "ParGen.xml";
 inline constexpr const char* kFirmwareFile = "Sim4821.sim";

@@ -172,6 +172,16 @@ inline constexpr int kTextChoiceOverwrite = 1841;
 inline constexpr int kTextChoiceReload = 1842;
 inline constexpr int kTextChoiceBack = 1843;
 inline constexpr int kTextMoreProblems = 1847; // how many problems were not listed
+// Every rule-table editor: the find line's hint and its used-rows switch, the CSV buttons and
+// their hints, the file dialogs' filter, and an import refused (the file; the problems follow).
+inline constexpr int kTextFindRows = 1844;
+inline constexpr int kTextUsedRowsOnly = 1845;
+inline constexpr int kTextImportCsv = 1846;
+inline constexpr int kTextImportCsvHint = 1848;
+inline constexpr int kTextExportCsv = 1849;
+inline constexpr int kTextExportCsvHint = 1850;
+inline constexpr int kTextCsvFilter = 1851;
+inline constexpr int kTextCsvNotImported = 1852;
 // The Modbus master editors' dry run: the button and its hint, the serial port question and its
 // two-stop-bit box, the progress (done, all), the summary's parts (a count each), each row's
 // detail (values; code, name; seconds; reason; reason; check text; read function), and the names

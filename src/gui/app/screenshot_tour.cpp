@@ -1,10 +1,12 @@
 #include "gui/app/screenshot_tour.h"
 
 #include "gui/app/UTrelmareFirmWare.h"
+#include "gui/tables/rule_table_editor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -32,7 +34,19 @@ struct Shot
     const char* button; // nullptr: the main window itself
     const char* file;
     const char* then = nullptr; // a button of the window pressed first, whose run ends with a summary
+    void (*prepare)(QWidget* window) = nullptr; // what is done in the window before its picture
 };
+
+// The find line open over the rows it leaves in view.
+void find_boiler_rows(QWidget* window)
+{
+    auto* editor = qobject_cast<TFRuleTableEditor*>(window);
+    if (!editor)
+        return;
+    editor->Find_Click();
+    if (auto* find = editor->findChild<QLineEdit*>(QStringLiteral("E_Find")))
+        find->setText(QStringLiteral("Boiler"));
+}
 
 constexpr Shot kProductShots[] = {
     {nullptr, "main-window.png"},
@@ -44,6 +58,7 @@ constexpr Shot kProductShots[] = {
 constexpr Shot kFamilyShots[] = {
     {nullptr, "family-main-window.png"},
     {"Btn_Modbus_TCP_Master", "set-modbus-tcp-access.png"},
+    {"Btn_Modbus_TCP_Master", "table-workbench.png", nullptr, find_boiler_rows},
 };
 
 // The Modbus dry run against the slaves scripts/screenshots starts on the loopback.
@@ -130,6 +145,8 @@ private:
             QTimer::singleShot(kPollMs, this, [this, dialog] { wait_for_summary(dialog); });
             return;
         }
+        if (const auto prepare = m_shots[m_step].prepare; prepare && !m_reopened)
+            prepare(dialog);
         QTimer::singleShot(kSettleMs, this, [this, dialog] {
             m_pressed = false;
             if (m_reopened) {

@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 // The icons live in this static library; the linker keeps them only when asked for.
 static void init_trelmar_resources()
 {
@@ -236,6 +238,17 @@ QLineEdit* TFForm::make_edit(QWidget* parent, const QString& name, const QRect& 
 void TFForm::set_client_size(int width, int height)
 {
     setFixedSize(width, height);
+}
+
+void TFForm::make_resizable(int width, int height)
+{
+    // Small enough for any screen, large enough for the title panel and a few rows.
+    constexpr int kSmallestWidth = 400;
+    constexpr int kSmallestHeight = 240;
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setMinimumSize(std::min(width, kSmallestWidth), std::min(height, kSmallestHeight));
+    resize(width, height);
 }
 
 void TFForm::resizeEvent(QResizeEvent* event)

@@ -60,6 +60,8 @@ protected:
     QCheckBox* make_check_box(QWidget* parent, const QString& name, int left, int top, int width = 0);
     QLineEdit* make_edit(QWidget* parent, const QString& name, const QRect& geometry);
     void set_client_size(int width, int height);
+    // A window the user may resize and maximise, opening at width × height.
+    void make_resizable(int width, int height);
     // The window's frame in the middle of the screen, the same on every opening.
     void centre_on_screen();
     // A clickable label that Tab also reaches, with a visible focus frame; its owner acts on
@@ -78,8 +80,11 @@ protected:
     Services& m_services;
     QLabel* L_SW_Code = nullptr;
 
-private:
+    // The frame a window manager puts around this window, or around its owner while this one
+    // has not been framed yet.
     QMargins frame_margins() const;
+
+private:
 
     bool m_built = false;
     QWidget* m_title_panel = nullptr;

@@ -1,9 +1,11 @@
 #include "gui/tables/rule_table_editor.h"
 
+#include "core/lang/lang_builtin.h"
 #include "core/tables/row_clipboard.h"
 #include "core/tables/rows_left_out.h"
 #include "core/tables/table_project.h"
 #include "core/tables/table_session.h"
+#include "gui/tables/editor_find_bar.h"
 #include "gui/tables/editor_live_check.h"
 #include "gui/tables/editor_keys.h"
 #include "gui/tables/grid_editing.h"
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace trelmar {
@@ -38,15 +41,45 @@ const TableKind& kind_of(const EditorLayout& layout)
     return *kind;
 }
 
-const char* icon_of(EditorAction action)
+const char* icon_of(const EditorButton& button)
 {
-    switch (action) {
+    const std::string_view name(button.name);
+    if (name == "Btn_SelectAll")
+        return ":/icons/select_all.png";
+    if (name == "Btn_ClearAll")
+        return ":/icons/clear_all.png";
+    if (name == "Btn_TestPolls")
+        return ":/icons/test_polls.png";
+    switch (button.action) {
     case EditorAction::ok:
         return ":/icons/ok.png";
     case EditorAction::cancel:
         return ":/icons/cancel.png";
+    case EditorAction::delete_row:
+        return ":/icons/delete_row.png";
+    case EditorAction::insert_row:
+        return ":/icons/insert_row.png";
+    case EditorAction::copy_row:
+        return ":/icons/copy_row.png";
+    case EditorAction::paste_row:
+        return ":/icons/paste_row.png";
     default:
         return nullptr;
+    }
+}
+
+// A translation longer than the button's width keeps its text whole: the icon gives way.
+void fit_icon(QPushButton* button)
+{
+    constexpr int kIcon = 16;
+    constexpr int kSmallest = 10;
+    if (button->icon().isNull())
+        return;
+    int size = kIcon;
+    button->setIconSize(QSize(size, size));
+    while (size > kSmallest && button->sizeHint().width() > button->width()) {
+        size -= 2;
+        button->setIconSize(QSize(size, size));
     }
 }
 
@@ -67,7 +100,7 @@ TFRuleTableEditor::TFRuleTableEditor(Services& services, QWidget* parent, const 
     , m_copied(m_kind->document->table_count())
 {
     setObjectName(QString::fromLatin1(layout.form_name));
-    set_client_size(layout.width, layout.height);
+    make_resizable(layout.width, layout.height);
     Set_Lang();
 }
 
@@ -95,8 +128,10 @@ void TFRuleTableEditor::Set_Lang()
         t.titles.push_back(titles);
         t.hints.push_back(hints);
     }
+    t.find = {qtext(kTextFindRows), qtext(kTextUsedRowsOnly), qtext(kTextImportCsv), qtext(kTextImportCsvHint),
+        qtext(kTextExportCsv), qtext(kTextExportCsvHint)};
     m_texts = std::move(t);
-    setWindowTitle(m_texts.title);
+    update_title();
     if (built())
         apply_texts();
 }
@@ -136,15 +171,21 @@ void TFRuleTableEditor::build()
         }
         m_grids.push_back(view);
         m_models.push_back(model);
+        connect(model, &QAbstractItemModel::dataChanged, this, &TFRuleTableEditor::tables_changed);
+        connect(model, &QAbstractItemModel::modelReset, this, &TFRuleTableEditor::tables_changed);
     }
+    m_find = new EditorFindBar(this);
+    connect(m_find, &EditorFindBar::filter_changed, this, &TFRuleTableEditor::apply_filter);
+    connect(m_find->import_button(), &QPushButton::clicked, this, &TFRuleTableEditor::Import_CSV_Click);
+    connect(m_find->export_button(), &QPushButton::clicked, this, &TFRuleTableEditor::Export_CSV_Click);
 
-    auto* panel = new QWidget(this);
+    auto* panel = P_Button = new QWidget(this);
     panel->setObjectName(QStringLiteral("P_Button"));
     panel->setGeometry(0, m_layout.height - kPanelHeight, m_layout.width, kPanelHeight);
     for (size_t i = 0; i < m_layout.buttons.size(); ++i) {
         const EditorButton& b = m_layout.buttons[i];
         auto* button = make_button(panel, QString::fromLatin1(b.name),
-            QRect(kButtonLeft + kButtonPitch * static_cast<int>(i), 6, 110, 28), icon_of(b.action));
+            QRect(kButtonLeft + kButtonPitch * static_cast<int>(i), 6, 110, 28), icon_of(b));
         // Enter belongs to the grid: no button of the panel takes it from there.
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, &b] { act(b); });
@@ -155,6 +196,7 @@ void TFRuleTableEditor::build()
     m_editing = new GridEditing(*this, m_services);
     m_live = new EditorLiveCheck(*this, QRect(0, middle.bottom() + 1, m_layout.width, kStatusHeight));
     apply_texts();
+    lay_out();
     build_more();
 }
 
@@ -165,8 +207,13 @@ void TFRuleTableEditor::apply_texts()
     L_SW_Desc->adjustSize();
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setText(m_texts.buttons[static_cast<qsizetype>(i)]);
-        m_buttons[i]->setToolTip(m_texts.button_hints[static_cast<qsizetype>(i)]);
+        // A button without a hint of its own says what it does by its caption.
+        const QString& hint = m_texts.button_hints[static_cast<qsizetype>(i)];
+        m_buttons[i]->setToolTip(hint.isEmpty() ? m_texts.buttons[static_cast<qsizetype>(i)] : hint);
+        fit_icon(m_buttons[i]);
     }
+    m_find->set_texts(m_texts.find[0], m_texts.find[1], m_texts.find[2], m_texts.find[3], m_texts.find[4],
+        m_texts.find[5]);
     for (size_t t = 0; t < m_models.size(); ++t) {
         if (PageControl1)
             PageControl1->setTabText(static_cast<int>(t), m_texts.tabs[static_cast<qsizetype>(t)]);
@@ -206,7 +253,10 @@ void TFRuleTableEditor::showEvent(QShowEvent* event)
         g->go_to(std::max(place->row - 1, 0), RuleTableModel::model_column(place->column >= 0 ? place->column : key));
         g->setFocus(Qt::OtherFocusReason);
     }
+    fit_to_screen();
     centre_on_screen();
+    m_centred_frame = frame_margins();
+    m_check_frame = true;
     TFForm::showEvent(event);
     if (!m_load_messages.empty())
         QTimer::singleShot(0, this, &TFRuleTableEditor::show_load_messages);
@@ -234,6 +284,9 @@ void TFRuleTableEditor::FormShow()
     m_live->release();
     m_copied.clear();
     m_editing->clear();
+    m_find->close_bar();
+    m_shown = m_tables;
+    tables_changed();
     m_grids.front()->setFocus();
 }
 
@@ -241,6 +294,10 @@ void TFRuleTableEditor::keyPressEvent(QKeyEvent* event)
 {
     if (is_focus_key(*event)) {
         focusNextPrevChild(!is_backward_key(*event));
+        event->accept();
+        return;
+    }
+    if (workbench_key(*event)) {
         event->accept();
         return;
     }

@@ -10,12 +10,16 @@
 #include "gui/common/tf_form.h"
 
 #include <optional>
+#include <QMargins>
+#include <QSize>
 #include <QStringList>
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -23,6 +27,7 @@ class QTabWidget;
 namespace trelmar {
 
 class GridEditing;
+class EditorFindBar;
 class EditorLiveCheck;
 class LangTable;
 class RuleTableModel;
@@ -117,9 +122,28 @@ public:
     // What the last loading reported, as shown.
     const std::vector<std::string>& load_messages() const { return m_load_messages; }
 
+    // While the tables differ from what the showing loaded, the title ends in kModifiedMark.
+    static constexpr const char* kModifiedMark = " *";
+    bool modified() const;
+    // Cancel, Escape and the close box: with changes, Set Communication's question first.
+    void reject() override;
+    // Ctrl+F: the find line above the grids, whose text and switch leave only the rows that
+    // match in view (their numbers stay theirs); Escape there closes it.
+    void Find_Click();
+    // Ctrl+I and Ctrl+E: the active table from and to a CSV file the user chooses, read and
+    // written as trelmar-cli table import and export do. An import goes into the grid, not to
+    // the disk: OK saves it. False when refused or nothing was done.
+    void Import_CSV_Click();
+    void Export_CSV_Click();
+    bool import_csv_file(const std::filesystem::path& file);
+    bool export_csv_file(const std::filesystem::path& file);
+
 protected:
     void build() override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Ctrl+Tab and Ctrl+Shift+Tab outside the grids move on as Tab and Shift+Tab do.
     void keyPressEvent(QKeyEvent* event) override;
     // A button of EditorAction::custom.
@@ -133,6 +157,7 @@ private:
         QString title, description;
         QStringList buttons, button_hints, tabs;
         std::vector<QStringList> titles, hints; // per table, the number column's first
+        QStringList find; // the find line, its switch, the CSV buttons and their hints
     };
 
     void apply_texts();
@@ -141,6 +166,19 @@ private:
     // OK's questions before the save: rows the save would leave out. False when the user goes
     // back to the grid, the cursor then on the empty key where the table ends.
     bool ask_before_save();
+    // The mark in the title and the find line's rows, after any change of the tables.
+    void tables_changed();
+    void apply_filter();
+    // Ctrl+F, Escape with the find line open, Ctrl+I and Ctrl+E; true when the key was one.
+    bool workbench_key(const QKeyEvent& key);
+    void update_title();
+    // The grids take the room between the title panel (and the find line) and the button panel.
+    void lay_out();
+    // The size of the last closing, or the client size of the layout, made no larger than the
+    // screen, before the window is centred.
+    void fit_to_screen();
+    std::filesystem::path window_sizes_file() const;
+    std::filesystem::path choose_csv_file(bool for_import);
 
     const EditorLayout& m_layout;
     const TableKind* m_kind;
@@ -156,9 +194,16 @@ private:
         int table, row, column;
     };
     std::optional<Place> m_open_at;
+    std::vector<RuleTable> m_shown; // the tables as the showing loaded them
+    bool m_filtered = false;        // some row of a grid is hidden
+    QSize m_opened_size;
+    QMargins m_centred_frame; // the frame the showing was centred with
+    bool m_check_frame = false;
 
     QLabel* L_SW_Desc = nullptr;
     QTabWidget* PageControl1 = nullptr;
+    EditorFindBar* m_find = nullptr;
+    QWidget* P_Button = nullptr;
     std::vector<QWidget*> m_tabs;
     std::vector<RuleTableView*> m_grids;
     std::vector<RuleTableModel*> m_models;

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QPalette>
 
+#include <utility>
+
 namespace trelmar {
 
 namespace {

@@ -1,0 +1,265 @@
+// What the rule-table editors add to their windows' first sight: a size of the user's, the mark
+// and question of unsaved changes, the find line and CSV files.
+#include "core/app/atomic_file.h"
+#include "core/app/plain_file.h"
+#include "core/app/product.h"
+#include "core/app/window_sizes.h"
+#include "core/lang/lang_builtin.h"
+#include "core/lang/text_message.h"
+#include "core/tables/csv_import.h"
+#include "core/tables/row_filter.h"
+#include "gui/common/save_file_dialog.h"
+#include "gui/tables/editor_find_bar.h"
+#include "gui/tables/rule_table_editor.h"
+#include "gui/tables/rule_table_model.h"
+#include "gui/tables/rule_table_view.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace trelmar {
+
+namespace {
+
+constexpr int kTitleHeight = 69;
+constexpr int kPanelHeight = 40;
+
+} // namespace
+
+bool TFRuleTableEditor::modified() const
+{
+    return built() && m_tables != m_shown;
+}
+
+void TFRuleTableEditor::update_title()
+{
+    setWindowTitle(modified() ? m_texts.title + QString::fromLatin1(kModifiedMark) : m_texts.title);
+}
+
+void TFRuleTableEditor::tables_changed()
+{
+    update_title();
+    apply_filter();
+}
+
+void TFRuleTableEditor::reject()
+{
+    for (auto* g : m_grids)
+        g->commit_edit();
+    if (modified() && !m_services.prompt.ask(text(474)))
+        return;
+    TFForm::reject();
+}
+
+void TFRuleTableEditor::apply_filter()
+{
+    if (!m_find)
+        return;
+    const RowFilter filter = m_find->filter();
+    if (!filter.active() && !m_filtered)
+        return;
+    for (size_t t = 0; t < m_grids.size(); ++t) {
+        RuleTableView* g = m_grids[t];
+        const RuleTable& table = m_tables[t];
+        for (int r = 0; r < table.rows(); ++r) {
+            const bool hide = filter.active() && !row_matches(table, r, filter);
+            if (g->isRowHidden(r) != hide)
+                g->setRowHidden(r, hide);
+        }
+    }
+    m_filtered = filter.active();
+    lay_out();
+}
+
+void TFRuleTableEditor::Find_Click()
+{
+    ensure_built();
+    m_find->open();
+    lay_out();
+}
+
+bool TFRuleTableEditor::workbench_key(const QKeyEvent& key)
+{
+    if (!built())
+        return false;
+    if (key.matches(QKeySequence::Find)) {
+        Find_Click();
+        return true;
+    }
+    if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && m_find->isVisible()) {
+        m_find->close_bar();
+        lay_out();
+        grid(active_table())->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (key.modifiers() == Qt::ControlModifier && key.key() == Qt::Key_I) {
+        Import_CSV_Click();
+        return true;
+    }
+    if (key.modifiers() == Qt::ControlModifier && key.key() == Qt::Key_E) {
+        Export_CSV_Click();
+        return true;
+    }
+    return false;
+}
+
+void TFRuleTableEditor::resizeEvent(QResizeEvent* event)
+{
+    TFForm::resizeEvent(event);
+    lay_out();
+}
+
+void TFRuleTableEditor::lay_out()
+{
+    if (!P_Button)
+        return;
+    int top = kTitleHeight;
+    if (m_find->isVisible()) {
+        m_find->setGeometry(0, top, width(), EditorFindBar::kHeight);
+        top += EditorFindBar::kHeight;
+    }
+    const QRect middle(0, top, width(), std::max(height() - top - kPanelHeight, 0));
+    if (PageControl1)
+        PageControl1->setGeometry(middle);
+    else
+        m_grids.front()->setGeometry(middle);
+    P_Button->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+}
+
+std::filesystem::path TFRuleTableEditor::window_sizes_file() const
+{
+    return m_services.app.ws.Exe_Dir / product::kWindowSizesFile;
+}
+
+void TFRuleTableEditor::fit_to_screen()
+{
+    WindowSize size{m_layout.width, m_layout.height};
+    if (const auto remembered = remembered_size(window_sizes_file(), m_layout.form_name))
+        size = *remembered;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The frame needs its room too, or the window's bottom panel ends below the screen.
+        const QSize room = screen->availableGeometry().size().shrunkBy(frame_margins());
+        size = fitted_size(size, {room.width(), room.height()});
+    }
+    if (!isMaximized())
+        resize(std::max(size.width, minimumWidth()), std::max(size.height, minimumHeight()));
+    m_opened_size = isMaximized() ? normalGeometry().size() : this->size();
+}
+
+bool TFRuleTableEditor::event(QEvent* event)
+{
+    // A window manager may frame a resizable window otherwise than its fixed-size owner, whose
+    // frame the first centring had to go by: once this one's is known, it is centred by its own.
+    if (event->type() == QEvent::Paint && std::exchange(m_check_frame, false) && windowHandle()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull() && frame != m_centred_frame)
+            QTimer::singleShot(0, this, [this] { centre_on_screen(); });
+    }
+    return TFForm::event(event);
+}
+
+void TFRuleTableEditor::hideEvent(QHideEvent* event)
+{
+    TFForm::hideEvent(event);
+    // Only a size the user gave is remembered; one that failed to be written is forgotten.
+    const QSize now = isMaximized() ? normalGeometry().size() : size();
+    if (built() && m_opened_size.isValid() && now != m_opened_size)
+        remember_size(window_sizes_file(), m_layout.form_name, {now.width(), now.height()});
+    m_opened_size = now;
+}
+
+std::filesystem::path TFRuleTableEditor::choose_csv_file(bool for_import)
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(objectName());
+    dialog.setAcceptMode(for_import ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(for_import ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDirectory(QDir::homePath());
+    dialog.setNameFilters(qt_name_filters(text(kTextCsvFilter)));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+void TFRuleTableEditor::Import_CSV_Click()
+{
+    ensure_built();
+    for (auto* g : m_grids)
+        g->commit_edit();
+    if (const auto file = choose_csv_file(true); !file.empty())
+        import_csv_file(file);
+}
+
+void TFRuleTableEditor::Export_CSV_Click()
+{
+    ensure_built();
+    for (auto* g : m_grids)
+        g->commit_edit();
+    if (const auto file = choose_csv_file(false); !file.empty())
+        export_csv_file(file);
+}
+
+bool TFRuleTableEditor::import_csv_file(const std::filesystem::path& file)
+{
+    ensure_built();
+    const LangTable& lang = m_services.app.lang;
+    const std::string not_imported = render_message(lang, {kTextCsvNotImported, {file.filename().string()}});
+    std::string csv, error;
+    switch (read_plain_file(file, kDocumentSizeMax, csv, error)) {
+    case PlainFileRead::Read:
+        break;
+    case PlainFileRead::Missing:
+        // Gone between the dialog and the reading: the system's own words for it.
+        m_services.prompt.error(not_imported + "\n" + std::generic_category().message(ENOENT));
+        return false;
+    case PlainFileRead::Refused:
+        m_services.prompt.error(not_imported + "\n" + error);
+        return false;
+    }
+    const int t = active_table();
+    CsvImport result = import_csv(*m_kind->document, m_tables, t, csv);
+    if (!result.ok()) {
+        std::vector<std::string> texts;
+        for (const auto& p : result.problems)
+            texts.push_back(render_message(lang, p));
+        std::string message = not_imported;
+        for (const auto& line : listed_problems(lang, std::move(texts), result.unlisted))
+            message += "\n" + line;
+        m_services.prompt.error(message);
+        return false;
+    }
+    // One step of undo, checked as any edit is.
+    m_models[static_cast<size_t>(t)]->replace_rows(result.tables[static_cast<size_t>(t)]);
+    m_grids[static_cast<size_t>(t)]->go_to(0);
+    return true;
+}
+
+bool TFRuleTableEditor::export_csv_file(const std::filesystem::path& file)
+{
+    ensure_built();
+    const std::string csv = export_csv(m_tables[static_cast<size_t>(active_table())]);
+    std::string old, error;
+    if (read_plain_file(file, kDocumentSizeMax, old, error) == PlainFileRead::Read && old == csv)
+        return true;
+    if (!write_file_atomic(file, csv, &error)) {
+        m_services.prompt.error(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace trelmar
