@@ -45,7 +45,8 @@ bool paste(RuleTable& table, EditHistory& history, const std::string& text)
     const BlockPaste block = take_block(table, 496, parse_block(text), 0, 0, {});
     if (!block.ok())
         return false;
-    history.apply(table, 0, [&block](RuleTable& t) { put_block(t, block); }, block.first_row, block.last_row);
+    history.apply(
+        table, 0, [&block](RuleTable& t) { put_block(t, block); }, block.first_row, block.last_row);
     return true;
 }
 

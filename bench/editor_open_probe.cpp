@@ -1,6 +1,6 @@
 // Opens Set Access once, in a project whose document holds READ used rows in its read table and
-// WRITE in its write table, and exits: the instructions of open_editor_once under callgrind (--toggle-collect) are what an
-// opening costs, from the first showing's build to the first paint of the grid.
+// WRITE in its write table, and exits: the instructions of open_editor_once under callgrind (--toggle-collect) are what
+// an opening costs, from the first showing's build to the first paint of the grid.
 #include "core/app/workspace.h"
 #include "core/tables/set_access.h"
 #include "core/tables/table_document.h"

@@ -58,8 +58,8 @@ std::vector<RuleTable> full_can_tables(const TableKind& kind)
 }
 
 // Each iteration: one cell of a middle row changed (a failure made or put right), then the check.
-void recheck_after_edit(benchmark::State& state, const char* kind_name, std::vector<RuleTable> (*fill)(const TableKind&),
-    const char* attribute, const char* wrong)
+void recheck_after_edit(benchmark::State& state, const char* kind_name,
+    std::vector<RuleTable> (*fill)(const TableKind&), const char* attribute, const char* wrong)
 {
     const TableKind& kind = *find_table_kind(kind_name);
     auto tables = fill(kind);

@@ -30,7 +30,8 @@ struct FullProject
         std::ofstream(dir / "ParGen.xml")
             << "<Par_Gen><EtherNetIP_IP1>192</EtherNetIP_IP1><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
                "<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output><Serial_SERIAL>1</Serial_SERIAL></Par_Gen>";
-        ok = save(dir / "Set_Access.xml", set_access::document()) && save(dir / "MB_TCP_Master.xml", mb_tcp_master::document());
+        ok = save(dir / "Set_Access.xml", set_access::document())
+            && save(dir / "MB_TCP_Master.xml", mb_tcp_master::document());
     }
     ~FullProject() { fs::remove_all(dir); }
 

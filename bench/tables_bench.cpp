@@ -79,9 +79,15 @@ template <const DocumentDesc& (*Doc)(), CheckWalk Walk> void BM_Check(benchmark:
 }
 // One item: one row checked. The argument: how many of the two tables are full (512 rows each).
 BENCHMARK(BM_Check<set_access::document, set_access::check_walk>)
-    ->Name("BM_Controllo_dati_SetAccess")->ArgName("full_tables")->Arg(1)->Arg(2);
+    ->Name("BM_Controllo_dati_SetAccess")
+    ->ArgName("full_tables")
+    ->Arg(1)
+    ->Arg(2);
 BENCHMARK(BM_Check<mb_tcp_master::document, mb_tcp_master::check_walk>)
-    ->Name("BM_Controllo_dati_MbTcpMaster")->ArgName("full_tables")->Arg(1)->Arg(2);
+    ->Name("BM_Controllo_dati_MbTcpMaster")
+    ->ArgName("full_tables")
+    ->Arg(1)
+    ->Arg(2);
 
 void BM_Load_Full_Document(benchmark::State& state)
 {

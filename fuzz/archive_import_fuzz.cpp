@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "an imported project holds only a project's files");
 
     const auto again = trelmar::fuzz::scratch_dir() / "again.zip";
-    const auto exported = trelmar::export_project(ws, "Fuzzed", again, trelmar::LocalDateTime{2026, 1, 2, 3, 4, 5}, lang);
+    const auto exported = trelmar::export_project(ws, "Fuzzed", again, trelmar::LocalDateTime{2026, 1, 2, 3, 4, 5},
+        lang);
     require(exported.ok, "an imported project exports");
     require(trelmar::import_project(ws, again, "Again", lang).ok, "an exported project imports");
     for (const auto& f : files)

@@ -55,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(text.starts_with("[FileInfo]\r\n") && text.ends_with("\r\n\r\n\r\n"), "the file's frame");
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        fuzz::require(c == '\r' ? i + 1 < text.size() && text[i + 1] == '\n' : c == '\n' ? text[i - 1] == '\r'
-                                                                                         : c >= 0x20 && c < 0x7F,
+        fuzz::require(c == '\r' ? i + 1 < text.size() && text[i + 1] == '\n'
+                : c == '\n'     ? text[i - 1] == '\r'
+                                : c >= 0x20 && c < 0x7F,
             "plain ASCII in CR LF lines");
     }
     fuzz::require(count(text, "ParameterName=Receive PDO Communication Parameter ") <= kEdsPdoMax

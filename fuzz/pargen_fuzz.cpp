@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     trelmar::Bank bank;
     std::string error;
     if (bank.Build_Bank(file, &error))
-        trelmar::fuzz::require(bank.checksum() == trelmar::bank_byte_sum(bank.Bank_Image), "the image carries its checksum");
+        trelmar::fuzz::require(bank.checksum() == trelmar::bank_byte_sum(bank.Bank_Image),
+            "the image carries its checksum");
     else
         trelmar::fuzz::require(!error.empty(), "a refused image says why");
     return 0;

@@ -8,7 +8,8 @@ bool same(const trelmar::Settings& a, const trelmar::Settings& b)
 {
     return a.Proj_Name == b.Proj_Name && a.Last_IP == b.Last_IP && a.Lang_Name == b.Lang_Name
         && a.Enable_Internet == b.Enable_Internet && a.Enable_Update == b.Enable_Update
-        && a.Enable_Jump_Field_Tables == b.Enable_Jump_Field_Tables && a.Double_Click_Auto_Size == b.Double_Click_Auto_Size;
+        && a.Enable_Jump_Field_Tables == b.Enable_Jump_Field_Tables
+        && a.Double_Click_Auto_Size == b.Double_Click_Auto_Size;
 }
 
 trelmar::Settings save_and_read(const trelmar::Settings& s)

@@ -80,7 +80,7 @@ std::string tsv_cell(const std::string& text);
 using HomeResolver = std::function<std::filesystem::path(const std::optional<std::filesystem::path>& home)>;
 
 // The whole command line after the program's name; returns the exit status.
-int run(const std::vector<std::string>& args, const Ports& ports, const HomeResolver& resolve_home,
-    std::ostream& out, std::ostream& err, const std::filesystem::path& programs_dir = {});
+int run(const std::vector<std::string>& args, const Ports& ports, const HomeResolver& resolve_home, std::ostream& out,
+    std::ostream& err, const std::filesystem::path& programs_dir = {});
 
 } // namespace trelmar::cli

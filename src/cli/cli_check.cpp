@@ -15,7 +15,6 @@ namespace trelmar::cli {
 
 namespace {
 
-
 nlohmann::json text_or_null(const std::string& text)
 {
     return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
@@ -31,8 +30,8 @@ std::string check_json(const std::string& project, const ProjectCheck& check)
         problems.push_back({{"document", p.document}, {"section", text_or_null(p.section)},
             {"row", p.row > 0 ? nlohmann::json(p.row) : nlohmann::json(nullptr)}, {"column", text_or_null(p.column)},
             {"message", p.message}});
-    const nlohmann::json doc
-        = {{"project", project}, {"clean", check.clean()}, {"documents", documents}, {"problems", problems}};
+    const nlohmann::json doc = {{"project", project}, {"clean", check.clean()}, {"documents", documents},
+        {"problems", problems}};
     // Texts that are not UTF-8 (a hand-edited document) are replaced, never refused.
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -42,8 +42,8 @@ nlohmann::ordered_json json_of(const Device& d)
     return {{"address", d.address}, {"product_name", id.product_name}, {"serial", serial_text(id.serial)},
         {"vendor", id.vendor}, {"device_type", id.device_type}, {"product_code", id.product_code},
         {"revision", revision_text(id)}, {"status", id.status}, {"state", id.state},
-        {"encapsulation_version", id.encapsulation_version},
-        {"socket_address", dotted(id.socket_address)}, {"socket_port", id.socket_port}};
+        {"encapsulation_version", id.encapsulation_version}, {"socket_address", dotted(id.socket_address)},
+        {"socket_port", id.socket_port}};
 }
 
 } // namespace
@@ -60,15 +60,15 @@ int cmd_discover(Env& env)
         if (a[i] == "--broadcast" && has_value && !broadcast) {
             broadcast = a[++i];
             if (!dotted_ipv4(*broadcast))
-                return usage_error(
-                    env, "--broadcast needs a dotted IPv4 address, such as 192.168.0.255: " + *broadcast);
+                return usage_error(env,
+                    "--broadcast needs a dotted IPv4 address, such as 192.168.0.255: " + *broadcast);
         } else if (a[i] == "--ip" && has_value && !ip) {
             ip = a[++i];
         } else if (a[i] == "--timeout" && has_value) {
             timeout_seconds = decimal_or(a[++i], -1);
             if (timeout_seconds < 1 || timeout_seconds > kMaxTimeout)
-                return usage_error(env, "--timeout needs a whole number of seconds from 1 to "
-                        + std::to_string(kMaxTimeout) + ": " + a[i]);
+                return usage_error(env,
+                    "--timeout needs a whole number of seconds from 1 to " + std::to_string(kMaxTimeout) + ": " + a[i]);
         } else if (a[i] == "--json") {
             json = true;
         } else {

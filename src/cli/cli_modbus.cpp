@@ -128,7 +128,8 @@ int cmd_modbus(Env& env)
     if (a.section) {
         only_table = kind->document->table_of(*a.section);
         if (only_table < 0)
-            return usage_error(env, kind->name + " has no section " + *a.section + " (its sections: Modbus_Read Modbus_Write)");
+            return usage_error(env,
+                kind->name + " has no section " + *a.section + " (its sections: Modbus_Read Modbus_Write)");
     }
     if (!env.require_project())
         return 1;
@@ -166,8 +167,9 @@ int cmd_modbus(Env& env)
     std::vector<PollResult> results;
     const std::atomic<bool> cancel{false};
     run_polls(plan, env.services.modbus, options, cancel, [&](const PollResult& r) { results.push_back(r); });
-    std::sort(results.begin(), results.end(),
-        [](const PollResult& x, const PollResult& y) { return std::pair{x.table, x.row} < std::pair{y.table, y.row}; });
+    std::sort(results.begin(), results.end(), [](const PollResult& x, const PollResult& y) {
+        return std::pair{x.table, x.row} < std::pair{y.table, y.row};
+    });
 
     const auto row_of = [&](const PollResult& r) -> const PollRow& {
         return *std::find_if(plan.rows.begin(), plan.rows.end(),
@@ -204,9 +206,8 @@ int cmd_modbus(Env& env)
         }
     }
     env.err << summary << '\n';
-    const bool all_answered = std::all_of(results.begin(), results.end(), [](const PollResult& r) {
-        return r.outcome == PollOutcome::answered || r.outcome == PollOutcome::not_tested;
-    });
+    const bool all_answered = std::all_of(results.begin(), results.end(),
+        [](const PollResult& r) { return r.outcome == PollOutcome::answered || r.outcome == PollOutcome::not_tested; });
     return all_answered ? 0 : 1;
 }
 

@@ -19,15 +19,13 @@ namespace trelmar::cli {
 
 namespace {
 
-
 int project_export(Env& env)
 {
     const auto folder = find_project(env.app.ws.Projects_Dir, env.args[1], env.app.ws.normalizer);
     if (!folder)
         return env.fail("no project named " + env.args[1] + " in " + env.app.ws.Projects_Dir.string());
-    const auto result
-        = export_project(env.app.ws, *folder, env.args[2], env.services.wall_clock.utc_now(), env.app.lang,
-            env.services.zip);
+    const auto result = export_project(env.app.ws, *folder, env.args[2], env.services.wall_clock.utc_now(),
+        env.app.lang, env.services.zip);
     if (!result.ok)
         return env.fail(escape_for_listing(result.message));
     env.out << escape_for_listing(result.message) << '\n';
@@ -68,11 +66,12 @@ int project_history(Env& env)
         for (const auto& e : entries) {
             nlohmann::json item = {{"entry", e.name}, {"time", e.time}, {"address", e.address},
                 {"operations", e.operations}, {"image_checksum", e.image_checksum}, {"image_sha256", e.image_sha256},
-                {"outcome", e.outcome == HistoryEntry::Outcome::Finished       ? "finished"
+                {"outcome",
+                    e.outcome == HistoryEntry::Outcome::Finished           ? "finished"
                         : e.outcome == HistoryEntry::Outcome::StillRunning ? "still-running"
-                                                                            : "not-started"}};
+                                                                           : "not-started"}};
             item["exit_code"] = e.outcome == HistoryEntry::Outcome::Finished ? nlohmann::json(e.exit_code)
-                                                                              : nlohmann::json(nullptr);
+                                                                             : nlohmann::json(nullptr);
             list.push_back(std::move(item));
         }
         // Names from a hand-edited entry may be anything: the library escapes what JSON must.

@@ -38,8 +38,8 @@ int write_pdf(Env& env, const std::filesystem::path& file, const Report& report)
     std::string error;
     if (!write_file_atomic(html_file, report.html, &error))
         return env.fail(error);
-    const std::string program
-        = env.programs_dir.empty() ? std::string(kPdfProgram) : (env.programs_dir / kPdfProgram).string();
+    const std::string program = env.programs_dir.empty() ? std::string(kPdfProgram)
+                                                         : (env.programs_dir / kPdfProgram).string();
     const auto run = env.services.launcher.run_and_wait(program,
         {html_file.string(), std::filesystem::absolute(file).string(), report.title, report.page_number}, true,
         kPdfLimit, {}, {});

@@ -73,8 +73,8 @@ int table_of(Env& env, const TableKind& kind, const std::optional<std::string>& 
     if (!section) {
         if (desc.table_count() == 1)
             return 0;
-        env.fail(kind.name + " keeps " + std::to_string(desc.table_count())
-            + " tables: name one with --section (" + sections_of(desc) + ")");
+        env.fail(kind.name + " keeps " + std::to_string(desc.table_count()) + " tables: name one with --section ("
+            + sections_of(desc) + ")");
         return -1;
     }
     const int t = desc.table_of(*section);

@@ -166,14 +166,15 @@ int cmd_update(Env& env)
     const std::string program = updater_path(env.app.ws).filename().string();
     const bool progress = stderr_is_terminal();
     long shown = -1;
-    const auto run = update.execute(options, std::chrono::seconds(limit_seconds), [&](std::chrono::milliseconds elapsed) {
-        const long seconds = static_cast<long>(elapsed.count() / 1000);
-        if (progress && seconds != shown) {
-            shown = seconds;
-            env.err << '\r' << fill_in(env.app.text(kTextUpdaterRunning), {program, std::to_string(seconds)})
-                    << std::flush;
-        }
-    });
+    const auto run = update.execute(options, std::chrono::seconds(limit_seconds),
+        [&](std::chrono::milliseconds elapsed) {
+            const long seconds = static_cast<long>(elapsed.count() / 1000);
+            if (progress && seconds != shown) {
+                shown = seconds;
+                env.err << '\r' << fill_in(env.app.text(kTextUpdaterRunning), {program, std::to_string(seconds)})
+                        << std::flush;
+            }
+        });
     if (progress && shown >= 0)
         env.err << '\n';
     // Recorded before the outcome is told, so that a script's log shows a failed record too;

@@ -2,7 +2,6 @@
 
 #include "cli/cli.h"
 
-
 namespace trelmar::cli {
 
 namespace {
@@ -21,28 +20,32 @@ struct OptionHelp
 const OptionHelp kOptions[] = {
     {"--home DIR", "the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one."},
     {"--project NAME", "acts on that project instead of the open one."},
-    {"--ip ADDRESS", "the device's address; service also takes a host name, and uses UDP port 10000 at both ends; "
-                     "discover asks that one device, also beyond routers."},
-    {"--timeout SECONDS", "how long a service read waits for the gateway's answer, or discover for devices' answers, "
-                          "1 to 3600 (default 3); modbus test's wait for each answer, 0.1 to 60 (default 1)."},
+    {"--ip ADDRESS",
+        "the device's address; service also takes a host name, and uses UDP port 10000 at both ends; "
+        "discover asks that one device, also beyond routers."},
+    {"--timeout SECONDS",
+        "how long a service read waits for the gateway's answer, or discover for devices' answers, "
+        "1 to 3600 (default 3); modbus test's wait for each answer, 0.1 to 60 (default 1)."},
     {"--broadcast ADDR",
         "discover asks on this network's broadcast address only, instead of on every network of this computer."},
     {"--disable LIST", "the polls write-status disables, such as 1,5-9; every other poll is enabled."},
     {"--section NAME", "the table of a document that keeps two, by its element (table kinds lists them)."},
     {"--csv FILE", "the CSV file to write instead of standard output."},
-    {"--device PATH", "modbus test's serial port of the slaves' line (KIND modbus), with the project's baud rate, "
-                      "parity and data bits."},
+    {"--device PATH",
+        "modbus test's serial port of the slaves' line (KIND modbus), with the project's baud rate, "
+        "parity and data bits."},
     {"--stop-bits 1|2", "the serial line's stop bits for modbus test (default 1)."},
-    {"--json", "modbus test's outcomes as one JSON document instead of one row a line; discover prints the devices "
-               "as one JSON array."},
+    {"--json",
+        "modbus test's outcomes as one JSON document instead of one row a line; discover prints the devices "
+        "as one JSON array."},
 };
 
-constexpr std::string_view kExitStatus
-    = "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
-      "update also 3 when the updater ended with an error, 4 when it was still running at the limit;\n"
-      "modbus test 1 also when a tested row did not answer, and 2 for a usage error;\n"
-      "discover 1 when no device answered, 2 for a wrong command line;\n"
-      "project diff 0 nothing differs, 1 something does, 2 nothing to compare with.\n";
+constexpr std::string_view kExitStatus =
+    "Exit status: 0 done, 1 refused or failed (message on standard error), 2 no or unknown command;\n"
+    "update also 3 when the updater ended with an error, 4 when it was still running at the limit;\n"
+    "modbus test 1 also when a tested row did not answer, and 2 for a usage error;\n"
+    "discover 1 when no device answered, 2 for a wrong command line;\n"
+    "project diff 0 nothing differs, 1 something does, 2 nothing to compare with.\n";
 
 // The words of text, a bracketed group ("[--project NAME]") kept whole.
 std::vector<std::string> units_of(std::string_view text)
@@ -111,7 +114,8 @@ const std::vector<Command>& commands()
         {"settings", cmd_settings, {"show"}},
         {"comm", cmd_comm, {"show [--project NAME]", "set [--project NAME] KEY=VALUE..."}},
         {"image", cmd_image, {"build [--project NAME]"}},
-        {"job", cmd_job, {"write --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]"}},
+        {"job", cmd_job,
+            {"write --ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME]"}},
         {"ping", cmd_ping, {"ADDRESS"}},
         {"update", cmd_update,
             {"--ip A.B.C.D [--firmware] [--read-firmware] [--config] [--read-config] [--project NAME] [--limit SECONDS]"}},

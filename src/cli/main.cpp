@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     trelmar::LibModbusMaster modbus;
     trelmar::QtNetworkInterfaces interfaces;
     const trelmar::Ports ports{prompt, launcher, pinger, http, clock, wall_clock, normalizer, udp, modbus, interfaces};
-    return trelmar::cli::run(std::vector<std::string>(argv + 1, argv + argc), ports,
+    return trelmar::cli::run(
+        std::vector<std::string>(argv + 1, argv + argc), ports,
         [](const std::optional<std::filesystem::path>& home) { return trelmar::resolve_app_home(home).exe_dir; },
         std::cout, std::cerr, QCoreApplication::applicationDirPath().toStdString());
 }

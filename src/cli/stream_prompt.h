@@ -11,7 +11,10 @@ namespace trelmar::cli {
 class StreamPrompt : public Prompt
 {
 public:
-    explicit StreamPrompt(std::ostream& err) : m_err(err) {}
+    explicit StreamPrompt(std::ostream& err)
+        : m_err(err)
+    {
+    }
 
     void error(const std::string& text) override;
     void info(const std::string& text) override;

@@ -29,10 +29,11 @@ int main(int argc, char** argv)
     std::optional<std::filesystem::path> home_override;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << "usage: trelmar [--home DIR] [--family]\n"
-                         "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
-                         "--family: the main window with every step and editor of the converter family, and the Options window's Advanced Functions tab.\n"
-                         "--help: this text.\n";
+            std::cout
+                << "usage: trelmar [--home DIR] [--family]\n"
+                   "--home DIR: the program folder (MASTER, PROJECTS, LANGUAGE, Trelmar.xml) instead of the usual one.\n"
+                   "--family: the main window with every step and editor of the converter family, and the Options window's Advanced Functions tab.\n"
+                   "--help: this text.\n";
             return 0;
         }
         if (std::strcmp(argv[i], "--home") == 0 && !home_override) {
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
     const std::filesystem::path home = trelmar::resolve_app_home(home_override).exe_dir;
     const bool startup_probe = args.contains(QStringLiteral("--startup-probe"));
     const auto layout = args.contains(QStringLiteral("--family")) ? trelmar::TFTrelmareFirmWare::Layout::family
-                                                                   : trelmar::TFTrelmareFirmWare::Layout::product;
+                                                                  : trelmar::TFTrelmareFirmWare::Layout::product;
 
     trelmar::AppContext app;
     trelmar::QtPrompt prompt(app);
@@ -62,8 +63,7 @@ int main(int argc, char** argv)
     trelmar::EventPumpingPinger pinger(icmp_pinger);
     // No start-up path uses the network library, libmodbus or libarchive: their ports load them
     // when first used (the version check, a minute after start, or a window's first request).
-    trelmar::PortModule modules(trelmar::port_module_folders(
-        QCoreApplication::applicationDirPath().toStdString()));
+    trelmar::PortModule modules(trelmar::port_module_folders(QCoreApplication::applicationDirPath().toStdString()));
     trelmar::DeferredHttpClient http(modules);
     trelmar::SteadyClock clock;
     trelmar::SystemWallClock wall_clock;

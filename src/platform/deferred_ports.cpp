@@ -15,7 +15,10 @@ std::vector<fs::path> port_module_folders(const fs::path& program_dir)
     return {program_dir, (program_dir / kPortModuleInstalledFolder).lexically_normal()};
 }
 
-PortModule::PortModule(std::vector<fs::path> folders) : m_folders(std::move(folders)) {}
+PortModule::PortModule(std::vector<fs::path> folders)
+    : m_folders(std::move(folders))
+{
+}
 
 PortModule::~PortModule() = default;
 
@@ -41,8 +44,8 @@ const PortMakers* PortModule::makers(std::string& error)
             places += (places.empty() ? "" : " or ") + folder.string();
         }
         if (file.empty()) {
-            m_error = std::string(kPortModuleFile) + ", which holds the network, Modbus and archive functions, is missing: it is expected in "
-                + places;
+            m_error = std::string(kPortModuleFile)
+                + ", which holds the network, Modbus and archive functions, is missing: it is expected in " + places;
         } else {
             auto library = std::make_unique<QLibrary>(QString::fromStdString(file.string()));
             const auto entry = library->load() ? reinterpret_cast<PortModuleEntry>(library->resolve(kPortModuleEntry))

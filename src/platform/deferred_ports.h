@@ -46,7 +46,10 @@ private:
 class DeferredHttpClient : public HttpClient
 {
 public:
-    explicit DeferredHttpClient(PortModule& module) : m_module(module) {}
+    explicit DeferredHttpClient(PortModule& module)
+        : m_module(module)
+    {
+    }
     ~DeferredHttpClient() override;
     Response get(const std::string& url, const Headers& headers, std::chrono::milliseconds timeout,
         std::size_t max_body) override;
@@ -62,10 +65,14 @@ private:
 class DeferredUdpEndpoint : public UdpEndpoint
 {
 public:
-    explicit DeferredUdpEndpoint(PortModule& module) : m_module(module) {}
+    explicit DeferredUdpEndpoint(PortModule& module)
+        : m_module(module)
+    {
+    }
     ~DeferredUdpEndpoint() override;
     Opened open(std::uint16_t port, const std::string& local_address, std::string& error) override;
-    Opened open_broadcast_listener(std::uint16_t port, const std::string& broadcast_address, std::string& error) override;
+    Opened open_broadcast_listener(std::uint16_t port, const std::string& broadcast_address,
+        std::string& error) override;
     void close() override;
     bool is_open() const override;
     bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
@@ -88,7 +95,10 @@ private:
 class DeferredModbusMaster : public ModbusMaster
 {
 public:
-    explicit DeferredModbusMaster(PortModule& module) : m_module(module) {}
+    explicit DeferredModbusMaster(PortModule& module)
+        : m_module(module)
+    {
+    }
     ~DeferredModbusMaster() override;
     std::unique_ptr<ModbusLink> open_tcp(const std::string& address, int port, std::chrono::milliseconds timeout,
         std::string& error, bool& timed_out) override;
@@ -106,7 +116,10 @@ private:
 class DeferredNetworkInterfaces : public NetworkInterfaces
 {
 public:
-    explicit DeferredNetworkInterfaces(PortModule& module) : m_module(module) {}
+    explicit DeferredNetworkInterfaces(PortModule& module)
+        : m_module(module)
+    {
+    }
     ~DeferredNetworkInterfaces() override;
     // None when the module cannot be loaded (the reason goes to standard error).
     std::vector<Network> networks() const override;
@@ -120,7 +133,10 @@ private:
 class DeferredZipCodec : public ZipCodec
 {
 public:
-    explicit DeferredZipCodec(PortModule& module) : m_module(module) {}
+    explicit DeferredZipCodec(PortModule& module)
+        : m_module(module)
+    {
+    }
     ReadResult read(const std::filesystem::path& file, std::uint64_t unpacked_max, const Check& check,
         const Take& take) const override;
     bool write(const Files& files, std::time_t mtime, std::string& bytes, std::string& error) const override;

@@ -66,7 +66,10 @@ std::vector<unsigned char> echo_data(const std::string& address, std::size_t siz
 class SocketFd
 {
 public:
-    explicit SocketFd(int fd) : m_fd(fd) {}
+    explicit SocketFd(int fd)
+        : m_fd(fd)
+    {
+    }
     ~SocketFd()
     {
         if (m_fd >= 0)
@@ -168,8 +171,7 @@ Pinger::Reply IcmpPinger::echo(const std::string& address, std::chrono::millisec
             return Reply::NoAnswer;
         sockaddr_in from{};
         socklen_t from_len = sizeof from;
-        const auto got = ::recvfrom(fd.get(), buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from),
-            &from_len);
+        const auto got = ::recvfrom(fd.get(), buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &from_len);
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;
@@ -214,8 +216,8 @@ Pinger::Reply IcmpPinger::echo(const std::string& address, std::chrono::millisec
     std::vector<unsigned char> reply(sizeof(ICMP_ECHO_REPLY) + data.size() + 8 + 64);
     ++m_sequence;
     // The service matches the reply to the request itself; the source is checked here.
-    const DWORD count = IcmpSendEcho(icmp, target, data.data(), static_cast<WORD>(data.size()), nullptr,
-        reply.data(), static_cast<DWORD>(reply.size()), static_cast<DWORD>(timeout.count()));
+    const DWORD count = IcmpSendEcho(icmp, target, data.data(), static_cast<WORD>(data.size()), nullptr, reply.data(),
+        static_cast<DWORD>(reply.size()), static_cast<DWORD>(timeout.count()));
     const DWORD error = count == 0 ? GetLastError() : 0;
     IcmpCloseHandle(icmp);
     if (count == 0) {

@@ -20,7 +20,11 @@ void set_timeout(modbus_t* ctx, std::chrono::milliseconds timeout)
 class LibModbusLink : public ModbusLink
 {
 public:
-    LibModbusLink(modbus_t* ctx, bool tcp) : m_ctx(ctx), m_tcp(tcp) {}
+    LibModbusLink(modbus_t* ctx, bool tcp)
+        : m_ctx(ctx)
+        , m_tcp(tcp)
+    {
+    }
     ~LibModbusLink() override
     {
         modbus_close(m_ctx);

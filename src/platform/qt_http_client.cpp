@@ -150,10 +150,7 @@ private:
         return text;
     }
 
-    void send_request()
-    {
-        m_socket->write(m_request.data(), static_cast<qint64>(m_request.size()));
-    }
+    void send_request() { m_socket->write(m_request.data(), static_cast<qint64>(m_request.size())); }
 
     void read_available()
     {

@@ -73,7 +73,10 @@ bool write_to_stdout(const char* data, size_t size)
 class LogRelay
 {
 public:
-    explicit LogRelay(int fd) : m_fd(fd) {}
+    explicit LogRelay(int fd)
+        : m_fd(fd)
+    {
+    }
 
     // At most max bytes, so that a program writing without pause cannot stall the wait.
     void pass_on(size_t max)

@@ -87,8 +87,8 @@ QtUdpEndpoint::~QtUdpEndpoint() = default;
 
 UdpEndpoint::Opened QtUdpEndpoint::open(std::uint16_t port, const std::string& local_address, std::string& error)
 {
-    const QHostAddress local
-        = local_address.empty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(qs(local_address));
+    const QHostAddress local = local_address.empty() ? QHostAddress(QHostAddress::AnyIPv4)
+                                                     : QHostAddress(qs(local_address));
     if (local.protocol() != QAbstractSocket::IPv4Protocol) {
         error = "not an IPv4 address";
         return Opened::Failed;

@@ -16,7 +16,8 @@ public:
     ~QtUdpEndpoint() override;
 
     Opened open(std::uint16_t port, const std::string& local_address, std::string& error) override;
-    Opened open_broadcast_listener(std::uint16_t port, const std::string& broadcast_address, std::string& error) override;
+    Opened open_broadcast_listener(std::uint16_t port, const std::string& broadcast_address,
+        std::string& error) override;
     void close() override;
     bool is_open() const override;
     bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,

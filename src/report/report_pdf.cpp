@@ -34,7 +34,8 @@ bool write_report_pdf(const std::string& html, const std::string& title, const s
         writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
         writer.setResolution(300);
         writer.setTitle(qs(title));
-        writer.setCreator(QStringLiteral("%1 %2").arg(QLatin1String(product::kProgramName), QLatin1String(product::SW_Version)));
+        writer.setCreator(
+            QStringLiteral("%1 %2").arg(QLatin1String(product::kProgramName), QLatin1String(product::SW_Version)));
 
         QTextDocument doc;
         doc.documentLayout()->setPaintDevice(&writer);

@@ -67,8 +67,8 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--serial") == 0 && has_value) {
             const auto parsed = trelmar::discovery::parse_serial(argv[++i]);
             if (!parsed) {
-                std::cerr << kProgram << ": --serial takes up to eight hexadecimal digits, such as 0x00004821: "
-                          << argv[i] << '\n';
+                std::cerr << kProgram
+                          << ": --serial takes up to eight hexadecimal digits, such as 0x00004821: " << argv[i] << '\n';
                 return 2;
             }
             serial = *parsed;

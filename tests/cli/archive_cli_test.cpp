@@ -39,13 +39,15 @@ TEST(ArchiveCli, ExportImportRoundTripThroughTheProgram)
     r = run_cli(home.path(), {"project", "import", zip.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "The project Plant was not created: Error! Name project is not valid because directory already exists\n");
+    EXPECT_EQ(r.err,
+        "The project Plant was not created: Error! Name project is not valid because directory already exists\n");
 
     r = run_cli(home.path(), {"project", "import", zip.string(), "--as", "Plant site"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "The project Plant site was created from " + zip.string() + ".\n");
     for (const char* name : {"ParGen.xml", "Node_Guard.xml", "bin/bank.bin"})
-        EXPECT_EQ(home.read(std::string("PROJECTS/Plant site/") + name), home.read(std::string("PROJECTS/Plant/") + name))
+        EXPECT_EQ(home.read(std::string("PROJECTS/Plant site/") + name),
+            home.read(std::string("PROJECTS/Plant/") + name))
             << name;
     EXPECT_EQ(run_cli(home.path(), {"project", "list"}).out, "Plant\nPlant site\n");
 
@@ -55,7 +57,8 @@ TEST(ArchiveCli, ExportImportRoundTripThroughTheProgram)
         std::string err;
     };
     const Case refusals[] = {
-        {{"project", "export", "Nowhere", zip.string()}, "no project named Nowhere in " + (home / "PROJECTS").string() + "\n"},
+        {{"project", "export", "Nowhere", zip.string()},
+            "no project named Nowhere in " + (home / "PROJECTS").string() + "\n"},
         {{"project", "import", zip.string(), "--as", ""}, "Error! Name Project is not valid\n"},
         {{"project", "import", zip.string(), "--as"}, ""},
     };
@@ -149,8 +152,7 @@ TEST_F(HistoryCli, UpdateRecordsAndDiffComparesWithTheLastGoodSend)
 TEST_F(HistoryCli, NoGoodSendNothingToCompareAndAFailedRecordOnlyWarns)
 {
     EXPECT_EQ(cli.run(home.path(), {"project", "diff"}), 2);
-    EXPECT_EQ(cli.err.str(),
-        "No update in the history ended with exit code 0, so there is nothing to compare with.\n");
+    EXPECT_EQ(cli.err.str(), "No update in the history ended with exit code 0, so there is nothing to compare with.\n");
     ASSERT_EQ(cli.run(home.path(), {"project", "history"}), 0);
     EXPECT_EQ(cli.out.str(), "");
 

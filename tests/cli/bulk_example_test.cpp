@@ -91,10 +91,11 @@ TEST(BulkExample, TenProjectsFromTheCsvWithTheirCommunicationAndImages)
 TEST(BulkExample, StopsAtTheFirstBadLineAndNamesIt)
 {
     TempHome home;
-    home.write("plants.csv", "name,ip,mask,gateway,serial,baudrate,parity\r\n"
-                             "Good,192.168.1.3,255.255.255.0,192.168.1.1,0,0,0\r\n"
-                             "Bad,192.168.1.300,255.255.255.0,192.168.1.1,0,0,0\r\n"
-                             "Never,192.168.1.4,255.255.255.0,192.168.1.1,0,0,0\r\n");
+    home.write("plants.csv",
+        "name,ip,mask,gateway,serial,baudrate,parity\r\n"
+        "Good,192.168.1.3,255.255.255.0,192.168.1.1,0,0,0\r\n"
+        "Bad,192.168.1.300,255.255.255.0,192.168.1.1,0,0,0\r\n"
+        "Never,192.168.1.4,255.255.255.0,192.168.1.1,0,0,0\r\n");
     const auto run = run_example(home, home / "plants.csv");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("IP Address 4 must be between 0 and 255"), std::string::npos) << run.err;

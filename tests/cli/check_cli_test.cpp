@@ -46,9 +46,10 @@ TEST(CheckCli, PrintsOneProblemALineInFiveFields)
     Project p;
     write_faulty(p);
     EXPECT_EQ(p.run({"check"}), 1);
-    EXPECT_EQ(p.out(), "ParGen.xml\t\t\tEtherNetIP_IP1\tError EtherNet/IP!! IP Address 1 must be between 0 and 255\n"
-                       "Set_Access.xml\tModbus_Read\t1\tSlave_ID\tError row 1!! [Modbus Read] Slave ID must be "
-                       "between 1 and 247\n");
+    EXPECT_EQ(p.out(),
+        "ParGen.xml\t\t\tEtherNetIP_IP1\tError EtherNet/IP!! IP Address 1 must be between 0 and 255\n"
+        "Set_Access.xml\tModbus_Read\t1\tSlave_ID\tError row 1!! [Modbus Read] Slave ID must be "
+        "between 1 and 247\n");
     EXPECT_EQ(p.err(), "");
 }
 
@@ -68,8 +69,7 @@ TEST(CheckCli, JsonHoldsTheProjectItsDocumentsAndItsProblems)
     doc = nlohmann::json::parse(p.out());
     EXPECT_EQ(doc["clean"], false);
     EXPECT_EQ(doc["documents"][0]["used"], true);
-    EXPECT_EQ(doc["problems"],
-        nlohmann::json::parse(R"([
+    EXPECT_EQ(doc["problems"], nlohmann::json::parse(R"([
             {"document": "ParGen.xml", "section": null, "row": null, "column": "EtherNetIP_IP1",
              "message": "Error EtherNet/IP!! IP Address 1 must be between 0 and 255"},
             {"document": "Set_Access.xml", "section": "Modbus_Read", "row": 1, "column": "Slave_ID",
@@ -83,8 +83,7 @@ TEST(CheckCli, RefusesWithoutAProjectOrWithWordsItDoesNotTake)
     EXPECT_EQ(cli.run(home.path(), {"check"}), 1);
     EXPECT_EQ(cli.err.str(), "Error! Project not Valid\n");
     EXPECT_EQ(cli.run(home.path(), {"project", "new", "Plant"}), 0);
-    for (const std::vector<std::string>& args :
-        {std::vector<std::string>{"check", "Plant"}, {"check", "--csv", "x"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check", "Plant"}, {"check", "--csv", "x"}}) {
         EXPECT_EQ(cli.run(home.path(), args), 1);
         EXPECT_EQ(cli.err.str(), "usage: trelmar-cli check [--project NAME] [--json]\n");
         EXPECT_EQ(cli.out.str(), "");

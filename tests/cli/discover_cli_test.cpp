@@ -174,10 +174,11 @@ TEST_F(DiscoverCli, NobodyNowhereAndUnusablePortsExitOne)
         {"silence", {"--timeout", "2"}, [](CliPorts&) {}, "No device answered within 2 s.\n"},
         {"no broadcast network", {}, [](CliPorts& c) { c.interfaces.list.resize(1); },
             "No network of this computer has a broadcast address, so the search could not be sent anywhere.\n"},
-        {"no port", {}, [](CliPorts& c) {
-             c.udp.open_result = UdpEndpoint::Opened::Failed;
-             c.udp.open_error = "Too many open files";
-         },
+        {"no port", {},
+            [](CliPorts& c) {
+                c.udp.open_result = UdpEndpoint::Opened::Failed;
+                c.udp.open_error = "Too many open files";
+            },
             "No UDP port for the search can be opened: Too many open files\n"},
         {"one network unreachable", {}, [](CliPorts& c) { c.udp.send_errors_to["10.1.255.255"] = "Network is down"; },
             "The search could not be sent to 10.1.255.255: Network is down\nNo device answered within 3 s.\n"},
@@ -188,11 +189,12 @@ TEST_F(DiscoverCli, NobodyNowhereAndUnusablePortsExitOne)
         CliPorts ports;
         ports.interfaces.list = cli.interfaces.list;
         c.setup(ports);
-        EXPECT_EQ(ports.run(home.path(), [&] {
-            auto args = c.args;
-            args.insert(args.begin(), "discover");
-            return args;
-        }()),
+        EXPECT_EQ(ports.run(home.path(),
+                      [&] {
+                          auto args = c.args;
+                          args.insert(args.begin(), "discover");
+                          return args;
+                      }()),
             1)
             << c.what;
         EXPECT_EQ(ports.out.str(), "") << c.what;
@@ -348,7 +350,8 @@ TEST_F(DiscoverCliOnLoopback, GarbageIsPassedOverAndALateAnswerStillCounts)
     const auto r = cli({"--broadcast", "127.255.255.255", "--timeout", "2"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sorted_lines(r.out),
-        (std::vector<std::string>{"127.0.0.2\tGX4821 EtherNet/IP / Serial - Converter\t0x00004821\t65535\t12\t4821\t1.0",
+        (std::vector<std::string>{
+            "127.0.0.2\tGX4821 EtherNet/IP / Serial - Converter\t0x00004821\t65535\t12\t4821\t1.0",
             "127.0.0.4\tOdd\t0x00000004\t291\t12\t4821\t2.7"}));
     EXPECT_EQ(odd.heard(), 1);
 }
@@ -390,7 +393,8 @@ TEST_F(DiscoverCliOnLoopback, UnusableNetworksAreNamed)
     // The namespace holds only its loopback, which has no broadcast address.
     const auto none = cli({"--timeout", "1"});
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, "No network of this computer has a broadcast address, so the search could not be sent anywhere.\n");
+    EXPECT_EQ(none.err,
+        "No network of this computer has a broadcast address, so the search could not be sent anywhere.\n");
 
     const auto unreachable = cli({"--broadcast", "10.0.0.255", "--timeout", "1"});
     EXPECT_EQ(unreachable.status, 1);

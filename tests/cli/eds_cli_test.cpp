@@ -38,8 +38,9 @@ TEST(EdsCli, WritesWhatTheCoreWritesAndPrintsThePath)
     EXPECT_EQ(p.cli.out.str(), out.string() + "\n");
     EXPECT_EQ(p.cli.err.str(), "");
 
-    ASSERT_TRUE(Write_EDS_File(p.home / "core.eds", p.folder() / "PDO.xml", p.folder() / "SDO_Server.xml",
-        p.cli.wall_clock).written);
+    ASSERT_TRUE(
+        Write_EDS_File(p.home / "core.eds", p.folder() / "PDO.xml", p.folder() / "SDO_Server.xml", p.cli.wall_clock)
+            .written);
     const std::string written = p.home.read("Plant.eds");
     EXPECT_EQ(written, p.home.read("core.eds"));
     EXPECT_NE(written.find("NrOfRXPDO=1\r\nNrOfTXPDO=1\r\n"), std::string::npos);
@@ -128,8 +129,9 @@ TEST(EdsCli, MorePdosThanTheConverterHasIsAWarning)
     p.home.write("PROJECTS/Plant/PDO.xml", "<R><Transmit_PDO>" + rows + "</Transmit_PDO></R>");
     const auto out = p.home / "Plant.eds";
     ASSERT_EQ(p.cli.run(p.home.path(), {"eds", "write", out.string()}), 0);
-    EXPECT_EQ(p.cli.err.str(), "warning: Transmit_PDO in PDO.xml holds 31 PDOs, but the converter has only 30: the EDS "
-                               "file describes the first 30 and leaves out the rest.\n");
+    EXPECT_EQ(p.cli.err.str(),
+        "warning: Transmit_PDO in PDO.xml holds 31 PDOs, but the converter has only 30: the EDS "
+        "file describes the first 30 and leaves out the rest.\n");
     EXPECT_NE(p.home.read("Plant.eds").find("NrOfTXPDO=30\r\n"), std::string::npos);
 }
 

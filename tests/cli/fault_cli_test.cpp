@@ -26,7 +26,7 @@ struct SavingCommand
     std::vector<Args> before; // writes the previous file
     std::vector<Args> change; // makes the next save differ, without touching the file
     Args command;
-    const char* file;         // relative to the program folder
+    const char* file; // relative to the program folder
 };
 
 const SavingCommand kCommands[] = {
@@ -35,7 +35,8 @@ const SavingCommand kCommands[] = {
     {"LangUse", {{"lang", "use", "Deutsch"}}, {}, {"lang", "use", "Italiano"}, "Trelmar.xml"},
     {"ImageBuild", {{"comm", "set", "EtherNetIP_IP1=11"}, {"image", "build"}}, {{"comm", "set", "EtherNetIP_IP1=10"}},
         {"image", "build"}, "PROJECTS/Plant1/bin/bank.bin"},
-    {"JobWrite", {{"job", "write", "--ip", "10.0.0.1"}}, {}, {"job", "write", "--ip", "10.0.0.2"}, "Ethernet_Update.xml"},
+    {"JobWrite", {{"job", "write", "--ip", "10.0.0.1"}}, {}, {"job", "write", "--ip", "10.0.0.2"},
+        "Ethernet_Update.xml"},
 };
 
 // Names the case in test output instead of dumping its bytes.

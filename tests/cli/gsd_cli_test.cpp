@@ -34,8 +34,9 @@ TEST(GsdCli, WritesTheFileOfTheProjectsDataSizes)
 
     // An existing file is replaced without a question; a name ending in .GSD is kept.
     home.write("out/Other.GSD", "old");
-    home.write("PROJECTS/Plant2/ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
-                                             "<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output></Par_Gen>");
+    home.write("PROJECTS/Plant2/ParGen.xml",
+        "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
+        "<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output></Par_Gen>");
     r = run_cli(home.path(), {"gsd", "write", "--project", "Plant2", (out / "Other.GSD").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(home.read("out/Other.GSD"), gsd_text({496, 496}));
@@ -45,17 +46,20 @@ TEST(GsdCli, WritesTheFileOfTheProjectsDataSizes)
     ASSERT_EQ(run_cli(home.path(), {"comm", "set", "EtherNetIP_NB_Input=20000"}).status, 0);
     r = run_cli(home.path(), {"gsd", "write", (out / "station.gsd").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "The EtherNet/IP data of 20000 input and 10 output bytes needs 314 modules of up to 64 bytes, "
-                     "but a GSD file can number at most 255. No file was written.\n");
+    EXPECT_EQ(r.err,
+        "The EtherNet/IP data of 20000 input and 10 output bytes needs 314 modules of up to 64 bytes, "
+        "but a GSD file can number at most 255. No file was written.\n");
     EXPECT_EQ(home.read("out/station.gsd"), gsd_text({65, 10}));
 
     // A count it cannot read: the key named, nothing written.
-    home.write("PROJECTS/Plant1/ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>8</EtherNetIP_NB_Input>"
-                                             "<EtherNetIP_NB_Output>5 </EtherNetIP_NB_Output></Par_Gen>");
+    home.write("PROJECTS/Plant1/ParGen.xml",
+        "<Par_Gen><EtherNetIP_NB_Input>8</EtherNetIP_NB_Input>"
+        "<EtherNetIP_NB_Output>5 </EtherNetIP_NB_Output></Par_Gen>");
     r = run_cli(home.path(), {"gsd", "write", (out / "station.gsd").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "EtherNetIP_NB_Output in ParGen.xml is \"5 \", which is not a byte count, so the GSD file was not "
-                     "written.\n");
+    EXPECT_EQ(r.err,
+        "EtherNetIP_NB_Output in ParGen.xml is \"5 \", which is not a byte count, so the GSD file was not "
+        "written.\n");
     EXPECT_EQ(home.read("out/station.gsd"), gsd_text({65, 10}));
 }
 
@@ -80,8 +84,8 @@ TEST(GsdCli, RefusedUsesAndPlaces)
 
     ASSERT_EQ(run_cli(home.path(), {"project", "new", "Plant1"}).status, 0);
     ASSERT_EQ(run_cli(home.path(), {"comm", "set", "EtherNetIP_IP1=10"}).status, 0);
-    for (const auto& args : {std::vector<std::string>{"gsd", "write"},
-             std::vector<std::string>{"gsd", "write", "a.gsd", "b.gsd"}}) {
+    for (const auto& args :
+        {std::vector<std::string>{"gsd", "write"}, std::vector<std::string>{"gsd", "write", "a.gsd", "b.gsd"}}) {
         const auto r = run_cli(home.path(), args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "usage: trelmar-cli gsd write FILE [--project NAME]\n");

@@ -20,7 +20,11 @@ using testing::TempHome;
 class InFolder
 {
 public:
-    explicit InFolder(const fs::path& dir) : m_was(fs::current_path()) { fs::current_path(dir); }
+    explicit InFolder(const fs::path& dir)
+        : m_was(fs::current_path())
+    {
+        fs::current_path(dir);
+    }
     ~InFolder() { fs::current_path(m_was); }
     InFolder(const InFolder&) = delete;
     InFolder& operator=(const InFolder&) = delete;

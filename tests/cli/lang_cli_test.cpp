@@ -74,9 +74,11 @@ TEST(LangCli, CheckFindsNothingInAShippedLanguage)
 TEST(LangCli, CheckListsWhatToMendAndFailsOnIt)
 {
     TempHome home;
-    home.write("LANGUAGE/Deutsch.lng", "\xEF\xBB\xBFSTR18 = Fehler! Projekt ung\xC3\xBCltig\r\nSTR61= L\xC3\xA4uft %1\r\n");
+    home.write("LANGUAGE/Deutsch.lng",
+        "\xEF\xBB\xBFSTR18 = Fehler! Projekt ung\xC3\xBCltig\r\nSTR61= L\xC3\xA4uft %1\r\n");
     // By name as the list offers it, letter case aside, and by path.
-    for (const std::string& name : std::vector<std::string>{"Deutsch", "deutsch", (home / "LANGUAGE/Deutsch.lng").string()}) {
+    for (const std::string& name :
+        std::vector<std::string>{"Deutsch", "deutsch", (home / "LANGUAGE/Deutsch.lng").string()}) {
         const auto r = run_cli(home.path(), {"lang", "check", name});
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_TRUE(r.out.starts_with("line 2: no blank before \"=\": the digit before it is dropped, so the text goes "
@@ -86,7 +88,8 @@ TEST(LangCli, CheckListsWhatToMendAndFailsOnIt)
         EXPECT_NE(r.out.find("\nSTR6: placeholders %1, English has none\n"), std::string::npos) << name;
         EXPECT_EQ(r.err, "");
     }
-    for (const std::string& bad : std::vector<std::string>{"Klingon", (home / "LANGUAGE").string(), (home / "none.lng").string()}) {
+    for (const std::string& bad :
+        std::vector<std::string>{"Klingon", (home / "LANGUAGE").string(), (home / "none.lng").string()}) {
         const auto r = run_cli(home.path(), {"lang", "check", bad});
         EXPECT_EQ(r.status, 1) << bad;
         EXPECT_EQ(r.out, "") << bad;

@@ -119,7 +119,9 @@ TEST(ProjectCli, CommandsThatChangeNoSettingWriteNone)
     const auto shown = run_cli(home.path(), {"settings", "show"});
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.err.rfind("warning: The saved settings cannot be read; the default settings are in use and will "
-                              "replace them at the next save. " + (home / "Trelmar.xml").string() + ": line 1", 0),
+                              "replace them at the next save. "
+                      + (home / "Trelmar.xml").string() + ": line 1",
+                  0),
         0u)
         << shown.err;
 
@@ -145,9 +147,9 @@ TEST(ProjectCli, RacingCommandsUndoNoChange)
     for (int round = 0; round < 12; ++round) {
         const std::string project = round % 2 ? "A" : "B";
         const std::string language = round % 2 ? "Deutsch" : "Italiano";
-        ASSERT_TRUE(run_racing({cli({"project", "open", project}), cli({"lang", "use", language}),
-            cli({"project", "list"}), cli({"settings", "show"}), cli({"comm", "show"}), cli({"project", "show"}),
-            cli({"lang", "list"})}));
+        ASSERT_TRUE(
+            run_racing({cli({"project", "open", project}), cli({"lang", "use", language}), cli({"project", "list"}),
+                cli({"settings", "show"}), cli({"comm", "show"}), cli({"project", "show"}), cli({"lang", "list"})}));
         const Settings s = read_settings(home / "Trelmar.xml");
         EXPECT_EQ(s.Proj_Name, project) << "round " << round;
         EXPECT_EQ(s.Lang_Name, language) << "round " << round;

@@ -21,11 +21,11 @@ const char* const kParGen = "<Par_Gen><EtherNetIP_IP1>10</EtherNetIP_IP1><EtherN
                             "<Serial_BAUDRATE>4</Serial_BAUDRATE><Serial_PARITY>2</Serial_PARITY>"
                             "<Serial_DATABITS>0</Serial_DATABITS></Par_Gen>";
 
-const char* const kSetAccess
-    = R"(<X><Modbus_Read>)"
-      R"(<row Slave_ID="3" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="boiler_pump"/>)"
-      R"(<row Slave_ID="4" Type="Holding Register" Address="7" NPoint="1" PollTime="100" MaxError="3" Position="2" Bit="0" Mnemonic="tank_level"/>)"
-      R"(</Modbus_Read></X>)";
+const char* const kSetAccess =
+    R"(<X><Modbus_Read>)"
+    R"(<row Slave_ID="3" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="boiler_pump"/>)"
+    R"(<row Slave_ID="4" Type="Holding Register" Address="7" NPoint="1" PollTime="100" MaxError="3" Position="2" Bit="0" Mnemonic="tank_level"/>)"
+    R"(</Modbus_Read></X>)";
 
 struct Project
 {
@@ -49,7 +49,8 @@ TEST(ReportCli, HtmlIsWrittenWholeAndReadsAsADocument)
     const std::string html = p.home.read("report.html");
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(html.c_str(), pugi::parse_default | pugi::parse_doctype)) << html;
-    EXPECT_STREQ(doc.select_node("//td[text()='10.20.30.40']").node().previous_sibling("th").text().get(), "IP ADDRESS");
+    EXPECT_STREQ(doc.select_node("//td[text()='10.20.30.40']").node().previous_sibling("th").text().get(),
+        "IP ADDRESS");
     EXPECT_STREQ(doc.select_node("//th[text()='Serial']").node().next_sibling("td").text().get(), "RS485 19200 7E1");
     EXPECT_STREQ(doc.select_node("//th[text()='Created']").node().next_sibling("td").text().get(), "2024-07-03 13:07");
     EXPECT_TRUE(doc.select_node("//td[text()='tank_level']"));
@@ -60,9 +61,9 @@ TEST(ReportCli, TakesExactlyOneOfHtmlAndPdf)
 {
     Project p;
     const std::string usage = "usage: trelmar-cli report [--project NAME] --html FILE | [--project NAME] --pdf FILE\n";
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"report"},
-             {"report", "--html", "a.html", "--pdf", "a.pdf"}, {"report", "--html"}, {"report", "--html", ""},
-             {"report", "a.html"}}) {
+    for (const std::vector<std::string>& args :
+        {std::vector<std::string>{"report"}, {"report", "--html", "a.html", "--pdf", "a.pdf"}, {"report", "--html"},
+            {"report", "--html", ""}, {"report", "a.html"}}) {
         EXPECT_EQ(p.run(args), 1) << args.size();
         EXPECT_EQ(p.cli.err.str(), usage);
         EXPECT_EQ(p.cli.out.str(), "");
@@ -100,8 +101,8 @@ bool have_pdftotext()
 std::string pdf_text(const fs::path& pdf)
 {
     const fs::path txt = pdf.string() + ".txt";
-    const std::string cmd
-        = "pdftotext -enc UTF-8 " + testing::shell_quote(pdf.string()) + " " + testing::shell_quote(txt.string());
+    const std::string cmd = "pdftotext -enc UTF-8 " + testing::shell_quote(pdf.string()) + " "
+        + testing::shell_quote(txt.string());
     if (std::system(cmd.c_str()) != 0)
         return {};
     std::ifstream in(txt, std::ios::binary);

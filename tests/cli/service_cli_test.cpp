@@ -169,11 +169,12 @@ TEST_F(ServiceCli, WrongCommandLinesSendNothing)
         EXPECT_EQ(cli.udp.opens, 0);
     }
     EXPECT_EQ(run({"read-status", "--ip", "10.0.0.5", "--timeout", "-1"}), 1);
-    EXPECT_EQ(cli.err.str(), "--timeout needs a whole number of seconds from 1 to 3600: -1\n"
-                             "usage: trelmar-cli service COMMAND --ip ADDRESS [--timeout SECONDS]\n"
-                             "COMMAND: read-status | write-status [--disable LIST] | read-errors | read-mode | "
-                             "write-mode on|off |\n"
-                             "         slave ID enable|disable | poll N enable|disable\n");
+    EXPECT_EQ(cli.err.str(),
+        "--timeout needs a whole number of seconds from 1 to 3600: -1\n"
+        "usage: trelmar-cli service COMMAND --ip ADDRESS [--timeout SECONDS]\n"
+        "COMMAND: read-status | write-status [--disable LIST] | read-errors | read-mode | "
+        "write-mode on|off |\n"
+        "         slave ID enable|disable | poll N enable|disable\n");
 }
 
 TEST_F(ServiceCli, TimeoutsFromOneSecondToAnHourAreWaitedInFull)
@@ -193,8 +194,8 @@ TEST_F(ServiceCli, AnswersWithoutDataOrShortOfSomePollsAreToldAsSuch)
     cli.udp.device = [&](const std::string& address, const std::vector<std::uint8_t>&) {
         return std::vector<Datagram>{{address, answer, 10000}};
     };
-    for (const auto& [read, code] : {std::pair{"read-status", 0xB0}, std::pair{"read-errors", 0xB2},
-             std::pair{"read-mode", 0xB4}}) {
+    for (const auto& [read, code] :
+        {std::pair{"read-status", 0xB0}, std::pair{"read-errors", 0xB2}, std::pair{"read-mode", 0xB4}}) {
         answer = {static_cast<std::uint8_t>(code)};
         EXPECT_EQ(run({read, "--ip", "10.0.0.5"}), 1) << read;
         EXPECT_EQ(cli.out.str(), "");
@@ -330,8 +331,7 @@ TEST_F(ServiceCliOnLoopback, TalksToTheSimulator)
     EXPECT_EQ(lines(r.out)[3], "4\t0") << "poll 4 is not in the table";
 
     const auto log = sim.output();
-    EXPECT_NE(log.find("127.0.0.1:10000, 3 bytes: B5 polls of slave 7: polls 1, 3 disabled"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("127.0.0.1:10000, 3 bytes: B5 polls of slave 7: polls 1, 3 disabled"), std::string::npos) << log;
     EXPECT_NE(log.find("127.0.0.1:10000, 1 byte: B0 read poll status: answered, disabled 1, 3"), std::string::npos)
         << log;
 }
@@ -356,8 +356,9 @@ TEST_F(ServiceCliOnLoopback, OnlyTheAddressedDeviceIsHeard)
     Stranger device("127.0.0.4", {0xB0, 0x01});
     r = cli({"read-status", "--ip", "127.0.0.4", "--timeout", "5"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"1\tDisable", "2\tEnable", "3\tEnable", "4\tEnable", "5\tEnable",
-                                "6\tEnable", "7\tEnable", "8\tEnable"}));
+    EXPECT_EQ(lines(r.out),
+        (std::vector<std::string>{"1\tDisable", "2\tEnable", "3\tEnable", "4\tEnable", "5\tEnable", "6\tEnable",
+            "7\tEnable", "8\tEnable"}));
 }
 
 // Whether a socket of this network holds UDP port 10000 on local_hex, as the kernel lists it
@@ -432,8 +433,7 @@ TEST_F(ServiceCliOnLoopback, TheSimulatorSumsUpWhatItIgnores)
         ASSERT_EQ(::sendto(fd, noise, sizeof noise, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 2);
     }
     ::close(fd);
-    ASSERT_TRUE(sim.printed("127.0.0.1:10001, 2 bytes: 0x42 is no service code (2 bytes)\n"))
-        << sim.output();
+    ASSERT_TRUE(sim.printed("127.0.0.1:10001, 2 bytes: 0x42 is no service code (2 bytes)\n")) << sim.output();
     // Counted into a line a second: as many lines as seconds began, not one a datagram.
     int told = 0;
     int summaries = 0;

@@ -29,16 +29,16 @@ struct Project
     fs::path file(const std::string& name) const { return home / ("PROJECTS/Plant/" + name); }
 };
 
-const char* const kSetAccess
-    = R"(<EtherNetIP_to_Modbus><Modbus_Read>)"
-      R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" )"
-      R"(Bit="0" Mnemonic="tab&#9;and \ back"/>)"
-      R"(<row Slave_ID="248" Type="Holding Register" Address="0" NPoint="126" PollTime="100" MaxError="3" )"
-      R"(Position="0" Bit="0" Swap="Y" Mnemonic=""/>)"
-      R"(</Modbus_Read><Modbus_Write>)"
-      R"(<row Slave_ID="2" Type="Holding Register" Address="10" NPoint="2" PollTime="0" OnChange="Y" MaxError="0" )"
-      R"(Position="494" Bit="0" Mnemonic="w"/>)"
-      R"(</Modbus_Write></EtherNetIP_to_Modbus>)";
+const char* const kSetAccess =
+    R"(<EtherNetIP_to_Modbus><Modbus_Read>)"
+    R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" )"
+    R"(Bit="0" Mnemonic="tab&#9;and \ back"/>)"
+    R"(<row Slave_ID="248" Type="Holding Register" Address="0" NPoint="126" PollTime="100" MaxError="3" )"
+    R"(Position="0" Bit="0" Swap="Y" Mnemonic=""/>)"
+    R"(</Modbus_Read><Modbus_Write>)"
+    R"(<row Slave_ID="2" Type="Holding Register" Address="10" NPoint="2" PollTime="0" OnChange="Y" MaxError="0" )"
+    R"(Position="494" Bit="0" Mnemonic="w"/>)"
+    R"(</Modbus_Write></EtherNetIP_to_Modbus>)";
 
 TEST(TableCli, KindsNameEachDocumentAndItsSections)
 {
@@ -46,22 +46,23 @@ TEST(TableCli, KindsNameEachDocumentAndItsSections)
     CliPorts cli;
     EXPECT_EQ(cli.run(home.path(), {"table", "kinds"}), 0);
     // A document whose rows sit directly under its root has no sections: the field is empty.
-    EXPECT_EQ(cli.out.str(), "modbus\tSet_Access.xml\tModbus_Read Modbus_Write\n"
-                             "modbus-tcp\tMB_TCP_Master.xml\tModbus_Read Modbus_Write\n"
-                             "nmea-rx\tReceive_NMEA.xml\t\n"
-                             "nmea-tx\tTransmit_NMEA.xml\t\n"
-                             "j1939-rx\tReceive_J1939.xml\t\n"
-                             "j1939-tx\tTransmit_J1939.xml\t\n"
-                             "can-rx\tReceive_Frame.xml\tReceive_Frames\n"
-                             "can-tx\tSend_Frame.xml\tSend_Frames\n"
-                             "can-rx-info\tReceive_Info.xml\t\n"
-                             "can-tx-info\tSend_Info.xml\t\n"
-                             "dmx\tDMX.xml\t\n"
-                             "sdo-server\tSDO_Server.xml\tSDO_Read SDO_Write\n"
-                             "sdo-client\tSDO_Client.xml\tSDO_Read SDO_Write\n"
-                             "pdo\tPDO.xml\tReceive_PDO Transmit_PDO\n"
-                             "node-guard\tNode_Guard.xml\t\n"
-                             "restart\tReStart.xml\t\n");
+    EXPECT_EQ(cli.out.str(),
+        "modbus\tSet_Access.xml\tModbus_Read Modbus_Write\n"
+        "modbus-tcp\tMB_TCP_Master.xml\tModbus_Read Modbus_Write\n"
+        "nmea-rx\tReceive_NMEA.xml\t\n"
+        "nmea-tx\tTransmit_NMEA.xml\t\n"
+        "j1939-rx\tReceive_J1939.xml\t\n"
+        "j1939-tx\tTransmit_J1939.xml\t\n"
+        "can-rx\tReceive_Frame.xml\tReceive_Frames\n"
+        "can-tx\tSend_Frame.xml\tSend_Frames\n"
+        "can-rx-info\tReceive_Info.xml\t\n"
+        "can-tx-info\tSend_Info.xml\t\n"
+        "dmx\tDMX.xml\t\n"
+        "sdo-server\tSDO_Server.xml\tSDO_Read SDO_Write\n"
+        "sdo-client\tSDO_Client.xml\tSDO_Read SDO_Write\n"
+        "pdo\tPDO.xml\tReceive_PDO Transmit_PDO\n"
+        "node-guard\tNode_Guard.xml\t\n"
+        "restart\tReStart.xml\t\n");
     EXPECT_EQ(cli.err.str(), "");
 }
 
@@ -119,14 +120,16 @@ TEST(TableCli, EveryKindThroughEveryCommand)
 TEST(TableCli, ByteMapTakesItsRowsFromTheFrames)
 {
     Project p;
-    p.write("Receive_Frame.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>"
-                                 "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"2\" TimeOut=\"0\"/>"
-                                 "<row Cob_Id=\"0x281\" Type=\"2.0A (11 bits)\" Dimension=\"1\" TimeOut=\"0\"/>"
-                                 "</Receive_Frames></PROFINET_to_Receive_CAN>");
+    p.write("Receive_Frame.xml",
+        "<PROFINET_to_Receive_CAN><Receive_Frames>"
+        "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"2\" TimeOut=\"0\"/>"
+        "<row Cob_Id=\"0x281\" Type=\"2.0A (11 bits)\" Dimension=\"1\" TimeOut=\"0\"/>"
+        "</Receive_Frames></PROFINET_to_Receive_CAN>");
     EXPECT_EQ(p.run({"table", "export", "can-rx-info"}), 0);
-    EXPECT_EQ(p.out(), "Cob_Id,Dimension,B1,B2,B3,B4,B5,B6,B7,B8\r\n"
-                       "0x181,2,65535,65535,65535,65535,65535,65535,65535,65535\r\n"
-                       "0x281,1,65535,65535,65535,65535,65535,65535,65535,65535\r\n");
+    EXPECT_EQ(p.out(),
+        "Cob_Id,Dimension,B1,B2,B3,B4,B5,B6,B7,B8\r\n"
+        "0x181,2,65535,65535,65535,65535,65535,65535,65535,65535\r\n"
+        "0x281,1,65535,65535,65535,65535,65535,65535,65535,65535\r\n");
 
     p.home.write("map.csv", "Cob_Id,Dimension,B1,B2\n0x999,8,0,1\n,,2,none\n");
     EXPECT_EQ(p.run({"table", "import", "can-rx-info", (p.home / "map.csv").string()}), 0) << p.err();
@@ -138,14 +141,16 @@ TEST(TableCli, ByteMapTakesItsRowsFromTheFrames)
                               "</Receive_Frames_Info><!--SW_VERSION = 1.100-->";
     EXPECT_EQ(p.read("Receive_Info.xml"), saved);
     EXPECT_EQ(p.run({"table", "show", "can-rx-info"}), 0);
-    EXPECT_EQ(p.out(), "Cob_Id\tDimension\tB1\tB2\tB3\tB4\tB5\tB6\tB7\tB8\n"
-                       "0x181\t2\t0\t1\t65535\t65535\t65535\t65535\t65535\t65535\n"
-                       "0x281\t1\t2\t65535\t65535\t65535\t65535\t65535\t65535\t65535\n");
+    EXPECT_EQ(p.out(),
+        "Cob_Id\tDimension\tB1\tB2\tB3\tB4\tB5\tB6\tB7\tB8\n"
+        "0x181\t2\t0\t1\t65535\t65535\t65535\t65535\t65535\t65535\n"
+        "0x281\t1\t2\t65535\t65535\t65535\t65535\t65535\t65535\t65535\n");
 
     p.home.write("map.csv", "B1\n3\n4\n5\n");
     EXPECT_EQ(p.run({"table", "import", "can-rx-info", (p.home / "map.csv").string()}), 1);
-    EXPECT_EQ(p.err(), "Line 4: Cob_Id is empty; the table ends at the first row without it, so this row and those "
-                       "after it would be lost.\n");
+    EXPECT_EQ(p.err(),
+        "Line 4: Cob_Id is empty; the table ends at the first row without it, so this row and those "
+        "after it would be lost.\n");
     EXPECT_EQ(p.read("Receive_Info.xml"), saved);
 }
 
@@ -178,8 +183,8 @@ TEST(TableCli, ImportRefusalsNameTheDocumentAtFault)
         EXPECT_EQ(p.run({"table", "import", c.kind, (p.home / "in.csv").string()}), 1);
         EXPECT_EQ(p.err(), c.err);
         EXPECT_FALSE(fs::exists(p.file(std::string(c.kind) == "j1939-tx" ? "Transmit_J1939.xml"
-                                           : std::string(c.kind) == "can-rx-info" ? "Receive_Info.xml"
-                                                                                  : "Send_Info.xml")));
+                : std::string(c.kind) == "can-rx-info"                   ? "Receive_Info.xml"
+                                                                         : "Send_Info.xml")));
     }
     // A header alone imports nothing, frames or not: nothing to refuse, nothing written.
     Project p;
@@ -232,20 +237,24 @@ TEST(TableCli, ShowGivesTheUsedRowsAsTheWindowLoadsThem)
 
     p.write("Set_Access.xml", kSetAccess);
     EXPECT_EQ(p.run({"table", "show", "modbus", "--section", "Modbus_Read", "--project", "plant"}), 0);
-    EXPECT_EQ(p.out(), "Slave_ID\tType\tAddress\tNPoint\tPollTime\tMaxError\tPosition\tBit\tSwap\tMnemonic\n"
-                       "1\tCoil Status\t0\t8\t100\t3\t0\t0\tN\ttab\\tand \\\\ back\n"
-                       "248\tHolding Register\t0\t126\t100\t3\t0\t0\tY\t\n");
+    EXPECT_EQ(p.out(),
+        "Slave_ID\tType\tAddress\tNPoint\tPollTime\tMaxError\tPosition\tBit\tSwap\tMnemonic\n"
+        "1\tCoil Status\t0\t8\t100\t3\t0\t0\tN\ttab\\tand \\\\ back\n"
+        "248\tHolding Register\t0\t126\t100\t3\t0\t0\tY\t\n");
     EXPECT_EQ(p.err(), "");
 
     // Loading that stopped: the rows before it, and the reason on standard error.
-    p.write("Set_Access.xml", R"(<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID="1" Type="Coil Status" Address="0" )"
-                              R"(NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic=""/>)"
-                              R"(<row Slave_ID="2"/></Modbus_Read></EtherNetIP_to_Modbus>)");
+    p.write("Set_Access.xml",
+        R"(<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID="1" Type="Coil Status" Address="0" )"
+        R"(NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic=""/>)"
+        R"(<row Slave_ID="2"/></Modbus_Read></EtherNetIP_to_Modbus>)");
     EXPECT_EQ(p.run({"table", "show", "modbus", "--section", "Modbus_Read"}), 0);
-    EXPECT_EQ(p.out(), "Slave_ID\tType\tAddress\tNPoint\tPollTime\tMaxError\tPosition\tBit\tSwap\tMnemonic\n"
-                       "1\tCoil Status\t0\t8\t100\t3\t0\t0\tN\t\n");
-    EXPECT_EQ(p.err(), "Loading stopped at row 2 of Modbus_Read: the attribute Type is missing. The rows from there "
-                       "on were not loaded and will be dropped at the next save.\n");
+    EXPECT_EQ(p.out(),
+        "Slave_ID\tType\tAddress\tNPoint\tPollTime\tMaxError\tPosition\tBit\tSwap\tMnemonic\n"
+        "1\tCoil Status\t0\t8\t100\t3\t0\t0\tN\t\n");
+    EXPECT_EQ(p.err(),
+        "Loading stopped at row 2 of Modbus_Read: the attribute Type is missing. The rows from there "
+        "on were not loaded and will be dropped at the next save.\n");
 
     // Not XML at all: nothing to show.
     p.write("Set_Access.xml", "<EtherNetIP_to_Modbus>");
@@ -269,11 +278,13 @@ TEST(TableCli, CheckPrintsEveryFailingRowAsTheWindowsMessage)
     p.write("Set_Access.xml", std::string(kSetAccess).replace(std::string(kSetAccess).find("248"), 3, "2"));
     EXPECT_EQ(p.run({"table", "check", "modbus"}), 1);
     EXPECT_EQ(p.out(), "Error row 2!! [Modbus Read] NPoint must be between 1 and 125\n");
-    p.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
-                          "<EtherNetIP_NB_Output>495</EtherNetIP_NB_Output></Par_Gen>");
+    p.write("ParGen.xml",
+        "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
+        "<EtherNetIP_NB_Output>495</EtherNetIP_NB_Output></Par_Gen>");
     EXPECT_EQ(p.run({"table", "check", "modbus"}), 1);
-    EXPECT_EQ(p.out(), "Error row 2!! [Modbus Read] NPoint must be between 1 and 125\n"
-                       "Error row 1!! [Modbus Write] Too many bytes to read starting from the Position indicate\n");
+    EXPECT_EQ(p.out(),
+        "Error row 2!! [Modbus Read] NPoint must be between 1 and 125\n"
+        "Error row 1!! [Modbus Write] Too many bytes to read starting from the Position indicate\n");
     // An unreadable one: the fallbacks, and a word about it.
     p.write("ParGen.xml", "<Par_Gen>");
     EXPECT_EQ(p.run({"table", "check", "modbus"}), 1);
@@ -304,7 +315,8 @@ TEST(TableCli, CheckFailsWhenTheDocumentWasNotLoadedWhole)
             "<R><Modbus_Read>" + good_row + R"(<row Slave_ID="2"/></Modbus_Read></R>)",
             "Loading stopped at row 2 of Modbus_Read: the attribute Type is missing. The rows from there on were not "
             "loaded and will be dropped at the next save.\n"},
-        {"more rows than the table holds", "modbus", "Set_Access.xml", "<R><Modbus_Read>" + too_many + "</Modbus_Read></R>",
+        {"more rows than the table holds", "modbus", "Set_Access.xml",
+            "<R><Modbus_Read>" + too_many + "</Modbus_Read></R>",
             "Modbus_Read holds 513 rows, but the table takes only 512: the rows after row 512 were not loaded and will "
             "be dropped at the next save.\n"},
         {"a second top-level element", "modbus", "Set_Access.xml",
@@ -326,8 +338,9 @@ TEST(TableCli, CheckFailsWhenTheDocumentWasNotLoadedWhole)
     Project p;
     const std::string malformed = "<R><Modbus_Read/></R><R><Modbus_Write>" + good_row + "</Modbus_Write></R>";
     p.write("Set_Access.xml", malformed);
-    p.home.write("rows.csv", "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\n"
-                             "1,Coil Status,0,1,100,0,0,0,\n");
+    p.home.write("rows.csv",
+        "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\n"
+        "1,Coil Status,0,1,100,0,0,0,\n");
     const std::vector<std::vector<std::string>> commands = {
         {"table", "show", "modbus", "--section", "Modbus_Write"},
         {"table", "export", "modbus", "--section", "Modbus_Write"},
@@ -386,16 +399,19 @@ TEST(TableCli, CsvRoundTripWithAwkwardTexts)
 TEST(TableCli, TextFromFilesIsEscapedOnTheTerminal)
 {
     Project p;
-    const std::string cell = "a\x1b[2J b\xc2\x9b" "31m c\xed\xa0\x80 d\\e";
-    p.write("Set_Access.xml", R"(<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID="1" Type="Coil Status" Address="0" )"
-                              R"(NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" )"
-                              R"(Mnemonic="a&#27;[2J b&#x9b;31m c&#xD800; d\e"/></Modbus_Read></EtherNetIP_to_Modbus>)");
+    const std::string cell = "a\x1b[2J b\xc2\x9b"
+                             "31m c\xed\xa0\x80 d\\e";
+    p.write("Set_Access.xml",
+        R"(<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID="1" Type="Coil Status" Address="0" )"
+        R"(NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" )"
+        R"(Mnemonic="a&#27;[2J b&#x9b;31m c&#xD800; d\e"/></Modbus_Read></EtherNetIP_to_Modbus>)");
     const std::string header = "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Swap,Mnemonic\r\n";
     const std::string row = "1,Coil Status,0,8,100,3,0,0,N,";
 
     EXPECT_EQ(p.run({"table", "show", "modbus", "--section", "Modbus_Read"}), 0);
-    EXPECT_EQ(p.out(), "Slave_ID\tType\tAddress\tNPoint\tPollTime\tMaxError\tPosition\tBit\tSwap\tMnemonic\n"
-                       "1\tCoil Status\t0\t8\t100\t3\t0\t0\tN\ta\\x1b[2J b\\u009b31m c\\xed\\xa0\\x80 d\\\\e\n");
+    EXPECT_EQ(p.out(),
+        "Slave_ID\tType\tAddress\tNPoint\tPollTime\tMaxError\tPosition\tBit\tSwap\tMnemonic\n"
+        "1\tCoil Status\t0\t8\t100\t3\t0\t0\tN\ta\\x1b[2J b\\u009b31m c\\xed\\xa0\\x80 d\\\\e\n");
     EXPECT_EQ(p.run({"table", "export", "modbus", "--section", "Modbus_Read"}), 0);
     EXPECT_EQ(p.out(), header + row + "a\\x1b[2J b\\u009b31m c\\xed\\xa0\\x80 d\\e\r\n");
     const std::string file = (p.home / "out.csv").string();
@@ -403,15 +419,18 @@ TEST(TableCli, TextFromFilesIsEscapedOnTheTerminal)
     EXPECT_EQ(p.home.read("out.csv"), header + row + cell + "\r\n");
 
     // In messages: a column name of a CSV, a cell of a document in what loading reports.
-    p.home.write("in.csv", "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic,Col\x1b]0;owned\x07our\n");
+    p.home.write("in.csv",
+        "Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic,Col\x1b]0;owned\x07our\n");
     EXPECT_EQ(p.run({"table", "import", "modbus", (p.home / "in.csv").string(), "--section", "Modbus_Read"}), 1);
     EXPECT_EQ(p.err(), "Line 1: Col\\x1b]0;owned\\x07our is not a column of Modbus_Read.\n");
-    p.write("Receive_Frame.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>"
-                                 "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"&#27;[5m\" TimeOut=\"0\"/>"
-                                 "</Receive_Frames></PROFINET_to_Receive_CAN>");
+    p.write("Receive_Frame.xml",
+        "<PROFINET_to_Receive_CAN><Receive_Frames>"
+        "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"&#27;[5m\" TimeOut=\"0\"/>"
+        "</Receive_Frames></PROFINET_to_Receive_CAN>");
     EXPECT_EQ(p.run({"table", "show", "can-rx-info"}), 0);
-    EXPECT_EQ(p.err(), "Frame 1 (COB ID 0x181): the Dimension \\x1b[5m is not a number from 0 to 8; it is taken as "
-                       "8, so all eight bytes are shown.\n");
+    EXPECT_EQ(p.err(),
+        "Frame 1 (COB ID 0x181): the Dimension \\x1b[5m is not a number from 0 to 8; it is taken as "
+        "8, so all eight bytes are shown.\n");
 }
 
 // However many faults a file holds, fifty are told and the rest counted.
@@ -420,7 +439,8 @@ TEST(TableCli, ProblemListsStopAfterFifty)
     Project p;
     std::string frames = "<PROFINET_to_Receive_CAN><Receive_Frames>", info = "<Receive_Frames_Info>";
     for (int f = 0; f < 10; ++f) {
-        frames += "<row Cob_Id=\"0x1" + std::to_string(f) + "\" Type=\"2.0A (11 bits)\" Dimension=\"8\" TimeOut=\"0\"/>";
+        frames += "<row Cob_Id=\"0x1" + std::to_string(f)
+            + "\" Type=\"2.0A (11 bits)\" Dimension=\"8\" TimeOut=\"0\"/>";
         info += "<row";
         for (int b = 1; b <= 8; ++b)
             info += " B" + std::to_string(b) + "=\"x\"";
@@ -475,8 +495,7 @@ TEST(TableCli, RefusedImportsWriteNothing)
         {"a failing row, the other table's too",
             header + "1,Coil Status,0,1,100,0,0,0,ok\n0,Coil Status,0,1,100,0,0,0,bad\n",
             "Error row 2!! [Modbus Read] Slave ID must be between 1 and 247\n"},
-        {"a column that is no attribute", "Colour," + header,
-            "Line 1: Colour is not a column of Modbus_Read.\n"},
+        {"a column that is no attribute", "Colour," + header, "Line 1: Colour is not a column of Modbus_Read.\n"},
         {"a required column missing", "Slave_ID,Mnemonic\n1,x\n",
             "Line 1: the column Type is missing; every row needs it.\n"
             "Line 1: the column Address is missing; every row needs it.\n"

@@ -86,7 +86,7 @@ TEST_F(UpdateCli, JobWriteFollowsTheFlags)
     struct Case
     {
         std::vector<std::string> flags;
-        std::vector<std::string> files;    // Ope_FileName endings, in order
+        std::vector<std::string> files; // Ope_FileName endings, in order
         std::vector<std::string> read_back;
         std::vector<std::string> app_after;
     };

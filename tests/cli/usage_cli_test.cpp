@@ -145,9 +145,10 @@ Outcome run(const std::vector<std::string>& args)
 std::string sample(const std::string& placeholder, const std::string& prev)
 {
     if (placeholder == "NAME")
-        return prev == "new" ? "Fresh" : prev == "use" || prev == "check" ? "English"
-            : prev == "--section"                                         ? "Modbus_Read"
-                                                                          : "Plant";
+        return prev == "new"                   ? "Fresh"
+            : prev == "use" || prev == "check" ? "English"
+            : prev == "--section"              ? "Modbus_Read"
+                                               : "Plant";
     static const std::map<std::string, std::string> values = {{"N", "1"}, {"ID", "1"}, {"KIND", "modbus"},
         {"FILE", "HOME/rows.csv"}, {"A.B.C.D", "10.0.0.5"}, {"ADDRESS", "10.0.0.5"}, {"SECONDS", "1"},
         {"LIST", "1,5-9"}, {"URL", "http://127.0.0.1:9/version"}, {"KEY=VALUE...", "EtherNetIP_IP4=21"},

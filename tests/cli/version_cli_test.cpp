@@ -22,7 +22,8 @@ TEST(VersionCli, PrintsTheCheckResult)
 
     auto r = run_cli(home.path(), {"version", "check", "--url", server.url("/newer")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "New Version Available. Click Here for more Details\n" + std::string(product::kMakerServer)
+    EXPECT_EQ(r.out,
+        "New Version Available. Click Here for more Details\n" + std::string(product::kMakerServer)
             + "/Home/download/download.asp#GX4821\n");
     EXPECT_EQ(r.err, "");
 

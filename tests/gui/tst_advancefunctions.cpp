@@ -176,7 +176,8 @@ void TestAdvanceFunctions::textsFromTheLanguageTableAtCreationOnly()
     QCOMPARE(acg->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Read Status"));
     QCOMPARE(acg->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Description"));
     QCOMPARE(f.get<QTableView>("ACG")->columnWidth(3), 390);
-    QCOMPARE(f.get<QTableView>("ACG2")->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Read Errors"));
+    QCOMPARE(f.get<QTableView>("ACG2")->model()->headerData(1, Qt::Horizontal).toString(),
+        QStringLiteral("Read Errors"));
     QCOMPARE(f.label("L_Status_TransparenMode"), QStringLiteral("--"));
     QCOMPARE(f.get<QLineEdit>("E_B5_IDSlave")->text(), QStringLiteral("1"));
     QCOMPARE(f.get<QLineEdit>("E_B6_NumPoll")->text(), QStringLiteral("1"));
@@ -415,7 +416,8 @@ void TestAdvanceFunctions::aRepeatThatFailsStopsTheRepeating()
     f.w->show();
     f.udp.send_error = "Network is unreachable";
     f.click("CB_Auto_Refresh");
-    QCOMPARE(f.errors(), std::vector<std::string>{"The request could not be sent to 192.168.0.5: Network is unreachable"});
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"The request could not be sent to 192.168.0.5: Network is unreachable"});
     QVERIFY(!f.get<QCheckBox>("CB_Auto_Refresh")->isChecked());
     QCOMPARE(f.armed_for("Timer_Refresh"), -1);
     f.elapse(10s);
@@ -440,7 +442,8 @@ void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()
     // no way out to the address: said when sending, as the address may still change
     f.udp.route_error = "Network is unreachable";
     f.click("Btn_Read_Status");
-    QCOMPARE(f.errors(), std::vector<std::string>{"The request could not be sent to 127.0.0.2: Network is unreachable"});
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"The request could not be sent to 127.0.0.2: Network is unreachable"});
     f.udp.route_error.clear();
     f.w->hide();
     // closing closes the port
@@ -534,11 +537,21 @@ void TestAdvanceFunctions::slaveAndPollOutOfRangeAreRefused_data()
     QTest::addColumn<QString>("message");
     const QString b5 = "Error !! Command B5 - Slave ID must be between 1 and 247";
     const QString b6 = "Error !! Command B6 - Number Poll must be between 0 and 255";
-    QTest::newRow("slave 0") << "E_B5_IDSlave" << "Btn_B5_Write" << "0" << b5;
-    QTest::newRow("slave 248") << "E_B5_IDSlave" << "Btn_B5_Write" << "248" << b5;
-    QTest::newRow("slave x") << "E_B5_IDSlave" << "Btn_B5_Write" << "x" << b5;
-    QTest::newRow("poll 256") << "E_B6_NumPoll" << "Btn_B6_Write" << "256" << b6;
-    QTest::newRow("poll empty") << "E_B6_NumPoll" << "Btn_B6_Write" << "" << b6;
+    QTest::newRow("slave 0") << "E_B5_IDSlave"
+                             << "Btn_B5_Write"
+                             << "0" << b5;
+    QTest::newRow("slave 248") << "E_B5_IDSlave"
+                               << "Btn_B5_Write"
+                               << "248" << b5;
+    QTest::newRow("slave x") << "E_B5_IDSlave"
+                             << "Btn_B5_Write"
+                             << "x" << b5;
+    QTest::newRow("poll 256") << "E_B6_NumPoll"
+                              << "Btn_B6_Write"
+                              << "256" << b6;
+    QTest::newRow("poll empty") << "E_B6_NumPoll"
+                                << "Btn_B6_Write"
+                                << "" << b6;
 }
 
 void TestAdvanceFunctions::slaveAndPollOutOfRangeAreRefused()
@@ -740,7 +753,8 @@ void TestAdvanceFunctions::hostNamesAreLookedUpWithoutHoldingTheWindow()
     f.click("Btn_Read_Status");
     f.click("Btn_Read_Errors");
     QVERIFY(f.udp.answer_lookup());
-    QCOMPARE(f.errors(), std::vector<std::string>{"The device address nowhere.local cannot be resolved: Host not found"});
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"The device address nowhere.local cannot be resolved: Host not found"});
     // the requests behind it are dropped
     QVERIFY(!f.udp.answer_lookup());
     QCOMPARE(f.udp.sent.size(), size_t(2));
@@ -782,7 +796,8 @@ void TestAdvanceFunctions::answersOutliveTheWindowsClosing()
     f.answer({0xB0, 0x01});
     f.click("Btn_Read_Errors");
     f.answer({0xB2, 0x05, 0x00, 0x00, 0x00});
-    f.get<QTableView>("ACG")->model()->setData(f.get<QTableView>("ACG")->model()->index(5, 2), QStringLiteral("Disable"));
+    f.get<QTableView>("ACG")->model()->setData(f.get<QTableView>("ACG")->model()->index(5, 2),
+        QStringLiteral("Disable"));
     f.click("Btn_Exit");
     QVERIFY(!f.w->isVisible());
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
@@ -814,7 +829,8 @@ void TestAdvanceFunctions::againstTheSimulator()
     QVERIFY(f.errors().empty());
     f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.2");
 
-    f.get<QTableView>("ACG")->model()->setData(f.get<QTableView>("ACG")->model()->index(1, 2), QStringLiteral("Disable"));
+    f.get<QTableView>("ACG")->model()->setData(f.get<QTableView>("ACG")->model()->index(1, 2),
+        QStringLiteral("Disable"));
     f.click("Btn_Write_Status");
     f.get<QLineEdit>("E_B5_IDSlave")->setText("1");
     f.get<QComboBox>("CB_B5_EnableDisable")->setCurrentIndex(1);
@@ -859,7 +875,8 @@ void TestAdvanceFunctions::againstTheSimulator()
     QVERIFY(!udp.is_open());
 
     const std::string log = sim.output();
-    QVERIFY2(log.find("127.0.0.1:10000, 130 bytes: B1 write poll status: disabled 2") != std::string::npos, log.c_str());
+    QVERIFY2(log.find("127.0.0.1:10000, 130 bytes: B1 write poll status: disabled 2") != std::string::npos,
+        log.c_str());
     QVERIFY2(log.find("B5 polls of slave 1: polls 1, 3 disabled") != std::string::npos, log.c_str());
 }
 
@@ -875,9 +892,10 @@ void TestAdvanceFunctions::aPortAnotherOfOurProgramsHoldsIsNamed()
     f.w->show();
     f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.2");
     f.click("Btn_Read_Status");
-    QCOMPARE(f.errors(), std::vector<std::string>{"UDP port 10000 is already in use by another program, so no request "
-                                                  "can be sent and no answer received. Close that program, then try "
-                                                  "again."});
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"UDP port 10000 is already in use by another program, so no request "
+                                 "can be sent and no answer received. Close that program, then try "
+                                 "again."});
     QVERIFY(!udp.is_open());
     f.w->hide();
 }

@@ -35,8 +35,8 @@ struct Fixture : GuiPorts<QtProcessLauncher>
 
     explicit Fixture(const std::string& last_ip = "10.0.0.7")
     {
-        home.write("Trelmar.xml", "<Conf_Settings><lastipadd><ipaddress>" + last_ip
-                + "</ipaddress></lastipadd></Conf_Settings>");
+        home.write("Trelmar.xml",
+            "<Conf_Settings><lastipadd><ipaddress>" + last_ip + "</ipaddress></lastipadd></Conf_Settings>");
         main = std::make_unique<TFTrelmareFirmWare>(services, home.path());
         main->create_windows();
         w = main->window<TFBootTCP>();
@@ -469,8 +469,9 @@ void TestBootTCP::messagesAreInTheChosenLanguage()
     f.get<QCheckBox>("CB_Firmware")->setChecked(false);
     f.get<QCheckBox>("CB_Conf")->setChecked(false);
     f.w->LbButton4Click();
-    QCOMPARE(f.errors(), std::vector<std::string>{"Nichts zu schreiben: Firmware, Konfiguration oder beides "
-                                                  "auswählen. Das Aktualisierungsprogramm wurde nicht gestartet."});
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{"Nichts zu schreiben: Firmware, Konfiguration oder beides "
+                                 "auswählen. Das Aktualisierungsprogramm wurde nicht gestartet."});
 
     f.prompt.shown.clear();
     f.get<QCheckBox>("CB_Conf")->setChecked(true);
@@ -480,7 +481,8 @@ void TestBootTCP::messagesAreInTheChosenLanguage()
     QCOMPARE(f.errors(),
         std::vector<std::string>{"Ethernet_Update wurde mit dem Exit-Code 2 beendet: Das Update ist fehlgeschlagen, "
                                  "und das Gerät enthält möglicherweise nicht, was ausgewählt war.\n\n"
-                                 "Letzte Zeilen von " + log + ":\nfertig"});
+                                 "Letzte Zeilen von "
+            + log + ":\nfertig"});
 }
 
 void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()
@@ -528,8 +530,9 @@ void TestBootTCP::executeWithNothingToWriteIsRefused()
     f.w->LbButton1Click();
     f.w->LbButton2Click();
     QTest::mouseClick(f.get<QPushButton>("Btn_Update"), Qt::LeftButton);
-    QCOMPARE(f.errors(), std::vector<std::string>{
-        "Nothing to write: tick Firmware, Configuration or both. The updater was not started."});
+    QCOMPARE(f.errors(),
+        std::vector<std::string>{
+            "Nothing to write: tick Firmware, Configuration or both. The updater was not started."});
     QCOMPARE(f.prompt.shown.size(), size_t(1));
     QVERIFY(!std::filesystem::exists(f.home / "updater.log"));
     QVERIFY(!std::filesystem::exists(f.home / "Ethernet_Update.xml"));
@@ -549,8 +552,8 @@ void TestBootTCP::executeTellsHowTheUpdaterEnded_data()
     QTest::addColumn<char>("kind");
     QTest::addColumn<QString>("first_line");
     QTest::addColumn<QStringList>("last_lines");
-    QTest::newRow("ended with 0") << "echo connecting\necho 'writing 100%'\necho done\nexit 0\n" << 'i'
-                                  << "Ethernet_Update ended with exit code 0: the update succeeded."
+    QTest::newRow("ended with 0") << "echo connecting\necho 'writing 100%'\necho done\nexit 0\n"
+                                  << 'i' << "Ethernet_Update ended with exit code 0: the update succeeded."
                                   << QStringList{"connecting", "writing 100%", "done"};
     // What the updater says on standard error reaches the box as well.
     QTest::newRow("ended with 3") << "echo connecting\necho 'error: device refused the image' >&2\nexit 3\n"
@@ -656,8 +659,8 @@ void TestBootTCP::executeStopsWaitingAtTheLimit()
     const std::string log = (f.home / "Ethernet_Update.log").string();
     QCOMPARE(f.errors(),
         std::vector<std::string>{"Ethernet_Update is still running after 1 s. No longer waiting for it, so how the "
-                                 "update ends is not known; it goes on writing into " + log + ".\n\n" + log
-            + " is empty: the updater wrote nothing."});
+                                 "update ends is not known; it goes on writing into "
+            + log + ".\n\n" + log + " is empty: the updater wrote nothing."});
     QTRY_VERIFY(!f.home.read("updater.pid").empty());
     const int pid = std::stoi(f.home.read("updater.pid"));
     // Left running by the window; the test ends it.

@@ -44,8 +44,9 @@ struct Fixture : FamilyProject
     void build() { main->Btn_Click(main->findChild<QPushButton*>("Btn_PROFIBUS_GSD")); }
     void pargen(const std::string& in, const std::string& out)
     {
-        write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>" + in + "</EtherNetIP_NB_Input><EtherNetIP_NB_Output>"
-                + out + "</EtherNetIP_NB_Output></Par_Gen>");
+        write("ParGen.xml",
+            "<Par_Gen><EtherNetIP_NB_Input>" + in + "</EtherNetIP_NB_Input><EtherNetIP_NB_Output>" + out
+                + "</EtherNetIP_NB_Output></Par_Gen>");
     }
 };
 
@@ -199,13 +200,22 @@ void TestBuildGsd::writesTheCommandLinesFile_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<int>("modules");
     QTest::addColumn<QString>("last_input_module");
-    QTest::newRow("496 and 496") << "496" << "496" << "device" << "device.gsd" << 16
-                                 << R"(Module="DI  (PORT8)    " 0x42,0x2F,0x00,0x08)";
-    QTest::newRow("one full module") << "64" << "0" << "device.GSD" << "device.GSD" << 1
-                                     << R"(Module="DI  (PORT1)    " 0x42,0x3F,0x00,0x01)";
-    QTest::newRow("65 bytes") << "0x41" << "0" << "station.gsd.bak" << "station.gsd.bak.gsd" << 2
-                              << R"(Module="DI  (PORT2)    " 0x42,0x00,0x00,0x02)";
-    QTest::newRow("outputs only") << "0" << "10" << "out" << "out.gsd" << 1 << "";
+    QTest::newRow("496 and 496") << "496"
+                                 << "496"
+                                 << "device"
+                                 << "device.gsd" << 16 << R"(Module="DI  (PORT8)    " 0x42,0x2F,0x00,0x08)";
+    QTest::newRow("one full module") << "64"
+                                     << "0"
+                                     << "device.GSD"
+                                     << "device.GSD" << 1 << R"(Module="DI  (PORT1)    " 0x42,0x3F,0x00,0x01)";
+    QTest::newRow("65 bytes") << "0x41"
+                              << "0"
+                              << "station.gsd.bak"
+                              << "station.gsd.bak.gsd" << 2 << R"(Module="DI  (PORT2)    " 0x42,0x00,0x00,0x02)";
+    QTest::newRow("outputs only") << "0"
+                                  << "10"
+                                  << "out"
+                                  << "out.gsd" << 1 << "";
 }
 
 void TestBuildGsd::writesTheCommandLinesFile()

@@ -65,7 +65,8 @@ std::string frame_rows(int n, const std::string& extra)
 {
     std::string rows;
     for (int i = 0; i < n; ++i)
-        rows += R"(<row Cob_Id=")" + std::to_string(i + 1) + R"x(" Type="2.0A (11 bits)" Dimension="8" )x" + extra + "/>";
+        rows += R"(<row Cob_Id=")" + std::to_string(i + 1) + R"x(" Type="2.0A (11 bits)" Dimension="8" )x" + extra
+            + "/>";
     return rows;
 }
 
@@ -182,7 +183,8 @@ void TestCanDmxTables::frameTablesEditCheckAndSave()
     QCOMPARE(w->windowTitle(), receive ? QStringLiteral("Receive CAN Frames") : QStringLiteral("Send CAN Frames"));
     QCOMPARE(control<QLabel>(w, "L_SW_Desc")->text(), w->windowTitle());
     // Four buttons, no copy and paste.
-    QCOMPARE(buttons(w), (QStringList{"Btn_OK=OK", "Btn_Cancel=Cancel", "Btn_DelRow=Delete Row", "Btn_InsRow=Insert Row"}));
+    QCOMPARE(buttons(w),
+        (QStringList{"Btn_OK=OK", "Btn_Cancel=Cancel", "Btn_DelRow=Delete Row", "Btn_InsRow=Insert Row"}));
     auto* sga = control<RuleTableView>(w, "sga");
     QCOMPARE(headers(sga), fw.titles);
     QCOMPARE(widths(sga), fw.widths);
@@ -213,8 +215,9 @@ void TestCanDmxTables::frameTablesEditCheckAndSave()
     type(sga, 1, "Dimension", QString::number(fw.min_dimension - 1));
     f.prompt.shown.clear();
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), std::vector<std::string>{receive ? "e: Error row 2!! CAN Dimension must be between 1 and 8"
-                                                                : "e: Error row 2!! CAN Dimension must be between 0 and 8"});
+    QCOMPARE(texts(f.prompt),
+        std::vector<std::string>{receive ? "e: Error row 2!! CAN Dimension must be between 1 and 8"
+                                         : "e: Error row 2!! CAN Dimension must be between 0 and 8"});
     QCOMPARE(sga->currentIndex(), index_of(sga, 1, "Dimension"));
     type(sga, 1, "Dimension", "8");
 
@@ -241,8 +244,9 @@ void TestCanDmxTables::frameTablesEditCheckAndSave()
         : QStringLiteral(R"x(<row Cob_Id="0x7FF" Type="2.0A (11 bits)" Dimension="0" Send_Type="On Timer" )x"
                          R"x(Timer_Send="10000000" Mnemonic="Motor &lt;A>"/><row Cob_Id="2048" Type="2.0B (29 bits)" )x"
                          R"(Dimension="8" Send_Type="" Timer_Send="0" Mnemonic=""/>)");
-    QCOMPARE(f.read(fw.file), QStringLiteral("<%1><%2>%3</%2></%1><!--SW_VERSION = 1.100-->")
-                                  .arg(QLatin1String(fw.root), QLatin1String(fw.section), rows));
+    QCOMPARE(f.read(fw.file),
+        QStringLiteral("<%1><%2>%3</%2></%1><!--SW_VERSION = 1.100-->")
+            .arg(QLatin1String(fw.root), QLatin1String(fw.section), rows));
 
     // Opened again from its button, it shows what was saved.
     const char* button = receive ? "Btn_CAN_Rec_Frame" : "Btn_CAN_Send_Frame";
@@ -259,7 +263,8 @@ void TestCanDmxTables::frameTablesEditCheckAndSave()
 void TestCanDmxTables::aFullFrameTableIsCheckedThroughItsLastRow()
 {
     FamilyProject f;
-    f.write("Receive_Frame.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>" + frame_rows(499, R"(TimeOut="5")")
+    f.write("Receive_Frame.xml",
+        "<PROFINET_to_Receive_CAN><Receive_Frames>" + frame_rows(499, R"(TimeOut="5")")
             + R"x(<row Cob_Id="500" Type="2.0A (11 bits)" Dimension="8" TimeOut="10000001"/>)x"
             + "</Receive_Frames></PROFINET_to_Receive_CAN>");
     auto* w = f.open("TFCAN_Rec_Frames");
@@ -274,8 +279,9 @@ void TestCanDmxTables::byteMapLayoutAndItsFrames()
 {
     FamilyProject f;
     f.write("Receive_Frame.xml", frames(true, {{"0x181", "3"}, {"$2A0", "8"}}));
-    f.write("Receive_Info.xml", "<Receive_Frames_Info>" + info_row({0, 1, 2, 3, 4, 5, 6, 7})
-            + info_row({8, 9, 10, 11, 12, 13, 14, 15}) + "</Receive_Frames_Info>");
+    f.write("Receive_Info.xml",
+        "<Receive_Frames_Info>" + info_row({0, 1, 2, 3, 4, 5, 6, 7}) + info_row({8, 9, 10, 11, 12, 13, 14, 15})
+            + "</Receive_Frames_Info>");
     auto* w = f.open<TFByteMapEditor>("TF_Rec_Info");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
     QCOMPARE(w->size(), QSize(654, 508));
@@ -314,7 +320,8 @@ void TestCanDmxTables::byteMapLayoutAndItsFrames()
 
     // Opened from the main window's button; the send map likewise.
     w->hide();
-    for (const auto& [button, form] : {std::pair{"Btn_CAN_Rec_Info", "F_Rec_Info"}, {"Btn_CAN_Send_Info", "F_Sen_Info"}}) {
+    for (const auto& [button, form] :
+        {std::pair{"Btn_CAN_Rec_Info", "F_Rec_Info"}, {"Btn_CAN_Send_Info", "F_Sen_Info"}}) {
         QString opened;
         QTimer::singleShot(0, [&opened] {
             QWidget* m = QApplication::activeModalWidget();
@@ -360,8 +367,10 @@ void TestCanDmxTables::byteMapListsMnemonicsAndOffersTheFrameTable()
     FamilyProject f;
     const QString longest = QStringLiteral("Pressure of the second hydraulic circuit, left side");
     const std::string rows = R"(<row Cob_Id="0x181" Dimension="2" Mnemonic="Motor"/><row Cob_Id="$2A0" Dimension="2" )"
-                             R"(Mnemonic=")" + longest.toStdString() + R"("/><row Cob_Id="0x7FF" Dimension="2"/>)";
-    f.write(fw.file, std::string("<") + fw.root + "><" + fw.section + ">" + rows + "</" + fw.section + "></" + fw.root + ">");
+                             R"(Mnemonic=")"
+        + longest.toStdString() + R"("/><row Cob_Id="0x7FF" Dimension="2"/>)";
+    f.write(fw.file,
+        std::string("<") + fw.root + "><" + fw.section + ">" + rows + "</" + fw.section + "></" + fw.root + ">");
 
     // The Cob-ID first, the Mnemonic after it as far as the list is wide; the list where it was.
     auto* w = f.open<TFByteMapEditor>(map_window);
@@ -444,8 +453,9 @@ void TestCanDmxTables::byteMapStoresOrRefusesWhatIsTyped()
     for (const bool receive : {true, false}) {
         FamilyProject f;
         const char* window = receive ? "TF_Rec_Info" : "TF_Sen_Info";
-        f.write("ParGen.xml", receive ? "<Par_Gen><Eth_NumByte_IN>496</Eth_NumByte_IN></Par_Gen>"
-                                      : "<Par_Gen><Eth_NumByte_OUT>496</Eth_NumByte_OUT></Par_Gen>");
+        f.write("ParGen.xml",
+            receive ? "<Par_Gen><Eth_NumByte_IN>496</Eth_NumByte_IN></Par_Gen>"
+                    : "<Par_Gen><Eth_NumByte_OUT>496</Eth_NumByte_OUT></Par_Gen>");
         f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml", frames(receive, {{"0x100", "3"}, {"0x200", "2"}}));
         auto* w = open_active(f, window);
         QCOMPARE(w->map().Num_Byte_Max(), 496);
@@ -465,7 +475,8 @@ void TestCanDmxTables::byteMapStoresOrRefusesWhatIsTyped()
         // One past the data: refused with the byte's own message, the focus back in its box,
         // nothing stored; the list keeps the frame while the box holds the refused text.
         enter_position(w, 2, "496");
-        QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error Byte 2!! Value have to be between 0 to 495 or none"});
+        QCOMPARE(texts(f.prompt),
+            std::vector<std::string>{"e: Error Byte 2!! Value have to be between 0 to 495 or none"});
         QCOMPARE(f.app.text(receive ? 2017 : 2217), std::string("Error Byte 2!! Value have to be between 0 to "));
         QCOMPARE(QApplication::focusWidget(), edit(w, 2));
         QCOMPARE(w->map().position(0, 2), 17);
@@ -477,7 +488,8 @@ void TestCanDmxTables::byteMapStoresOrRefusesWhatIsTyped()
         // OK by the keyboard takes the box first and refuses again; nothing is written.
         f.prompt.shown.clear();
         w->Btn_OKClick();
-        QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error Byte 2!! Value have to be between 0 to 495 or none"});
+        QCOMPARE(texts(f.prompt),
+            std::vector<std::string>{"e: Error Byte 2!! Value have to be between 0 to 495 or none"});
         QVERIFY(w->isVisible());
         QVERIFY(!f.exists(receive ? "Receive_Info.xml" : "Send_Info.xml"));
 
@@ -632,7 +644,8 @@ void TestCanDmxTables::receiveMapRefusesABytePositionUsedTwice()
 {
     FamilyProject f;
     f.write("Receive_Frame.xml", frames(true, {{"0x181", "8"}, {"0x281", "4"}, {"0x381", "8"}}));
-    f.write("Receive_Info.xml", "<Receive_Frames_Info>" + info_row({10, 11, 65535, 65535, 65535, 65535, 65535, 65535})
+    f.write("Receive_Info.xml",
+        "<Receive_Frames_Info>" + info_row({10, 11, 65535, 65535, 65535, 65535, 65535, 65535})
             + info_row({20, 21, 22, 23, 65535, 65535, 65535, 65535})
             + info_row({30, 65535, 65535, 65535, 65535, 65535, 65535, 65535}) + "</Receive_Frames_Info>");
     const QString before = f.read("Receive_Info.xml");
@@ -643,7 +656,8 @@ void TestCanDmxTables::receiveMapRefusesABytePositionUsedTwice()
     control<QListWidget>(w, "ListBox1")->setCurrentRow(2);
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt),
-        std::vector<std::string>{"e: Error!! The Byte 10 is used in COB ID 0x281 in Byte 3 and in COB ID 0x181 in Byte 1"});
+        std::vector<std::string>{
+            "e: Error!! The Byte 10 is used in COB ID 0x281 in Byte 3 and in COB ID 0x181 in Byte 1"});
     // The frame and byte the message names are shown, and nothing is written.
     QCOMPARE(w->shown_frame(), 1);
     QCOMPARE(control<QListWidget>(w, "ListBox1")->currentRow(), 1);
@@ -656,7 +670,8 @@ void TestCanDmxTables::sendMapSavesSharedPositions()
 {
     FamilyProject f;
     f.write("Send_Frame.xml", frames(false, {{"0x181", "8"}, {"0x281", "4"}}));
-    f.write("Send_Info.xml", "<Send_Frames_Info>" + info_row({10, 11, 65535, 65535, 65535, 65535, 65535, 65535})
+    f.write("Send_Info.xml",
+        "<Send_Frames_Info>" + info_row({10, 11, 65535, 65535, 65535, 65535, 65535, 65535})
             + info_row({20, 21, 10, 23, 65535, 65535, 65535, 65535}) + "</Send_Frames_Info>");
     auto* w = f.open<TFByteMapEditor>("TF_Sen_Info");
     press(w, "Btn_OK");
@@ -670,8 +685,8 @@ void TestCanDmxTables::byteMapSaysWhatItCouldNotPair()
     FamilyProject f;
     // Three info rows for two frames: said at the opening, never silently paired.
     f.write("Receive_Frame.xml", frames(true, {{"0x181", "2"}, {"0x182", "x"}}));
-    f.write("Receive_Info.xml", "<Receive_Frames_Info>" + info_row({1, 2}) + info_row({3, 4}) + info_row({5, 6})
-            + "</Receive_Frames_Info>");
+    f.write("Receive_Info.xml",
+        "<Receive_Frames_Info>" + info_row({1, 2}) + info_row({3, 4}) + info_row({5, 6}) + "</Receive_Frames_Info>");
     f.write("ParGen.xml", "<Par_Gen>");
     auto* w = f.open<TFByteMapEditor>("TF_Rec_Info");
     QCOMPARE(f.prompt.shown.size(), size_t(1));
@@ -697,9 +712,10 @@ void TestCanDmxTables::byteMapSaysWhatItCouldNotPair()
     f.write("Send_Frame.xml", "<PROFINET_to_Send_CAN><Send_Frames>");
     f.write("ParGen.xml", "<Par_Gen/>");
     w = f.open<TFByteMapEditor>("TF_Sen_Info");
-    QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Send_Frame.xml cannot be read, so no frame is known and the "
-                                                       "map shows none. Saving now would replace Send_Info.xml with an "
-                                                       "empty map."});
+    QCOMPARE(texts(f.prompt),
+        std::vector<std::string>{"e: Send_Frame.xml cannot be read, so no frame is known and the "
+                                 "map shows none. Saving now would replace Send_Info.xml with an "
+                                 "empty map."});
     QCOMPARE(listed(w), QStringList{});
 }
 
@@ -723,7 +739,8 @@ void TestCanDmxTables::dmxChannelsDefaultsCheckAndSave()
         type(grid, 299, "Default_Value", value);
         f.prompt.shown.clear();
         press(w, "Btn_OK");
-        QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: Error row 300!! Default Value must be between 0 and 255"});
+        QCOMPARE(texts(f.prompt),
+            std::vector<std::string>{"e: Error row 300!! Default Value must be between 0 and 255"});
         QCOMPARE(grid->current_row(), 299);
         QVERIFY(!f.exists("DMX.xml"));
     }
@@ -735,7 +752,8 @@ void TestCanDmxTables::dmxChannelsDefaultsCheckAndSave()
     QVERIFY(!w->isVisible());
     std::string rows = R"(<Row Default_Value="0" Mnemonic="Dimmer 1"/>)";
     for (int channel = 2; channel <= 512; ++channel)
-        rows += channel == 300 ? R"(<Row Default_Value="255" Mnemonic=""/>)" : R"(<Row Default_Value="0" Mnemonic=""/>)";
+        rows += channel == 300 ? R"(<Row Default_Value="255" Mnemonic=""/>)"
+                               : R"(<Row Default_Value="0" Mnemonic=""/>)";
     QCOMPARE(f.read("DMX.xml"),
         QString::fromStdString("<DMX_Default_Values>" + rows + "</DMX_Default_Values><!--SW_VERSION = 1.101-->"));
 }
@@ -747,8 +765,8 @@ void TestCanDmxTables::dmxDocumentsOfOtherSizes()
         std::string rows;
         for (int i = 1; i <= n; ++i)
             rows += i == 3 ? R"(<Row Mnemonic="no value"/>)"
-                           : R"(<Row Default_Value=")" + std::to_string(i % 256) + R"(" Mnemonic="ch)" + std::to_string(i)
-                    + R"("/>)";
+                           : R"(<Row Default_Value=")" + std::to_string(i % 256) + R"(" Mnemonic="ch)"
+                    + std::to_string(i) + R"("/>)";
         return "<DMX_Default_Values>" + rows + "</DMX_Default_Values>";
     };
     f.write("DMX.xml", document(10));
@@ -763,9 +781,10 @@ void TestCanDmxTables::dmxDocumentsOfOtherSizes()
 
     f.write("DMX.xml", document(600));
     w = f.open("TFDMXDefVal");
-    QCOMPARE(texts(f.prompt), std::vector<std::string>{"e: DMX_Default_Values holds 600 rows, but the table takes only 512: the rows "
-                                                       "after row 512 were not loaded and will be dropped at the next "
-                                                       "save."});
+    QCOMPARE(texts(f.prompt),
+        std::vector<std::string>{"e: DMX_Default_Values holds 600 rows, but the table takes only 512: the rows "
+                                 "after row 512 were not loaded and will be dropped at the next "
+                                 "save."});
     QCOMPARE(cell(w, 0, 511, "Mnemonic"), QStringLiteral("ch512"));
 }
 
@@ -775,9 +794,10 @@ void TestCanDmxTables::everyWindowFollowsALanguageChange()
     // Two of the five already built, three not yet: each follows, and shows the texts when built.
     f.open("TFCAN_Rec_Frames")->hide();
     f.open<TFByteMapEditor>("TF_Sen_Info")->hide();
-    f.home.write("LANGUAGE/Test.lng", "\xEF\xBB\xBFSTR1900 = Trame CAN ricevute\r\nSTR1907 = Identificativo\r\n"
-                                      "STR2100 = Trame CAN inviate\r\nSTR1404 = Canale\r\nSTR2000 = Mappa ricevute\r\n"
-                                      "STR2015 = Non usato\r\nSTR2200 = Mappa inviate\r\nSTR2206 = Primo byte\r\n");
+    f.home.write("LANGUAGE/Test.lng",
+        "\xEF\xBB\xBFSTR1900 = Trame CAN ricevute\r\nSTR1907 = Identificativo\r\n"
+        "STR2100 = Trame CAN inviate\r\nSTR1404 = Canale\r\nSTR2000 = Mappa ricevute\r\n"
+        "STR2015 = Non usato\r\nSTR2200 = Mappa inviate\r\nSTR2206 = Primo byte\r\n");
     QCOMPARE(f.app.preview_language("Test"), std::string("Test"));
     f.main->Change_Language();
 
@@ -787,7 +807,8 @@ void TestCanDmxTables::everyWindowFollowsALanguageChange()
     for (const auto& [window, title] : titles)
         QCOMPARE(f.main->window(window)->windowTitle(), QString::fromUtf8(title));
     auto* frames_window = f.open("TFCAN_Rec_Frames");
-    QCOMPARE(frames_window->grid(0)->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Identificativo"));
+    QCOMPARE(frames_window->grid(0)->model()->headerData(1, Qt::Horizontal).toString(),
+        QStringLiteral("Identificativo"));
     QCOMPARE(headers(f.open("TFDMXDefVal")->grid(0)).first(), QStringLiteral("Canale"));
     auto* send_map = f.open<TFByteMapEditor>("TF_Sen_Info");
     QCOMPARE(control<QLabel>(send_map, "L_Byte1")->text(), QStringLiteral("Primo byte"));

@@ -114,8 +114,9 @@ void TestCanopenTables::windowsHaveTheirGridsButtonsAndTexts()
     const QStringList server_titles{"N°", "Index", "SubIndex", "N Byte", "Add Byte1", "Add Byte2", "Add Byte3",
         "Add Byte4", "Mnemonic"};
     const Shape shapes[] = {
-        {"TFSet_SDO_Server_Access", "FSet_SDO_Server_Access", {798, 337}, {"sga", "sgb"}, {"TS_SDO_Read", "TS_SDO_Write"},
-            {"SDO in Read", "SDO in Write"}, 500, server_titles, server_titles, row_buttons},
+        {"TFSet_SDO_Server_Access", "FSet_SDO_Server_Access", {798, 337}, {"sga", "sgb"},
+            {"TS_SDO_Read", "TS_SDO_Write"}, {"SDO in Read", "SDO in Write"}, 500, server_titles, server_titles,
+            row_buttons},
         {"TFSet_SDO_Client_Access", "FSet_SDO_Client_Access", {798, 337}, {"sga", "sgb"},
             {"TS_SDO_Read", "TS_SDO_Write"}, {"SDO Read", "SDO Write"}, 256,
             {"N°", "ID Device", "Index", "SubIndex", "N Byte", "Poll Time", "Add Byte1", "Add Byte2", "Add Byte3",
@@ -188,18 +189,19 @@ void TestCanopenTables::languageChangeReachesOnlyThePdoAndSdoClientWindows()
         {"TFReStart_Devices", "ReStart CANopen Devices", false, ""},
     };
     FamilyProject f;
-    f.home.write("LANGUAGE/Test.lng", "\xEF\xBB\xBF"
-                                      "STR900 = PDO nuovo\r\nSTR958 = PDO riga \u00B6\r\n"
-                                      "STR1000 = Client nuovo\r\nSTR1050 = Client riga \u00B6\r\n"
-                                      "STR1100 = Server nuovo\r\nSTR1141 = Server riga \u00B6\r\n"
-                                      "STR2300 = Guard nuovo\r\nSTR2315 = Guard riga \u00B6\r\n"
-                                      "STR2400 = Restart nuovo\r\nSTR2404 = Tutti\r\n");
+    f.home.write("LANGUAGE/Test.lng",
+        "\xEF\xBB\xBF"
+        "STR900 = PDO nuovo\r\nSTR958 = PDO riga \u00B6\r\n"
+        "STR1000 = Client nuovo\r\nSTR1050 = Client riga \u00B6\r\n"
+        "STR1100 = Server nuovo\r\nSTR1141 = Server riga \u00B6\r\n"
+        "STR2300 = Guard nuovo\r\nSTR2315 = Guard riga \u00B6\r\n"
+        "STR2400 = Restart nuovo\r\nSTR2404 = Tutti\r\n");
     QCOMPARE(f.app.preview_language("Test"), std::string("Test"));
     f.main->Change_Language();
     for (const Case& c : cases) {
         auto* w = f.open(c.window);
         const QString renamed = QString::fromLatin1(c.window).contains("PDO") ? QStringLiteral("PDO nuovo")
-                                                                               : QStringLiteral("Client nuovo");
+                                                                              : QStringLiteral("Client nuovo");
         QCOMPARE(w->windowTitle(), c.follows ? renamed : c.english_title);
         // A question is read at the moment it is asked, in every window.
         if (!c.question.empty()) {
@@ -209,7 +211,8 @@ void TestCanopenTables::languageChangeReachesOnlyThePdoAndSdoClientWindows()
         }
         w->hide();
     }
-    QCOMPARE(control<QPushButton>(f.editor("TFReStart_Devices"), "Btn_SelectAll")->text(), QStringLiteral("Select All"));
+    QCOMPARE(control<QPushButton>(f.editor("TFReStart_Devices"), "Btn_SelectAll")->text(),
+        QStringLiteral("Select All"));
 }
 
 void TestCanopenTables::okWithGoodRowsWritesTheExactDocument()
@@ -226,14 +229,16 @@ void TestCanopenTables::okWithGoodRowsWritesTheExactDocument()
     type(w->grid(0), 0, "Address_B3", "junk");
     type(w->grid(0), 0, "Mnemonic", "Speed & <rpm>");
     show_tab(w, 1);
-    fill(w->grid(1), 0, {{"Index", "$2001"}, {"SubIndex", "x0A"}, {"NByte", "4"}, {"Address_B1", "4"}, {"Address_B2", "5"},
-                         {"Address_B3", "6"}, {"Address_B4", "7"}});
+    fill(w->grid(1), 0,
+        {{"Index", "$2001"}, {"SubIndex", "x0A"}, {"NByte", "4"}, {"Address_B1", "4"}, {"Address_B2", "5"},
+            {"Address_B3", "6"}, {"Address_B4", "7"}});
     // A gap ends the table: the row after it is neither checked nor saved, once the user agrees.
     fill(w->grid(1), 2, {{"Index", "0"}});
     f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 2 has no Index, so the table ends there: rows 3 to 3 "
-                                                        "will not be saved. Save anyway?"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Row 2 has no Index, so the table ends there: rows 3 to 3 "
+                                  "will not be saved. Save anyway?"}));
     QVERIFY(!w->isVisible());
     QCOMPARE(f.read("SDO_Server.xml"),
         QString(R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="1" NByte="2" Address_B1="0" )"
@@ -244,8 +249,9 @@ void TestCanopenTables::okWithGoodRowsWritesTheExactDocument()
     // SDO client: On Change ticked by a click.
     w = f.open("TFSet_SDO_Client_Access");
     show_tab(w, 1);
-    fill(w->grid(1), 0, {{"Device_ID", "127"}, {"Index", "0x1000"}, {"SubIndex", "255"}, {"NByte", "1"},
-                         {"Poll_Time", "100000000"}, {"Address_B1", "499"}});
+    fill(w->grid(1), 0,
+        {{"Device_ID", "127"}, {"Index", "0x1000"}, {"SubIndex", "255"}, {"NByte", "1"}, {"Poll_Time", "100000000"},
+            {"Address_B1", "499"}});
     click(w->grid(1), 0, "On_Change");
     press(w, "Btn_OK");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
@@ -256,8 +262,9 @@ void TestCanopenTables::okWithGoodRowsWritesTheExactDocument()
 
     // PDO: only the first Dimension addresses are checked.
     w = f.open("TFSet_PDO_Access");
-    fill(w->grid(0), 0, {{"COB-ID", "0x201"}, {"Dimension", "2"}, {"Address_B1", "0"}, {"Address_B2", "1"},
-                         {"Address_B3", "x"}, {"TimeOut", "1000"}});
+    fill(w->grid(0), 0,
+        {{"COB-ID", "0x201"}, {"Dimension", "2"}, {"Address_B1", "0"}, {"Address_B2", "1"}, {"Address_B3", "x"},
+            {"TimeOut", "1000"}});
     show_tab(w, 1);
     fill(w->grid(1), 0, {{"COB-ID", "0x181"}, {"Dimension", "1"}, {"Address_B1", "499"}, {"Send_Time", "0"}});
     click(w->grid(1), 0, "On_Change");
@@ -278,8 +285,9 @@ void TestCanopenTables::okWithGoodRowsWritesTheExactDocument()
     fill(w->grid(0), 3, {{"NodeID", "200"}});
     f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 3 has no NodeID, so the table ends there: rows 4 to 4 "
-                                                        "will not be saved. Save anyway?"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Row 3 has no NodeID, so the table ends there: rows 4 to 4 "
+                                  "will not be saved. Save anyway?"}));
     QCOMPARE(f.read("Node_Guard.xml"),
         QString(R"(<Node_Guarding><row NodeID="1" GuardTime="65535" LifeTimeFactor="255" Mnemonic="a"/>)"
                 R"(<row NodeID="$7F" GuardTime="1" LifeTimeFactor="1" Mnemonic=""/></Node_Guarding>)"
@@ -326,7 +334,8 @@ void TestCanopenTables::okWithAFailingRowShowsItsMessageAndWritesNothing_data()
         << "Error row 1!! [SDO in Read] Address Byte1 must be between 0 and 19";
     QTest::newRow("server write addresses lie in the input area")
         << "TFSet_SDO_Server_Access" << 1 << 100 << 20
-        << rows({but(server, {"Address_B1=99", "NByte=2", "Address_B2=100"})}) << "Error row 1!! [SDO in Write] Address Byte2 must be between 0 and 99";
+        << rows({but(server, {"Address_B1=99", "NByte=2", "Address_B2=100"})})
+        << "Error row 1!! [SDO in Write] Address Byte2 must be between 0 and 99";
     QTest::newRow("server size 3") << "TFSet_SDO_Server_Access" << 0 << 500 << 500 << rows({but(server, {"NByte=3"})})
                                    << "Error row 1!! [SDO in Read] N Byte must be 1 or 2 or 4";
     QTest::newRow("server sub-index blank minus one")
@@ -357,8 +366,7 @@ void TestCanopenTables::okWithAFailingRowShowsItsMessageAndWritesNothing_data()
     QTest::newRow("pdo transmit addresses lie in the output area")
         << "TFSet_PDO_Access" << 1 << 500 << 8 << rows({but(tx, {"Address_B1=8"})})
         << "Error row 1!! [Transmit PDO] Address Byte1 must be between 0 and 7";
-    QTest::newRow("pdo send time") << "TFSet_PDO_Access" << 1 << 500 << 500
-                                   << rows({but(tx, {"Send_Time=100000001"})})
+    QTest::newRow("pdo send time") << "TFSet_PDO_Access" << 1 << 500 << 500 << rows({but(tx, {"Send_Time=100000001"})})
                                    << "Error row 1!! [Transmit PDO] Send Time must be between 0 and 100000000";
     QTest::newRow("guard device 128") << "TFNodeGuard" << 0 << 500 << 500 << rows({but(guard, {"NodeID=128"})})
                                       << "Error row 1!! Device ID must be between 1 and 127";
@@ -408,11 +416,13 @@ void TestCanopenTables::moreRowsThanTheGridAreSaidAndNotSaved()
     std::string many;
     for (int k = 0; k < 600; ++k)
         many += R"(<row Index="0x2000" SubIndex=")" + std::to_string(k % 256) + R"(" NByte="1" Address_B1="0"/>)";
-    f.write("SDO_Server.xml", "<EtherNetIP_to_SDO_CANopen><SDO_Read>" + many + "</SDO_Read></EtherNetIP_to_SDO_CANopen>");
+    f.write("SDO_Server.xml",
+        "<EtherNetIP_to_SDO_CANopen><SDO_Read>" + many + "</SDO_Read></EtherNetIP_to_SDO_CANopen>");
     auto* w = f.open("TFSet_SDO_Server_Access");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: SDO_Read holds 600 rows, but the table takes only 500: the "
-                                                        "rows after row 500 were not loaded and will be dropped at the "
-                                                        "next save."}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"e: SDO_Read holds 600 rows, but the table takes only 500: the "
+                                  "rows after row 500 were not loaded and will be dropped at the "
+                                  "next save."}));
     QCOMPARE(cell(w, 0, 499, "SubIndex"), QString::number(499 % 256));
     f.prompt.shown.clear();
     press(w, "Btn_OK");
@@ -429,9 +439,10 @@ void TestCanopenTables::moreRowsThanTheGridAreSaidAndNotSaved()
         restart += R"(<row Enable_ReStart="Y" Mnemonic="n)" + std::to_string(k + 1) + R"("/>)";
     f.write("ReStart.xml", "<Enable_ReStart_CANopen>" + restart + "</Enable_ReStart_CANopen>");
     w = f.open("TFReStart_Devices");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Enable_ReStart_CANopen holds 130 rows, but the table takes "
-                                                        "only 127: the rows after row 127 were not loaded and will be "
-                                                        "dropped at the next save."}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"e: Enable_ReStart_CANopen holds 130 rows, but the table takes "
+                                  "only 127: the rows after row 127 were not loaded and will be "
+                                  "dropped at the next save."}));
     QCOMPARE(cell(w, 0, 126, "Mnemonic"), QStringLiteral("n127"));
 }
 
@@ -439,8 +450,9 @@ void TestCanopenTables::restartSelectAllAndClearAll()
 {
     FamilyProject f;
     // Fewer rows than nodes: the others are not restarted.
-    f.write("ReStart.xml", R"(<Enable_ReStart_CANopen><row Enable_ReStart="Y" Mnemonic="drive"/><row Mnemonic="x"/>)"
-                           R"(<row Enable_ReStart="Y"/></Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->)");
+    f.write("ReStart.xml",
+        R"(<Enable_ReStart_CANopen><row Enable_ReStart="Y" Mnemonic="drive"/><row Mnemonic="x"/>)"
+        R"(<row Enable_ReStart="Y"/></Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->)");
     auto* w = qobject_cast<TFReStart_Devices*>(f.open("TFReStart_Devices"));
     QVERIFY(w);
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
@@ -471,9 +483,15 @@ void TestCanopenTables::restartSelectAllAndClearAll()
     QVERIFY(!w->isVisible());
     std::string rows;
     for (int row = 0; row < 127; ++row)
-        rows += std::string(R"(<row Enable_ReStart="Y" Mnemonic=")") + (row == 0 ? "drive" : row == 1 ? "x" : row == 5 ? "pump" : "") + R"("/>)";
+        rows += std::string(R"(<row Enable_ReStart="Y" Mnemonic=")")
+            + (row == 0        ? "drive"
+                    : row == 1 ? "x"
+                    : row == 5 ? "pump"
+                               : "")
+            + R"("/>)";
     QCOMPARE(f.read("ReStart.xml"),
-        QString::fromStdString("<Enable_ReStart_CANopen>" + rows + "</Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->"));
+        QString::fromStdString(
+            "<Enable_ReStart_CANopen>" + rows + "</Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->"));
 
     // Without a document every node reads "N"; Cancel writes nothing.
     std::filesystem::remove(f.project() / "ReStart.xml");
@@ -509,8 +527,9 @@ void TestCanopenTables::buttonsOfTheMainWindowOpenTheEditors()
 void TestCanopenTables::edsFileFromTheMainWindow()
 {
     FamilyProject f;
-    f.write("PDO.xml", R"(<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" Dimension="2"/></Receive_PDO>)"
-                       R"(<Transmit_PDO><row COB-ID="$181" Dimension="1"/></Transmit_PDO></EtherNetIP_to_SDO_CANopen>)");
+    f.write("PDO.xml",
+        R"(<EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" Dimension="2"/></Receive_PDO>)"
+        R"(<Transmit_PDO><row COB-ID="$181" Dimension="1"/></Transmit_PDO></EtherNetIP_to_SDO_CANopen>)");
     f.write("SDO_Server.xml",
         R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="0x2000" SubIndex="2" NByte="2" Address_B1="0" )"
         R"(Address_B2="1"/></SDO_Read><SDO_Write><row Index="0x2000" SubIndex="1" NByte="1" Address_B1="0"/>)"
@@ -569,40 +588,48 @@ void TestCanopenTables::edsFileRefusalsNotesAndFailures()
     f.write("Old.eds", "old");
 
     // An index that is no number: said, and the old file stays.
-    f.write("SDO_Server.xml", R"(<EtherNetIP_to_SDO_CANopen><SDO_Read/><SDO_Write><row Index="0x2000" SubIndex="1" )"
-                              R"(NByte="1"/><row Index="abc" SubIndex="1" NByte="1"/></SDO_Write></EtherNetIP_to_SDO_CANopen>)");
+    f.write("SDO_Server.xml",
+        R"(<EtherNetIP_to_SDO_CANopen><SDO_Read/><SDO_Write><row Index="0x2000" SubIndex="1" )"
+        R"(NByte="1"/><row Index="abc" SubIndex="1" NByte="1"/></SDO_Write></EtherNetIP_to_SDO_CANopen>)");
     QVERIFY(build(QStringLiteral("Old.eds")));
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Row 2 of SDO_Write in SDO_Server.xml: Index is missing or "
-                                                        "not an integer, so the EDS file was not written."}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"e: Row 2 of SDO_Write in SDO_Server.xml: Index is missing or "
+                                  "not an integer, so the EDS file was not written."}));
     QCOMPARE(f.read("Old.eds"), QStringLiteral("old"));
 
     // A row the editor's own check refuses, in the editor's words.
-    f.write("SDO_Server.xml", R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="4096" SubIndex="1" NByte="1" )"
-                              R"(Address_B1="0"/></SDO_Read></EtherNetIP_to_SDO_CANopen>)");
+    f.write("SDO_Server.xml",
+        R"(<EtherNetIP_to_SDO_CANopen><SDO_Read><row Index="4096" SubIndex="1" NByte="1" )"
+        R"(Address_B1="0"/></SDO_Read></EtherNetIP_to_SDO_CANopen>)");
     QVERIFY(build(QStringLiteral("Old.eds")));
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: The EDS file was not written, as SDO_Server.xml does not "
-                                                        "pass its table's check: Error row 1!! [SDO in Read] Index "
-                                                        "must be between 0x2000 and 0x5FFF"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"e: The EDS file was not written, as SDO_Server.xml does not "
+                                  "pass its table's check: Error row 1!! [SDO in Read] Index "
+                                  "must be between 0x2000 and 0x5FFF"}));
     QCOMPARE(f.read("Old.eds"), QStringLiteral("old"));
     std::filesystem::remove(f.project() / "SDO_Server.xml");
 
     // A document the editor loads nothing from is no empty list.
-    f.write("PDO.xml", R"(<?xml version="1.0"?><EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" )"
-                       R"(Dimension="1"/></Receive_PDO></EtherNetIP_to_SDO_CANopen>)");
+    f.write("PDO.xml",
+        R"(<?xml version="1.0"?><EtherNetIP_to_SDO_CANopen><Receive_PDO><row COB-ID="0x201" )"
+        R"(Dimension="1"/></Receive_PDO></EtherNetIP_to_SDO_CANopen>)");
     QVERIFY(build(QStringLiteral("Old.eds")));
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: The EDS file was not written, as PDO.xml does not begin "
-                                                        "with its root element, so nothing in it can be read."}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"e: The EDS file was not written, as PDO.xml does not begin "
+                                  "with its root element, so nothing in it can be read."}));
     QCOMPARE(f.read("Old.eds"), QStringLiteral("old"));
 
     // More PDOs than the converter has: written, and the user told what was left out.
     std::string receive;
     for (int k = 0; k < 31; ++k)
         receive += R"(<row COB-ID=")" + std::to_string(0x200 + k) + R"(" Dimension="1"/>)";
-    f.write("PDO.xml", "<EtherNetIP_to_SDO_CANopen><Receive_PDO>" + receive + "</Receive_PDO></EtherNetIP_to_SDO_CANopen>");
+    f.write("PDO.xml",
+        "<EtherNetIP_to_SDO_CANopen><Receive_PDO>" + receive + "</Receive_PDO></EtherNetIP_to_SDO_CANopen>");
     QVERIFY(build(QStringLiteral("Old.eds")));
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"i: Receive_PDO in PDO.xml holds 31 PDOs, but the converter "
-                                                        "has only 30: the EDS file describes the first 30 and leaves "
-                                                        "out the rest."}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"i: Receive_PDO in PDO.xml holds 31 PDOs, but the converter "
+                                  "has only 30: the EDS file describes the first 30 and leaves "
+                                  "out the rest."}));
     QVERIFY(f.read("Old.eds").contains("NrOfRXPDO=30\r\n"));
 
     // A folder that is not there: the disk's refusal, nothing written.

@@ -46,7 +46,8 @@ struct Fixture : GuiPorts<>
 {
     std::unique_ptr<TFTrelmareFirmWare> main;
 
-    explicit Fixture(const std::string& language, TFTrelmareFirmWare::Layout layout = TFTrelmareFirmWare::Layout::product)
+    explicit Fixture(const std::string& language,
+        TFTrelmareFirmWare::Layout layout = TFTrelmareFirmWare::Layout::product)
     {
         std::filesystem::create_directories(home / "LANGUAGE");
         for (const auto& file : std::filesystem::directory_iterator(kShippedLanguages))
@@ -86,7 +87,9 @@ int needed_width(const QWidget* w)
             widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
         QStyleOptionComboBox option;
         option.initFrom(c);
-        return c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, c->fontMetrics().height()), c).width();
+        return c->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, c->fontMetrics().height()), c)
+            .width();
     }
     return -1;
 }
@@ -117,7 +120,8 @@ QStringList cut_titles(const QHeaderView* header)
         const int needed = title_width(header, i, text);
         int allowed = header->sectionSize(i);
         if (const int core = RuleTableModel::core_column(i); rules && core >= 0)
-            allowed = std::max(allowed, title_width(header, i, qs(english[rules->table().desc().columns.at(core).title])));
+            allowed = std::max(allowed,
+                title_width(header, i, qs(english[rules->table().desc().columns.at(core).title])));
         if (needed > allowed)
             found << QStringLiteral("column %1 needs %2 px for \"%3\", has %4")
                          .arg(i)
@@ -147,21 +151,23 @@ QStringList overflows(QWidget* window, const QString& state)
             continue;
         const int needed = needed_width(w);
         if (needed > available_width(w))
-            found << where + QStringLiteral("%1 needs %2 px for \"%3\", has %4")
-                                 .arg(describe(w))
-                                 .arg(needed)
-                                 .arg(w->property("text").toString())
-                                 .arg(available_width(w));
+            found << where
+                    + QStringLiteral("%1 needs %2 px for \"%3\", has %4")
+                          .arg(describe(w))
+                          .arg(needed)
+                          .arg(w->property("text").toString())
+                          .arg(available_width(w));
         if (const auto* h = qobject_cast<const QHeaderView*>(w))
             for (const QString& title : cut_titles(h))
                 found << where + describe(h->parentWidget()) + QStringLiteral(": ") + title;
-        if (const auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap() && !l->text().isEmpty()
-            && l->heightForWidth(l->width()) > l->height())
-            found << where + QStringLiteral("%1 needs %2 px of height for \"%3\", has %4")
-                                 .arg(describe(w))
-                                 .arg(l->heightForWidth(l->width()))
-                                 .arg(l->text())
-                                 .arg(l->height());
+        if (const auto* l = qobject_cast<const QLabel*>(w);
+            l && l->wordWrap() && !l->text().isEmpty() && l->heightForWidth(l->width()) > l->height())
+            found << where
+                    + QStringLiteral("%1 needs %2 px of height for \"%3\", has %4")
+                          .arg(describe(w))
+                          .arg(l->heightForWidth(l->width()))
+                          .arg(l->text())
+                          .arg(l->height());
         // Parts of composite controls place themselves.
         if (w->objectName().startsWith(QLatin1String("qt_")) || !w->parentWidget())
             continue;
@@ -272,11 +278,12 @@ void TestCaptions::everyTextFitsInEveryShippedLanguage()
     // options page.
     auto* update = f.window<TFBootTCP>("TFBootTCP");
     problems << shown_and_checked(update, QStringLiteral("address page"));
-    const std::pair<Reply, const char*> verdicts[] = {
-        {Reply::Unresolvable, "unresolvable"}, {Reply::NoAnswer, "no answer"}, {Reply::Answered, "found"}};
+    const std::pair<Reply, const char*> verdicts[] = {{Reply::Unresolvable, "unresolvable"},
+        {Reply::NoAnswer, "no answer"}, {Reply::Answered, "found"}};
     for (const auto& [reply, state] : verdicts) {
         f.pinger.fallback = reply;
-        QTimer::singleShot(0, update, [&problems, update] { problems << overflows(update, QStringLiteral("checking")); });
+        QTimer::singleShot(0, update,
+            [&problems, update] { problems << overflows(update, QStringLiteral("checking")); });
         update->LbButton1Click();
         problems << overflows(update, QString::fromLatin1(state));
     }
@@ -322,7 +329,8 @@ void TestCaptions::familyTextsFitInEveryShippedLanguage()
     // whose last bytes are not in use.
     f.home.write("PROJECTS/Plant_North/Receive_Frame.xml",
         R"(<R><Receive_Frames><row Cob_Id="1" Dimension="3"/></Receive_Frames></R>)");
-    f.home.write("PROJECTS/Plant_North/Send_Frame.xml", R"(<S><Send_Frames><row Cob_Id="1" Dimension="3"/></Send_Frames></S>)");
+    f.home.write("PROJECTS/Plant_North/Send_Frame.xml",
+        R"(<S><Send_Frames><row Cob_Id="1" Dimension="3"/></Send_Frames></S>)");
     std::map<std::string, QWidget*> editors;
     for (auto* w : f.main->findChildren<TFRuleTableEditor*>())
         editors[w->kind().name] = w;

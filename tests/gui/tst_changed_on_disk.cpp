@@ -39,25 +39,25 @@ void type_into(QWidget* w, const char* name, const QString& text)
 struct SavingWindow
 {
     const char* name;
-    std::string document;                            // the file OK writes
-    std::function<void(FamilyProject&)> seed;        // the project before the window opens
+    std::string document;                     // the file OK writes
+    std::function<void(FamilyProject&)> seed; // the project before the window opens
     std::function<QWidget*(FamilyProject&)> open;
     std::function<void(QWidget*)> user_edit;
     // trelmar-cli's arguments but the project, with the files they name written.
     std::function<std::vector<std::string>(FamilyProject&)> second_program;
-    std::string mine, theirs;                        // what each change puts into the saved file
-    bool theirs_survives_overwrite;                  // the window does not show what they changed
-    std::function<std::string(QWidget*)> shown;      // what the window shows of the change
+    std::string mine, theirs;                   // what each change puts into the saved file
+    bool theirs_survives_overwrite;             // the window does not show what they changed
+    std::function<std::string(QWidget*)> shown; // what the window shows of the change
     std::string shown_theirs;
     int question;
     std::vector<std::string> question_files;
 };
 
-const char* const kSetAccess
-    = R"(<EtherNetIP_to_Modbus><Modbus_Read>)"
-      R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" )"
-      R"(Bit="0" Swap="N" Mnemonic="old"/>)"
-      R"(</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>)";
+const char* const kSetAccess =
+    R"(<EtherNetIP_to_Modbus><Modbus_Read>)"
+    R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" )"
+    R"(Bit="0" Swap="N" Mnemonic="old"/>)"
+    R"(</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>)";
 
 std::string frames(bool receive, const std::string& rows)
 {
@@ -73,7 +73,8 @@ SavingWindow byte_map(bool receive)
     return {receive ? "receive map" : "send map", info_file,
         [=](FamilyProject& f) {
             f.write(frame_file, frames(receive, R"x(<row Cob_Id="0x181" Type="2.0A (11 bits)" Dimension="2"/>)x"));
-            f.write(info_file, std::string(receive ? "<Receive_Frames_Info>" : "<Send_Frames_Info>")
+            f.write(info_file,
+                std::string(receive ? "<Receive_Frames_Info>" : "<Send_Frames_Info>")
                     + R"(<row B1="0" B2="1" B3="65535" B4="65535" B5="65535" B6="65535" B7="65535" B8="65535"/>)"
                     + (receive ? "</Receive_Frames_Info>" : "</Send_Frames_Info>"));
         },
@@ -97,12 +98,14 @@ SavingWindow byte_map(bool receive)
 std::vector<SavingWindow> saving_windows()
 {
     std::vector<SavingWindow> windows = {
-        {"rule table, a tab never opened", "Set_Access.xml", [](FamilyProject& f) { f.write("Set_Access.xml", kSetAccess); },
+        {"rule table, a tab never opened", "Set_Access.xml",
+            [](FamilyProject& f) { f.write("Set_Access.xml", kSetAccess); },
             [](FamilyProject& f) -> QWidget* { return f.open("TFSetAccess"); },
             [](QWidget* w) { type(static_cast<TFRuleTableEditor*>(w)->grid(0), 0, "Mnemonic", "mine"); },
             [](FamilyProject& f) -> std::vector<std::string> {
-                f.home.write("w.csv", "Slave_ID,Type,Address,NPoint,PollTime,OnChange,MaxError,Position,Bit,Swap,"
-                                      "Force_F16,Mnemonic\n7,Holding Register,10,2,0,Y,0,4,0,N,N,theirs\n");
+                f.home.write("w.csv",
+                    "Slave_ID,Type,Address,NPoint,PollTime,OnChange,MaxError,Position,Bit,Swap,"
+                    "Force_F16,Mnemonic\n7,Holding Register,10,2,0,Y,0,4,0,N,N,theirs\n");
                 return {"table", "import", "modbus", (f.home / "w.csv").string(), "--section", "Modbus_Write"};
             },
             R"(Mnemonic="mine")", R"(Mnemonic="theirs")", false,
@@ -132,7 +135,9 @@ std::vector<SavingWindow> saving_windows()
                 return w;
             },
             [](QWidget* w) { type_into(w, "E_IP4", "77"); },
-            [](FamilyProject&) -> std::vector<std::string> { return {"comm", "set", "EtherNetIP_NB_Input=100"}; },
+            [](FamilyProject&) -> std::vector<std::string> {
+                return {"comm", "set", "EtherNetIP_NB_Input=100"};
+            },
             "<EtherNetIP_IP4>77<", "<EtherNetIP_NB_Input>100<", true,
             [](QWidget* w) { return control<QLineEdit>(w, "E_NB_Input")->text().toStdString(); }, "100",
             kTextParGenChangedOnDisk, {"ParGen.xml"}},
@@ -165,8 +170,8 @@ void TestChangedOnDisk::okAsksWhenTheDocumentChangedOnDisk_data()
     QTest::addColumn<int>("choice");
     const auto windows = saving_windows();
     for (int w = 0; w < static_cast<int>(windows.size()); ++w)
-        for (const auto& [choice, what] : {std::pair{-1, "unchanged"}, {0, "overwrite"}, {1, "reload"}, {2, "back"},
-                 {3, "box closed"}})
+        for (const auto& [choice, what] :
+            {std::pair{-1, "unchanged"}, {0, "overwrite"}, {1, "reload"}, {2, "back"}, {3, "box closed"}})
             QTest::addRow("%s, %s", windows[static_cast<size_t>(w)].name, what) << w << choice;
 }
 
@@ -206,8 +211,9 @@ void TestChangedOnDisk::okAsksWhenTheDocumentChangedOnDisk()
     for (const auto& name : c.question_files)
         files.push_back(project_file(f, name));
     QCOMPARE(texts(f.prompt), std::vector<std::string>{"c: " + fill_in(f.app.lang[c.question], files)});
-    QCOMPARE(f.prompt.offered.back(), (std::vector<std::string>{f.app.lang[kTextChoiceOverwrite],
-                                          f.app.lang[kTextChoiceReload], f.app.lang[kTextChoiceBack]}));
+    QCOMPARE(f.prompt.offered.back(),
+        (std::vector<std::string>{f.app.lang[kTextChoiceOverwrite], f.app.lang[kTextChoiceReload],
+            f.app.lang[kTextChoiceBack]}));
     switch (choice) {
     case 0:
         QVERIFY(!w->isVisible());
@@ -243,8 +249,9 @@ void TestChangedOnDisk::aChangeOfTheFramesAlsoCounts()
     QWidget* w = c.open(f);
     c.user_edit(w);
     const QString info_before = f.read("Receive_Info.xml");
-    f.home.write("frames.csv", "Cob_Id,Type,Dimension,TimeOut,Mnemonic\n0x181,2.0A (11 bits),2,0,\n"
-                               "0x182,2.0A (11 bits),1,0,\n");
+    f.home.write("frames.csv",
+        "Cob_Id,Type,Dimension,TimeOut,Mnemonic\n0x181,2.0A (11 bits),2,0,\n"
+        "0x182,2.0A (11 bits),1,0,\n");
     const CliResult cli = run_cli(f.home.path(),
         {"table", "import", "can-rx", (f.home / "frames.csv").string(), "--project", "Plant"});
     QVERIFY2(cli.status == 0, cli.err.c_str());

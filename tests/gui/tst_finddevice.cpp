@@ -103,12 +103,14 @@ struct Fixture : GuiPorts<>
     // left open is cancelled, so that the test goes on to say so.
     bool with_find(const std::function<void()>& act)
     {
-        auto done = when_modal([this, act](QWidget*) {
-            act();
-            left_open = find->isVisible();
-            if (left_open)
-                find->reject();
-        }, w);
+        auto done = when_modal(
+            [this, act](QWidget*) {
+                act();
+                left_open = find->isVisible();
+                if (left_open)
+                    find->reject();
+            },
+            w);
         QTest::mouseClick(get<QPushButton>("Btn_Find"), Qt::LeftButton);
         return *done;
     }
@@ -187,12 +189,14 @@ void TestFindDevice::theSearchShowsItsProgressAndEnds_data()
     QTest::addColumn<QString>("searching"); // empty: the search never began
     QTest::addColumn<QString>("ended");
     QTest::newRow("found") << 2 << false << false << true << QStringLiteral("Searching … 1 s")
-                           << QStringLiteral("Devices that answered: 1. Enter or a double click takes the chosen address.");
+                           << QStringLiteral(
+                                  "Devices that answered: 1. Enter or a double click takes the chosen address.");
     QTest::newRow("nobody") << 2 << false << false << false << QStringLiteral("Searching … 1 s")
                             << QStringLiteral("No device answered within 3 s.");
     QTest::newRow("one network unusable")
         << 2 << false << true << false << QStringLiteral("Searching … 1 s")
-        << QStringLiteral("No device answered within 3 s.\nThe search could not be sent to 10.1.255.255: Network is down");
+        << QStringLiteral(
+               "No device answered within 3 s.\nThe search could not be sent to 10.1.255.255: Network is down");
     QTest::newRow("no network") << 0 << false << false << true << QString()
                                 << QStringLiteral("No network of this computer has a broadcast address, so the search "
                                                   "could not be sent anywhere.");
@@ -333,7 +337,8 @@ void TestFindDevice::textsAreTheLanguagesAndFit()
     QFETCH(QString, first_column);
     Fixture f;
     const auto file = language.toStdString() + ".lng";
-    std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE" / file, f.home / "LANGUAGE" / file);
+    std::filesystem::copy_file(std::filesystem::path(TRELMAR_SOURCE_DIR) / "LANGUAGE" / file,
+        f.home / "LANGUAGE" / file);
     f.app.use_language(language.toStdString());
     // As the main window's Change_Language does.
     f.w->Set_Lang();

@@ -164,12 +164,14 @@ void TestFrameTables::windowsFollowTheirLayoutAndEveryLanguageChange()
             asked.push_back(s);
         w->hide();
     }
-    QCOMPARE(asked, (std::vector<std::string>{"q: Riga NMEA ricevuta n.3", "q: Riga NMEA trasmessa n.3",
-                            "q: Riga J1939 ricevuta n.3", "q: Riga J1939 trasmessa n.3"}));
+    QCOMPARE(asked,
+        (std::vector<std::string>{"q: Riga NMEA ricevuta n.3", "q: Riga NMEA trasmessa n.3",
+            "q: Riga J1939 ricevuta n.3", "q: Riga J1939 trasmessa n.3"}));
     QCOMPARE(sga(g.editor(kReceiveNmea))->model()->headerData(1, Qt::Horizontal).toString(),
         QStringLiteral("PGN ricevuto"));
     tx = g.editor(kTransmitJ1939);
-    QCOMPARE(sga(tx)->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("La priorita"));
+    QCOMPARE(sga(tx)->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+        QStringLiteral("La priorita"));
     QCOMPARE(control<QPushButton>(tx, "Btn_PasteRow")->text(), QStringLiteral("Incolla"));
     QCOMPARE(control<QPushButton>(g.editor(kReceiveJ1939), "Btn_CopyRow")->toolTip(), QStringLiteral("Copia la riga"));
 }
@@ -192,7 +194,8 @@ void TestFrameTables::transmitNmeaEditsThroughTheDelegateAndSavesTheExactDocumen
     // A timer of 0 ms is refused; nothing is written and the window stays.
     grid->go_to(7);
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Error in row 1!! Send Timer must be between 1 and 65535 ms"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"e: Error in row 1!! Send Timer must be between 1 and 65535 ms"}));
     QVERIFY(w->isVisible());
     QCOMPARE(grid->current_row(), 0);
     QVERIFY(!f.exists("Transmit_NMEA.xml"));
@@ -226,8 +229,8 @@ void TestFrameTables::okHoldsEveryRowToTheBudgetOfTheCommunicationDocument()
         const char* window;
         std::string pargen; // empty: no communication document
         int rows;
-        CellList row;  // every row
-        CellList last; // over the last row
+        CellList row;     // every row
+        CellList last;    // over the last row
         std::string said; // empty: saved
         int shown_row;    // the row selected after a failure, from 0
     };
@@ -239,7 +242,8 @@ void TestFrameTables::okHoldsEveryRowToTheBudgetOfTheCommunicationDocument()
     const CellList nmea_rx = {{"PGN", "59904"}, {"SA", "0"}, {"TP_Start", "7"}, {"TP_NByte", "99"}};
     const CellList nmea_tx = {{"Priority", "6"}, {"PGN", "130306"}, {"SA", "1"}, {"T_Type", "On Data Change"}};
     const CellList j1939_rx = {{"DataPage", "0"}, {"PGN", "61444"}, {"SA", "0"}};
-    const CellList j1939_tx = {{"Priority", "6"}, {"DataPage", "0"}, {"PGN", "65265"}, {"SA", "0"}, {"TP_NumByte", "8"}};
+    const CellList j1939_tx = {{"Priority", "6"}, {"DataPage", "0"}, {"PGN", "65265"}, {"SA", "0"},
+        {"TP_NumByte", "8"}};
     const std::vector<Case> cases = {
         {"62 plain rows count 496 bytes", kReceiveNmea, pargen("EtherNetIP_NB_Input", 500, "EtherNetIP_NB_Output", 8),
             62, nmea_rx, {}, "", 0},
@@ -258,8 +262,8 @@ void TestFrameTables::okHoldsEveryRowToTheBudgetOfTheCommunicationDocument()
             "e: Error!! Too many bytes of data, the max number is 16", 2},
         {"a single frame's bytes", kReceiveJ1939, "", 2, j1939_rx, {{"TP_Start", "3"}, {"TP_NByte", "6"}},
             "e: Error in row 2!! The Number Bytes plus Start Byte must be minor of 9", 1},
-        {"the J1939 output bytes", kTransmitJ1939, pargen("Eth_NumByte_OUT", 20, "Eth_NumByte_IN", 999), 3, j1939_tx, {},
-            "e: Error!! Too many bytes of data, the max number is 20", 2},
+        {"the J1939 output bytes", kTransmitJ1939, pargen("Eth_NumByte_OUT", 20, "Eth_NumByte_IN", 999), 3, j1939_tx,
+            {}, "e: Error!! Too many bytes of data, the max number is 20", 2},
         {"a row over the budget alone", kTransmitJ1939, pargen("Eth_NumByte_OUT", 20, "Eth_NumByte_IN", 999), 1,
             j1939_tx, {{"TP_NumByte", "21"}}, "e: Error in row 1!! Num Byte must be between 1 and20", 0},
     };
@@ -324,9 +328,10 @@ void TestFrameTables::loadingFillsMissingAttributesAndReportsRowsBeyondTheGrid()
         rows += R"(<row PGN=")" + std::to_string(59904 + i) + R"(" SA="0" Mnemonic=")" + std::to_string(i) + R"("/>)";
     f.write("Receive_NMEA.xml", "<Receive_NMEA_2000>" + rows + "</Receive_NMEA_2000>");
     w = f.open(kReceiveNmea);
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"e: Receive_NMEA_2000 holds 64 rows, but the table takes only 62: "
-                                                  "the rows after row 62 were not loaded and will be dropped at the "
-                                                  "next save."}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"e: Receive_NMEA_2000 holds 64 rows, but the table takes only 62: "
+                                  "the rows after row 62 were not loaded and will be dropped at the "
+                                  "next save."}));
     QCOMPARE(cell(w, 0, 61, "Mnemonic"), QStringLiteral("62"));
     QCOMPARE(cell(w, 0, 0, "TP"), QStringLiteral("N"));
     QCOMPARE(cell(w, 0, 0, "TP_Start"), QString());
@@ -339,8 +344,9 @@ void TestFrameTables::loadingFillsMissingAttributesAndReportsRowsBeyondTheGrid()
     f.prompt.shown.clear();
     f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 3 has no PGN, so the table ends there: rows 4 to 62 will not "
-                                                  "be saved. Save anyway?"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Row 3 has no PGN, so the table ends there: rows 4 to 62 will not "
+                                  "be saved. Save anyway?"}));
     QCOMPARE(f.read("Receive_NMEA.xml"),
         QString(R"(<Receive_NMEA_2000><row PGN="59905" SA="0" TP="N" FP="N" TP_Start="" TP_NByte="" )"
                 R"(Delete="N" Mnemonic="1"/><row PGN="59906" SA="0" TP="N" FP="N" TP_Start="" TP_NByte="" )"
@@ -389,8 +395,9 @@ void TestFrameTables::j1939CopyAndPasteNeedACopyInTheSameOpening()
     QCOMPARE(cell(w, 0, 1, "Mnemonic"), QStringLiteral("tsc"));
     press(w, "Btn_PasteRow");
     QCOMPARE(cell(w, 0, 1, "Mnemonic"), QStringLiteral("speed"));
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row Already used. Do you want to overwrite the values?",
-                            "q: Row Already used. Do you want to overwrite the values?"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Row Already used. Do you want to overwrite the values?",
+            "q: Row Already used. Do you want to overwrite the values?"}));
 
     // The next opening needs a copy of its own.
     w->hide();
@@ -405,8 +412,8 @@ void TestFrameTables::onlyTheJ1939TablesHaveTheConveniences()
     FamilyProject f;
     f.app.settings.Enable_Jump_Field_Tables = true;
     f.app.settings.Double_Click_Auto_Size = true;
-    for (const auto& [window, offered] : std::vector<std::pair<const char*, bool>>{
-             {kReceiveNmea, false}, {kTransmitNmea, false}, {kReceiveJ1939, true}, {kTransmitJ1939, true}}) {
+    for (const auto& [window, offered] : std::vector<std::pair<const char*, bool>>{{kReceiveNmea, false},
+             {kTransmitNmea, false}, {kReceiveJ1939, true}, {kTransmitJ1939, true}}) {
         auto* w = f.open(window);
         auto* grid = sga(w);
         const int last = grid->model()->columnCount() - 1;

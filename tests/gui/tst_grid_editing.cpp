@@ -23,7 +23,8 @@ namespace {
 
 const char* const kTcpWindow = "TFModbus_TCP_Master_Set_Access";
 
-const std::string kTcpDocument = R"(<EtherNetIP_to_Modbus_TCP_Master><Modbus_Read>)"
+const std::string kTcpDocument =
+    R"(<EtherNetIP_to_Modbus_TCP_Master><Modbus_Read>)"
     R"(<row IP_Address="10.0.0.1" Port="502" Slave_ID="1" Type="Holding Register" Address="0" NPoint="1" )"
     R"(PollTime="100" MaxError="0" Position="0" Bit="0" Swap="N" Swap_Word="N" Mnemonic="one"/>)"
     R"(<row IP_Address="10.0.0.2" Port="502" Slave_ID="2" Type="Coil Status" Address="8" NPoint="8" )"
@@ -109,7 +110,9 @@ void TestGridEditing::everyEditIsOneStepThatTheKeysUndoAndRedo()
         {"typed cell", kTcpWindow,
             [](FamilyProject&, TFRuleTableEditor* w) { type(w->grid(0), 1, "Slave_ID", QStringLiteral("77")); }},
         {"picked list item", kTcpWindow,
-            [](FamilyProject&, TFRuleTableEditor* w) { choose(w->grid(0), 0, "Type", QStringLiteral("Input Register")); }},
+            [](FamilyProject&, TFRuleTableEditor* w) {
+                choose(w->grid(0), 0, "Type", QStringLiteral("Input Register"));
+            }},
         {"ticked box", kTcpWindow, [](FamilyProject&, TFRuleTableEditor* w) { click(w->grid(0), 0, "Swap_Word"); }},
         {"inserted row", kTcpWindow,
             [](FamilyProject&, TFRuleTableEditor* w) {
@@ -129,8 +132,7 @@ void TestGridEditing::everyEditIsOneStepThatTheKeysUndoAndRedo()
                 w->grid(0)->go_to(5);
                 press(w, "Btn_PasteRow");
             }},
-        {"select all", "TFReStart_Devices",
-            [](FamilyProject&, TFRuleTableEditor* w) { press(w, "Btn_SelectAll"); }},
+        {"select all", "TFReStart_Devices", [](FamilyProject&, TFRuleTableEditor* w) { press(w, "Btn_SelectAll"); }},
         {"imported rows", kTcpWindow,
             [](FamilyProject&, TFRuleTableEditor* w) {
                 RuleTable rows = w->tables()[0];
@@ -196,8 +198,7 @@ void TestGridEditing::copyPutsTheSelectedCellsAsTabSeparatedText()
 
     select(read, 0, "Slave_ID", 1, 2);
     key(read, Qt::Key_C);
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-        QStringLiteral("1\tHolding Register\t0\r\n2\tCoil Status\t8\r\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\tHolding Register\t0\r\n2\tCoil Status\t8\r\n"));
 
     // Only the current cell, with nothing selected; a check box as its letter.
     read->selectionModel()->clearSelection();
@@ -354,7 +355,7 @@ void TestGridEditing::theMenuOffersTheEditsAndRowOperationsWithTheirKeys()
         for (const QAction* a : menu->actions())
             entries << (a->isSeparator() ? QStringLiteral("-")
                                          : a->text() + (a->isEnabled() ? "" : " (off)") + " "
-                                             + a->shortcut().toString(QKeySequence::PortableText));
+                        + a->shortcut().toString(QKeySequence::PortableText));
         QCOMPARE(entries,
             (QStringList{"&Undo (off) Ctrl+Z", "&Redo (off) Ctrl+Y", "-", "Cu&t Ctrl+X", "&Copy Ctrl+C",
                 "&Paste Ctrl+V", "C&lear Cells Del", "-", "Delete Row Ctrl+-", "Insert Row Ctrl++",

@@ -109,7 +109,8 @@ void TestHistory::executeRecordsAndTheWindowComparesWithTheSelectedEntry()
         (QStringList{"2026-06-01T07:30:02Z", "192.168.2.205", "config, read-config", "exit code 4"}));
     QCOMPARE(row(list, 1).last(), QStringLiteral("exit code 0"));
     auto* diff = control<QPlainTextEdit>(w, "M_Diff");
-    QCOMPARE(diff->toPlainText(), QStringLiteral("Nothing differs between 2026-06-01T07:30:02Z and the current project."));
+    QCOMPARE(diff->toPlainText(),
+        QStringLiteral("Nothing differs between 2026-06-01T07:30:02Z and the current project."));
     // Down to the older entry, by key.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
@@ -155,10 +156,12 @@ void TestHistory::ctrlHAndTheUpdateButtonOpenTheHistory()
     auto* button = control<QPushButton>(boot, "Btn_History");
     QCOMPARE(button->toolTip(), QStringLiteral("History\u2026"));
     seen.clear();
-    closed = when_modal([&](QWidget* w) {
-        seen = w->objectName();
-        QTest::keyClick(w, Qt::Key_Escape);
-    }, boot);
+    closed = when_modal(
+        [&](QWidget* w) {
+            seen = w->objectName();
+            QTest::keyClick(w, Qt::Key_Escape);
+        },
+        boot);
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(*closed);
     QCOMPARE(seen, QStringLiteral("FHistory"));
@@ -208,7 +211,8 @@ void TestHistory::openDialogExportsAndImports()
     QTest::mouseClick(control<QPushButton>(w, "Btn_Import"), Qt::LeftButton);
     QCOMPARE(f.prompt.shown.back().kind, 'e');
     QCOMPARE(f.prompt.shown.back().text,
-        std::string("The project plant was not created: Error! Name project is not valid because directory already exists"));
+        std::string(
+            "The project plant was not created: Error! Name project is not valid because directory already exists"));
     QCOMPARE(Load_Existing_Configuration(f.app.ws.Projects_Dir), (std::vector<std::string>{"Plant", "Plant copy"}));
 }
 

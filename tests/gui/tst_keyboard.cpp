@@ -165,13 +165,15 @@ void TestKeyboard::mainWindowOrderAndKeys()
     auto* w = shown(f.main.get());
     // Step 1 first; then the rest of the window in reading order.
     QCOMPARE(focused(), QStringLiteral("Btn_New"));
-    QCOMPARE(tab_cycle(), names({"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin", "L_Vantrel", "Btn_Problems",
-                              "Btn_Report", "Btn_Info", "Btn_Opz", "Btn_Close"}));
+    QCOMPARE(tab_cycle(),
+        names({"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin", "L_Vantrel", "Btn_Problems", "Btn_Report",
+            "Btn_Info", "Btn_Opz", "Btn_Close"}));
 
     f.main->show_update_notice(true);
     focus(w, "L_Vantrel");
-    QCOMPARE(tab_cycle(), names({"L_Vantrel", "LL_Update", "Btn_Problems", "Btn_Report", "Btn_Info", "Btn_Opz",
-                              "Btn_Close", "Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin"}));
+    QCOMPARE(tab_cycle(),
+        names({"L_Vantrel", "LL_Update", "Btn_Problems", "Btn_Report", "Btn_Info", "Btn_Opz", "Btn_Close", "Btn_New",
+            "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin"}));
     // The two links open with Enter as with a click.
     focus(w, "LL_Update");
     QVERIFY(press(Qt::Key_Return));
@@ -208,15 +210,18 @@ void TestKeyboard::newProjectOrderAndKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("result"); // -1: still open
     QTest::addColumn<bool>("created");
-    QTest::newRow("Enter in the name") << "Plant" << "E_New_Proj" << int(Qt::Key_Return) << int(QDialog::Accepted)
-                                       << true;
-    QTest::newRow("keypad Enter in the name") << "Plant" << "E_New_Proj" << int(Qt::Key_Enter)
-                                              << int(QDialog::Accepted) << true;
-    QTest::newRow("Enter on OK") << "Plant" << "Btn_OK" << int(Qt::Key_Return) << int(QDialog::Accepted) << true;
-    QTest::newRow("Enter on OK, empty name stays") << "" << "Btn_OK" << int(Qt::Key_Return) << -1 << false;
-    QTest::newRow("Enter on Cancel") << "Plant" << "Btn_Cancel" << int(Qt::Key_Return) << int(QDialog::Rejected)
-                                     << false;
-    QTest::newRow("Escape") << "Plant" << "E_New_Proj" << int(Qt::Key_Escape) << int(QDialog::Rejected) << false;
+    QTest::newRow("Enter in the name") << "Plant"
+                                       << "E_New_Proj" << int(Qt::Key_Return) << int(QDialog::Accepted) << true;
+    QTest::newRow("keypad Enter in the name") << "Plant"
+                                              << "E_New_Proj" << int(Qt::Key_Enter) << int(QDialog::Accepted) << true;
+    QTest::newRow("Enter on OK") << "Plant"
+                                 << "Btn_OK" << int(Qt::Key_Return) << int(QDialog::Accepted) << true;
+    QTest::newRow("Enter on OK, empty name stays") << ""
+                                                   << "Btn_OK" << int(Qt::Key_Return) << -1 << false;
+    QTest::newRow("Enter on Cancel") << "Plant"
+                                     << "Btn_Cancel" << int(Qt::Key_Return) << int(QDialog::Rejected) << false;
+    QTest::newRow("Escape") << "Plant"
+                            << "E_New_Proj" << int(Qt::Key_Escape) << int(QDialog::Rejected) << false;
 }
 
 void TestKeyboard::newProjectOrderAndKeys()
@@ -301,10 +306,10 @@ void TestKeyboard::setCommunicationOrder()
     QVERIFY(f.main->window<TFParGen>()->FormShow());
     shown(f.main->window<TFParGen>());
     QCOMPARE(focused(), QStringLiteral("E_IP1"));
-    QCOMPARE(tab_cycle(), names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "E_SM1", "E_SM2", "E_SM3", "E_SM4", "CB_EN_GAT",
-                              "E_GAT1", "E_GAT2", "E_GAT3", "E_GAT4", "Btn_Serial_Collapse", "CB_Serial_Serial",
-                              "CB_Serial_Baud", "CB_Serial_Parity", "CB_Serial_DataBits", "Btn_OK", "Btn_Cancel",
-                              "Btn_EtherNetIP_Collapse"}));
+    QCOMPARE(tab_cycle(),
+        names({"E_IP1", "E_IP2", "E_IP3", "E_IP4", "E_SM1", "E_SM2", "E_SM3", "E_SM4", "CB_EN_GAT", "E_GAT1", "E_GAT2",
+            "E_GAT3", "E_GAT4", "Btn_Serial_Collapse", "CB_Serial_Serial", "CB_Serial_Baud", "CB_Serial_Parity",
+            "CB_Serial_DataBits", "Btn_OK", "Btn_Cancel", "Btn_EtherNetIP_Collapse"}));
 }
 
 void TestKeyboard::setCommunicationCollapsedBoxIsSkipped()
@@ -319,8 +324,9 @@ void TestKeyboard::setCommunicationCollapsedBoxIsSkipped()
     QCOMPARE(child(w, "GB_EtherNetIP")->height(), 26);
     // The focus stays on the box's button, now the expand one; the cut-off octets are not reached.
     QCOMPARE(focused(), QStringLiteral("Btn_EtherNetIP_Expande"));
-    QCOMPARE(tab_cycle(), names({"Btn_EtherNetIP_Expande", "Btn_Serial_Collapse", "CB_Serial_Serial",
-                              "CB_Serial_Baud", "CB_Serial_Parity", "CB_Serial_DataBits", "Btn_OK", "Btn_Cancel"}));
+    QCOMPARE(tab_cycle(),
+        names({"Btn_EtherNetIP_Expande", "Btn_Serial_Collapse", "CB_Serial_Serial", "CB_Serial_Baud",
+            "CB_Serial_Parity", "CB_Serial_DataBits", "Btn_OK", "Btn_Cancel"}));
     QVERIFY(press(Qt::Key_Space));
     QCOMPARE(child(w, "GB_EtherNetIP")->height(), 224);
     QCOMPARE(focused(), QStringLiteral("Btn_EtherNetIP_Collapse"));
@@ -369,15 +375,20 @@ void TestKeyboard::setCommunicationKeys_data()
     QTest::addColumn<int>("result"); // -1: still open
     QTest::addColumn<bool>("saved");
     QTest::addColumn<bool>("asked");
-    QTest::newRow("Enter in a box saves") << "10" << "E_IP2" << int(Qt::Key_Return) << int(QDialog::Accepted)
-                                          << true << false;
-    QTest::newRow("Enter in a list saves") << "10" << "CB_Serial_Baud" << int(Qt::Key_Return)
-                                           << int(QDialog::Accepted) << true << false;
-    QTest::newRow("Enter with a bad entry stays") << "300" << "E_IP2" << int(Qt::Key_Return) << -1 << false << false;
-    QTest::newRow("Enter on Cancel asks") << "10" << "Btn_Cancel" << int(Qt::Key_Return) << -1 << false << true;
-    QTest::newRow("Escape asks") << "10" << "E_IP2" << int(Qt::Key_Escape) << -1 << false << true;
-    QTest::newRow("Escape unchanged closes") << "" << "E_IP2" << int(Qt::Key_Escape) << int(QDialog::Rejected)
-                                             << false << false;
+    QTest::newRow("Enter in a box saves") << "10"
+                                          << "E_IP2" << int(Qt::Key_Return) << int(QDialog::Accepted) << true << false;
+    QTest::newRow("Enter in a list saves")
+        << "10"
+        << "CB_Serial_Baud" << int(Qt::Key_Return) << int(QDialog::Accepted) << true << false;
+    QTest::newRow("Enter with a bad entry stays") << "300"
+                                                  << "E_IP2" << int(Qt::Key_Return) << -1 << false << false;
+    QTest::newRow("Enter on Cancel asks") << "10"
+                                          << "Btn_Cancel" << int(Qt::Key_Return) << -1 << false << true;
+    QTest::newRow("Escape asks") << "10"
+                                 << "E_IP2" << int(Qt::Key_Escape) << -1 << false << true;
+    QTest::newRow("Escape unchanged closes")
+        << ""
+        << "E_IP2" << int(Qt::Key_Escape) << int(QDialog::Rejected) << false << false;
 }
 
 void TestKeyboard::setCommunicationKeys()
@@ -516,8 +527,8 @@ void TestKeyboard::optionsOrderAndKeys()
     QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "CB_En_Con", "CB_Update", "Btn_OK", "Btn_Cancel"}));
     focus(w, "qt_tabwidget_tabbar");
     QVERIFY(press(Qt::Key_Right));
-    QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "CB_Soft_Set_Jump_Table", "CB_DoubleClick_Auto_Size", "Btn_OK",
-                              "Btn_Cancel"}));
+    QCOMPARE(tab_cycle(),
+        names({"qt_tabwidget_tabbar", "CB_Soft_Set_Jump_Table", "CB_DoubleClick_Auto_Size", "Btn_OK", "Btn_Cancel"}));
 
     // Enter where no button has the focus is OK.
     focus(w, "CB_Soft_Set_Jump_Table");
@@ -542,8 +553,9 @@ void TestKeyboard::optionsButtonsTakeEnterWhenFocused()
     for (int i = 0; i < 7; ++i)
         f.home.write("LANGUAGE/L" + std::to_string(i) + ".lng", "STR0 = x\n");
     auto* w = shown(f.main->window<TFSoftOptions>());
-    QCOMPARE(tab_cycle(), names({"qt_tabwidget_tabbar", "L_L1", "L_L2", "L_L3", "L_L4", "L_L5", "L_L6", "Btn_Next",
-                              "Btn_OK", "Btn_Cancel"}));
+    QCOMPARE(tab_cycle(),
+        names({"qt_tabwidget_tabbar", "L_L1", "L_L2", "L_L3", "L_L4", "L_L5", "L_L6", "Btn_Next", "Btn_OK",
+            "Btn_Cancel"}));
     focus(w, "Btn_Next");
     QVERIFY(press(Qt::Key_Return));
     QCOMPARE(w->Show_Page, 2);

@@ -38,7 +38,8 @@ QStringList failing_cells(RuleTableView* view)
     for (int r = 0; r < table.used_rows() + 1; ++r)
         for (int c = 0; c < table.columns(); ++c)
             if (!view->model()->index(r, RuleTableModel::model_column(c)).data(RuleTableModel::FailureRole).isNull())
-                found << QStringLiteral("%1 %2").arg(r + 1).arg(qs(table.desc().columns[static_cast<size_t>(c)].attribute));
+                found << QStringLiteral("%1 %2").arg(r + 1).arg(
+                    qs(table.desc().columns[static_cast<size_t>(c)].attribute));
     return found;
 }
 
@@ -55,8 +56,8 @@ QColor corner_of(RuleTableView* view, int row, const char* attribute)
     return shown.pixelColor(cell.right() - 1, cell.top() + 2);
 }
 
-const std::vector<std::pair<const char*, const char*>> kGoodRead{{"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "1"},
-    {"PollTime", "100"}, {"MaxError", "0"}, {"Position", "0"}, {"Bit", "0"}};
+const std::vector<std::pair<const char*, const char*>> kGoodRead{{"Slave_ID", "1"}, {"Type", "Holding Register"},
+    {"Address", "0"}, {"NPoint", "1"}, {"PollTime", "100"}, {"MaxError", "0"}, {"Position", "0"}, {"Bit", "0"}};
 
 } // namespace
 
@@ -167,7 +168,8 @@ void TestLiveCheck::f8AndShiftF8VisitEveryProblem()
                              R"(Position="0" Bit="0" Mnemonic="m")";
     f.write("Set_Access.xml",
         "<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\" " + good + "/><row Slave_ID=\"0\" " + good
-            + "/><row Slave_ID=\"2\" " + good + "/><row Slave_ID=\"3\" NPoint=\"0\" Type=\"Holding Register\" "
+            + "/><row Slave_ID=\"2\" " + good
+            + "/><row Slave_ID=\"3\" NPoint=\"0\" Type=\"Holding Register\" "
               "Address=\"0\" PollTime=\"100\" MaxError=\"0\" Position=\"0\" Bit=\"0\" Mnemonic=\"m\"/></Modbus_Read>"
               "<Modbus_Write><row Slave_ID=\"1\" Type=\"Holding Register\" Address=\"70000\" NPoint=\"1\" "
               "PollTime=\"100\" OnChange=\"N\" MaxError=\"0\" Position=\"0\" Bit=\"0\" Mnemonic=\"m\"/>"
@@ -178,8 +180,9 @@ void TestLiveCheck::f8AndShiftF8VisitEveryProblem()
     auto* read = read_grid(w);
     auto* write = write_grid(w);
     // What the window shows on opening is what OK would refuse first.
-    QCOMPARE(line(w, "L_Problems"), QStringLiteral("3 problems, the first: Error row 2!! [Modbus Read] Slave ID must be "
-                                                   "between 1 and 247"));
+    QCOMPARE(line(w, "L_Problems"),
+        QStringLiteral("3 problems, the first: Error row 2!! [Modbus Read] Slave ID must be "
+                       "between 1 and 247"));
     QCOMPARE(line(w, "L_Rows_Used"), QStringLiteral("4 of 512 rows used"));
     QCOMPARE(failing_cells(read), (QStringList{QStringLiteral("2 Slave_ID"), QStringLiteral("4 NPoint")}));
     QCOMPARE(failing_cells(write), QStringList{QStringLiteral("1 Address")});
@@ -222,8 +225,9 @@ void TestLiveCheck::f8AndShiftF8VisitEveryProblem()
     QCOMPARE(failing_cells(write), QStringList());
     QCOMPARE(pages->currentIndex(), 0);
     QCOMPARE(read->currentIndex(), index_of(read, 1, "Slave_ID"));
-    QCOMPARE(line(w, "L_Problems"), QStringLiteral("2 problems, the first: Error row 2!! [Modbus Read] Slave ID must be "
-                                                   "between 1 and 247"));
+    QCOMPARE(line(w, "L_Problems"),
+        QStringLiteral("2 problems, the first: Error row 2!! [Modbus Read] Slave ID must be "
+                       "between 1 and 247"));
 }
 
 QTEST_MAIN(TestLiveCheck)

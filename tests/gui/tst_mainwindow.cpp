@@ -133,7 +133,8 @@ void TestMainWindow::familyLayoutShowsEveryStep()
     QCOMPARE(f.button("Btn_Close")->geometry(), QRect(738, 8, 50, 50));
     QCOMPARE(f.main->findChild<QWidget*>("Shape1")->geometry(), QRect(10, 515, 780, 1));
     QCOMPARE(f.button("Btn_Modbus_TCP_Master")->text(), QStringLiteral("Set TCP Access"));
-    QCOMPARE(f.button("Btn_Modbus_TCP_Master")->toolTip(), QStringLiteral("Set rules for the Modbus TCP Master Protocol"));
+    QCOMPARE(f.button("Btn_Modbus_TCP_Master")->toolTip(),
+        QStringLiteral("Set rules for the Modbus TCP Master Protocol"));
 
     // Every control inside the window, none over another.
     std::vector<QWidget*> placed;
@@ -183,8 +184,9 @@ void TestMainWindow::familyLayoutShowsEveryStep()
         });
         f.main->Btn_Click(f.button(name));
         QVERIFY2(*done, name);
-        QCOMPARE(opened, QString::fromLatin1(name) == "Btn_Set_Access" ? QStringLiteral("FSetAccess")
-                                                                       : QStringLiteral("FModbus_TCP_Master_Set_Access"));
+        QCOMPARE(opened,
+            QString::fromLatin1(name) == "Btn_Set_Access" ? QStringLiteral("FSetAccess")
+                                                          : QStringLiteral("FModbus_TCP_Master_Set_Access"));
     }
     f.main->hide();
 }
@@ -245,10 +247,14 @@ void TestMainWindow::timerFollowsBothSwitches_data()
     QTest::addColumn<QString>("internet");
     QTest::addColumn<QString>("update");
     QTest::addColumn<bool>("armed");
-    QTest::newRow("both on") << "1" << "1" << true;
-    QTest::newRow("update off") << "1" << "0" << false;
-    QTest::newRow("internet off") << "0" << "1" << false;
-    QTest::newRow("true is not 1") << "true" << "1" << false;
+    QTest::newRow("both on") << "1"
+                             << "1" << true;
+    QTest::newRow("update off") << "1"
+                                << "0" << false;
+    QTest::newRow("internet off") << "0"
+                                  << "1" << false;
+    QTest::newRow("true is not 1") << "true"
+                                   << "1" << false;
 }
 
 void TestMainWindow::timerFollowsBothSwitches()
@@ -258,9 +264,8 @@ void TestMainWindow::timerFollowsBothSwitches()
     QFETCH(bool, armed);
     Fixture f;
     f.home.write("Trelmar.xml",
-        "<Conf_Settings><lastinternet><enable_internet>" + internet.toStdString()
-            + "</enable_internet><enable_update>" + update.toStdString()
-            + "</enable_update></lastinternet></Conf_Settings>");
+        "<Conf_Settings><lastinternet><enable_internet>" + internet.toStdString() + "</enable_internet><enable_update>"
+            + update.toStdString() + "</enable_update></lastinternet></Conf_Settings>");
     f.start();
     QCOMPARE(f.main->Timer_Update->isActive(), armed);
 }
@@ -395,7 +400,8 @@ void TestMainWindow::unreadableSettingsAreReportedAtStart()
     QCOMPARE(f.prompt.shown.size(), size_t(1));
     QCOMPARE(f.prompt.shown[0].kind, 'e');
     const std::string expected = "The saved settings cannot be read; the default settings are in use and will replace "
-                                 "them at the next save. " + (f.home / "Trelmar.xml").string() + ": line 1";
+                                 "them at the next save. "
+        + (f.home / "Trelmar.xml").string() + ": line 1";
     QVERIFY2(f.prompt.shown[0].text.rfind(expected, 0) == 0, f.prompt.shown[0].text.c_str());
 
     Fixture readable;

@@ -66,18 +66,18 @@ struct Fixture : GuiPorts<>
 };
 
 // The document a save of the default entries writes.
-const char* const kDefaultDocument
-    = "<Par_Gen><EtherNetIP_IP1>192</EtherNetIP_IP1><EtherNetIP_IP2>168</EtherNetIP_IP2>"
-      "<EtherNetIP_IP3>0</EtherNetIP_IP3><EtherNetIP_IP4>5</EtherNetIP_IP4>"
-      "<EtherNetIP_SM1>255</EtherNetIP_SM1><EtherNetIP_SM2>255</EtherNetIP_SM2>"
-      "<EtherNetIP_SM3>255</EtherNetIP_SM3><EtherNetIP_SM4>0</EtherNetIP_SM4>"
-      "<EtherNetIP_GAT1>192</EtherNetIP_GAT1><EtherNetIP_GAT2>168</EtherNetIP_GAT2>"
-      "<EtherNetIP_GAT3>0</EtherNetIP_GAT3><EtherNetIP_GAT4>1</EtherNetIP_GAT4>"
-      "<EtherNetIP_EN_GAT>0</EtherNetIP_EN_GAT><EtherNetIP_PORT>44818</EtherNetIP_PORT>"
-      "<EtherNetIP_NB_Input>496</EtherNetIP_NB_Input><EtherNetIP_NB_Output>496</EtherNetIP_NB_Output>"
-      "<Serial_SERIAL>0</Serial_SERIAL><Serial_BAUDRATE>7</Serial_BAUDRATE>"
-      "<Serial_PARITY>0</Serial_PARITY><Serial_DATABITS>1</Serial_DATABITS>"
-      "</Par_Gen><!--SW_VERSION = 1.203-->";
+const char* const kDefaultDocument =
+    "<Par_Gen><EtherNetIP_IP1>192</EtherNetIP_IP1><EtherNetIP_IP2>168</EtherNetIP_IP2>"
+    "<EtherNetIP_IP3>0</EtherNetIP_IP3><EtherNetIP_IP4>5</EtherNetIP_IP4>"
+    "<EtherNetIP_SM1>255</EtherNetIP_SM1><EtherNetIP_SM2>255</EtherNetIP_SM2>"
+    "<EtherNetIP_SM3>255</EtherNetIP_SM3><EtherNetIP_SM4>0</EtherNetIP_SM4>"
+    "<EtherNetIP_GAT1>192</EtherNetIP_GAT1><EtherNetIP_GAT2>168</EtherNetIP_GAT2>"
+    "<EtherNetIP_GAT3>0</EtherNetIP_GAT3><EtherNetIP_GAT4>1</EtherNetIP_GAT4>"
+    "<EtherNetIP_EN_GAT>0</EtherNetIP_EN_GAT><EtherNetIP_PORT>44818</EtherNetIP_PORT>"
+    "<EtherNetIP_NB_Input>496</EtherNetIP_NB_Input><EtherNetIP_NB_Output>496</EtherNetIP_NB_Output>"
+    "<Serial_SERIAL>0</Serial_SERIAL><Serial_BAUDRATE>7</Serial_BAUDRATE>"
+    "<Serial_PARITY>0</Serial_PARITY><Serial_DATABITS>1</Serial_DATABITS>"
+    "</Par_Gen><!--SW_VERSION = 1.203-->";
 
 const char* const kDefaultEntries = "192|168|0|5|255|255|255|0|192|168|0|1|44818|496|496|off|RS232|115200|NONE|8 Bits|";
 
@@ -136,8 +136,8 @@ void TestParGen::layoutAndCaptions()
     QCOMPARE(f.get<QToolButton>("Btn_EtherNetIP_Expande")->toolTip(), QStringLiteral("Expand"));
 
     // Present for the family, hidden in this product.
-    for (const char* name : {"E_NB_Input", "E_NB_Output", "L_EtherNetIP_NumIn", "CB_PROFINET_En_Diagnostic",
-             "E_EtherNetIP_CANopen_CMD"})
+    for (const char* name :
+        {"E_NB_Input", "E_NB_Output", "L_EtherNetIP_NumIn", "CB_PROFINET_En_Diagnostic", "E_EtherNetIP_CANopen_CMD"})
         QVERIFY2(f.get<QWidget>(name)->isHidden(), name);
     const std::pair<const char*, const char*> hidden[] = {{"GB_Modbus_Master", " Modbus Master "},
         {"GB_NMEA2000", " NMEA 2000 "}, {"GB_CANopen", " CANopen "}, {"GB_Modbus_Slave", " Modbus Slave "},
@@ -234,7 +234,8 @@ void TestParGen::loadsWithFallbacksAndSavesExactly()
                 "<EtherNetIP_NB_Output>200</EtherNetIP_NB_Output><Serial_BAUDRATE>x</Serial_BAUDRATE>"
                 "<Serial_PARITY>2</Serial_PARITY><PROFINET_IP1>1</PROFINET_IP1></Par_Gen>");
     QVERIFY(f.open());
-    QCOMPARE(f.entries(), std::string("10|168|0|5|255|255|255|0|192|168|0|1|44818|100|200|on|RS232|115200|EVEN|8 Bits|"));
+    QCOMPARE(f.entries(),
+        std::string("10|168|0|5|255|255|255|0|192|168|0|1|44818|100|200|on|RS232|115200|EVEN|8 Bits|"));
 
     f.edit("E_SM4")->setText(QStringLiteral("007"));
     f.list("CB_Serial_DataBits")->setCurrentIndex(0);

@@ -73,13 +73,14 @@ void TestPollTest::tcpRowsGetTheirOutcomesAndTheSummary()
     FamilyProject f;
     f.write("MB_TCP_Master.xml",
         "<EtherNetIP_to_Modbus_TCP_Master><Modbus_Read>" + tcp_row("127.0.0.1", "1", "Holding Register", "7", "2")
-            + tcp_row("127.0.0.1", "1", "Input Register", "900", "1") + tcp_row("127.0.0.2", "1", "Coil Status", "0", "1")
-            + tcp_row("127.0.0.3", "1", "Coil Status", "0", "1") + tcp_row("127.0.0.1", "1", "Coil Status", "0", "0")
-            + "</Modbus_Read><Modbus_Write>" + "</Modbus_Write></EtherNetIP_to_Modbus_TCP_Master>");
-    f.modbus.slaves["127.0.0.1:502"] = {FakeModbusMaster::Reach::open, [](int fn, int u, int a, int n) {
-                                            return a == 900 ? Reply{Reply::Status::exception, 2, {}, {}}
-                                                            : registers(fn, u, a, n);
-                                        }};
+            + tcp_row("127.0.0.1", "1", "Input Register", "900", "1")
+            + tcp_row("127.0.0.2", "1", "Coil Status", "0", "1") + tcp_row("127.0.0.3", "1", "Coil Status", "0", "1")
+            + tcp_row("127.0.0.1", "1", "Coil Status", "0", "0") + "</Modbus_Read><Modbus_Write>"
+            + "</Modbus_Write></EtherNetIP_to_Modbus_TCP_Master>");
+    f.modbus.slaves["127.0.0.1:502"] = {FakeModbusMaster::Reach::open,
+        [](int fn, int u, int a, int n) {
+            return a == 900 ? Reply{Reply::Status::exception, 2, {}, {}} : registers(fn, u, a, n);
+        }};
     f.modbus.slaves["127.0.0.2:502"] = {FakeModbusMaster::Reach::silent, {}};
     auto* w = f.open<TFModbus_TCP_Master_Set_Access>("TFModbus_TCP_Master_Set_Access");
 
@@ -103,7 +104,9 @@ void TestPollTest::tcpRowsGetTheirOutcomesAndTheSummary()
     QCOMPARE(mark(w, 0, 4, Qt::ToolTipRole),
         QString("Not tested: Error row 5!! [Modbus Read] NPoint must be between 1 and 2000"));
     // Each outcome in a colour of its own, apart from the unmarked rows'.
-    const auto colour = [&](int row) { return w->model(0)->index(row, 0).data(Qt::BackgroundRole).value<QBrush>().color(); };
+    const auto colour = [&](int row) {
+        return w->model(0)->index(row, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+    };
     QVERIFY(colour(0) != colour(1));
     QVERIFY(colour(1) != colour(2));
     QVERIFY(colour(2) != colour(4));
@@ -126,7 +129,8 @@ void TestPollTest::cancelStopsTheRunAndTheWindowKeepsGoing()
     std::string rows;
     for (int r = 0; r < 5; ++r)
         rows += tcp_row("127.0.0.1", std::to_string(r + 1), "Holding Register", "0", "1");
-    f.write("MB_TCP_Master.xml", "<EtherNetIP_to_Modbus_TCP_Master><Modbus_Read>" + rows
+    f.write("MB_TCP_Master.xml",
+        "<EtherNetIP_to_Modbus_TCP_Master><Modbus_Read>" + rows
             + "</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus_TCP_Master>");
     // The first request waits for the test's word, so the run is certainly under way.
     std::mutex m;
@@ -175,9 +179,11 @@ void TestPollTest::cancelStopsTheRunAndTheWindowKeepsGoing()
 void TestPollTest::serialTableAsksForItsPortOnceASession()
 {
     FamilyProject f;
-    f.write("ParGen.xml", "<Par_Gen><Serial_BAUDRATE>3</Serial_BAUDRATE><Serial_PARITY>1</Serial_PARITY>"
-                          "<Serial_DATABITS>0</Serial_DATABITS></Par_Gen>");
-    f.write("Set_Access.xml", "<EtherNetIP_to_Modbus><Modbus_Read>" + serial_row("4") + serial_row("5")
+    f.write("ParGen.xml",
+        "<Par_Gen><Serial_BAUDRATE>3</Serial_BAUDRATE><Serial_PARITY>1</Serial_PARITY>"
+        "<Serial_DATABITS>0</Serial_DATABITS></Par_Gen>");
+    f.write("Set_Access.xml",
+        "<EtherNetIP_to_Modbus><Modbus_Read>" + serial_row("4") + serial_row("5")
             + "</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>");
     f.modbus.slaves["/dev/ttyUSB7"] = {FakeModbusMaster::Reach::open, registers};
     auto* w = f.open<TFSetAccess>("TFSetAccess");
@@ -185,19 +191,21 @@ void TestPollTest::serialTableAsksForItsPortOnceASession()
 
     QStringList offered;
     QString line_before, line_after;
-    const auto asked = when_modal([&](QWidget* box) {
-        auto* ports = control<QComboBox>(box, "CB_Serial_Port");
-        for (int i = 0; i < ports->count(); ++i)
-            offered << ports->itemText(i);
-        line_before = control<QLabel>(box, "L_Serial_Line")->text();
-        ports->lineEdit()->selectAll();
-        QTest::keyClicks(ports->lineEdit(), "/dev/ttyUSB7");
-        auto* two = control<QCheckBox>(box, "CB_Two_Stop_Bits");
-        two->setFocus();
-        QTest::keyClick(two, Qt::Key_Space);
-        line_after = control<QLabel>(box, "L_Serial_Line")->text();
-        QTest::keyClick(ports->lineEdit(), Qt::Key_Return);
-    }, w);
+    const auto asked = when_modal(
+        [&](QWidget* box) {
+            auto* ports = control<QComboBox>(box, "CB_Serial_Port");
+            for (int i = 0; i < ports->count(); ++i)
+                offered << ports->itemText(i);
+            line_before = control<QLabel>(box, "L_Serial_Line")->text();
+            ports->lineEdit()->selectAll();
+            QTest::keyClicks(ports->lineEdit(), "/dev/ttyUSB7");
+            auto* two = control<QCheckBox>(box, "CB_Two_Stop_Bits");
+            two->setFocus();
+            QTest::keyClick(two, Qt::Key_Space);
+            line_after = control<QLabel>(box, "L_Serial_Line")->text();
+            QTest::keyClick(ports->lineEdit(), Qt::Key_Return);
+        },
+        w);
     QSignalSpy done(&w->polls(), &PollTest::finished);
     click(w, "Btn_TestPolls");
     QVERIFY(*asked);
@@ -217,7 +225,8 @@ void TestPollTest::serialTableAsksForItsPortOnceASession()
     bool asked_again = false;
     auto* watch = new QTimer(&guard);
     connect(watch, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box && box->objectName() == "Test_Polls_Port") {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            box && box->objectName() == "Test_Polls_Port") {
             asked_again = true;
             box->reject();
         }

@@ -14,11 +14,11 @@ using namespace trelmar::testing;
 
 namespace {
 
-const char* const kBadSlave
-    = R"(<X><Modbus_Read>)"
-      R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="a"/>)"
-      R"(<row Slave_ID="300" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="b"/>)"
-      R"(</Modbus_Read></X>)";
+const char* const kBadSlave =
+    R"(<X><Modbus_Read>)"
+    R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="a"/>)"
+    R"(<row Slave_ID="300" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="b"/>)"
+    R"(</Modbus_Read></X>)";
 
 // The main window of this product's layout, its windows, and the open project "Plant".
 struct ProductProject : GuiPorts<>
@@ -130,14 +130,15 @@ void TestProblems::productLayoutOpensSetCommunicationAndSaysWhatItCannotOpen()
     });
     QTest::keyClick(f.main.get(), Qt::Key_F7);
     QVERIFY(*shown);
-    QCOMPARE(listed, (QStringList{
-                         "ParGen.xml|||EtherNetIP_SM3|Error EtherNet/IP!! SUBNET Mask 3 must be between 0 and 255",
-                         "Set_Access.xml|Modbus_Read|2|Slave_ID|Error row 2!! [Modbus Read] Slave ID must be between 1 "
-                         "and 247"}));
+    QCOMPARE(listed,
+        (QStringList{"ParGen.xml|||EtherNetIP_SM3|Error EtherNet/IP!! SUBNET Mask 3 must be between 0 and 255",
+            "Set_Access.xml|Modbus_Read|2|Slave_ID|Error row 2!! [Modbus Read] Slave ID must be between 1 "
+            "and 247"}));
     QCOMPARE(focused_field, (QStringList{"E_SM3", "FParGen"}));
     QCOMPARE(said.size(), size_t(1));
-    QCOMPARE(said[0].text, std::string("The editor of Set_Access.xml is not part of this layout of the configurator: "
-                                       "start it with --family to edit the document."));
+    QCOMPARE(said[0].text,
+        std::string("The editor of Set_Access.xml is not part of this layout of the configurator: "
+                    "start it with --family to edit the document."));
 }
 
 void TestProblems::familyLayoutOpensTheEditorAtTheCellAndListsAfresh()
@@ -190,8 +191,8 @@ void TestProblems::reportIsWrittenAsTheChosenFileNames()
         std::string answer, file;
         const char* begins;
     };
-    const Case cases[] = {{"Plant report", "Plant report.html", "<!DOCTYPE html>"}, {"r.HTML", "r.HTML", "<!DOCTYPE html>"},
-        {"r.pdf", "r.pdf", "%PDF-"}};
+    const Case cases[] = {{"Plant report", "Plant report.html", "<!DOCTYPE html>"},
+        {"r.HTML", "r.HTML", "<!DOCTYPE html>"}, {"r.pdf", "r.pdf", "%PDF-"}};
     for (const auto& c : cases) {
         answer = c.answer;
         QTest::keyClick(f.main.get(), Qt::Key_F8);

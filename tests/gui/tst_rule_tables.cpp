@@ -169,9 +169,10 @@ void TestRuleTables::editorsBuildWhenFirstShownAndKeepTheTextsOfTheirCreation()
         QVERIFY2(!f.editor(name)->findChild<QTableView*>(), name);
     }
     // Another language after their creation: Change_Language leaves both editors alone.
-    f.home.write("LANGUAGE/Test.lng", "\xEF\xBB\xBFSTR600 = Accessi Modbus\r\nSTR606 = Lettura\r\nSTR609 = ID Slave\r\n"
-                                      "STR650 = \u00B6Cancellare la riga \u00B6\r\nSTR1300 = Accessi TCP\r\n"
-                                      "STR1302 = Conferma\r\n");
+    f.home.write("LANGUAGE/Test.lng",
+        "\xEF\xBB\xBFSTR600 = Accessi Modbus\r\nSTR606 = Lettura\r\nSTR609 = ID Slave\r\n"
+        "STR650 = \u00B6Cancellare la riga \u00B6\r\nSTR1300 = Accessi TCP\r\n"
+        "STR1302 = Conferma\r\n");
     QCOMPARE(f.app.preview_language("Test"), std::string("Test"));
     f.main->Change_Language();
 
@@ -248,14 +249,16 @@ void TestRuleTables::setAccessEditsThroughTheDelegateAndSavesTheExactDocument()
     // Row 2 kept its Type: saving without it is asked first.
     f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 2 has no Slave_ID, so the table ends there: rows 2 to 2 "
-                                                        "will not be saved. Save anyway?"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Row 2 has no Slave_ID, so the table ends there: rows 2 to 2 "
+                                  "will not be saved. Save anyway?"}));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QCOMPARE(f.read("Set_Access.xml"),
-        QStringLiteral(R"(<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID="1" Type="Holding Register" Address="0" )"
-                    R"(NPoint="2" PollTime="100" MaxError="3" Position="4" Bit="0" Swap="Y" )"
-                    R"(Mnemonic="Pump &lt;1> &amp; &quot;2&quot;"/></Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>)"));
+        QStringLiteral(
+            R"(<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID="1" Type="Holding Register" Address="0" )"
+            R"(NPoint="2" PollTime="100" MaxError="3" Position="4" Bit="0" Swap="Y" )"
+            R"(Mnemonic="Pump &lt;1> &amp; &quot;2&quot;"/></Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>)"));
 
     // Opened again, the grid shows what was saved.
     w = f.open(kSetAccessWindow);
@@ -310,8 +313,9 @@ void TestRuleTables::insertAndDeleteAskWithTheRowNumber()
     press(w, "Btn_DelRow");
     QCOMPARE(cell(w, 0, 2, "Mnemonic"), QStringLiteral("two"));
     press(w, "Btn_DelRow");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Are you sure to delete the Row number 3",
-                                  "q: Are you sure to delete the Row number 3"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Are you sure to delete the Row number 3",
+            "q: Are you sure to delete the Row number 3"}));
     QCOMPARE(cell(w, 0, 2, "Mnemonic"), QString());
     QCOMPARE(read->model()->index(2, 0).data().toInt(), 3);
 
@@ -361,8 +365,9 @@ void TestRuleTables::pasteOutcomesInTheTcpEditor()
     QCOMPARE(cell(w, 0, 1, "Mnemonic"), QStringLiteral("two"));
     press(w, "Btn_PasteRow");
     QCOMPARE(cell(w, 0, 1, "Mnemonic"), QStringLiteral("one"));
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row Already used. Do you want to overwrite the values?",
-                                  "q: Row Already used. Do you want to overwrite the values?"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Row Already used. Do you want to overwrite the values?",
+            "q: Row Already used. Do you want to overwrite the values?"}));
 
     // A row copied on the read tab cannot be pasted on the write tab.
     f.prompt.shown.clear();
@@ -394,13 +399,17 @@ void TestRuleTables::pasteOutcomesInTheTcpEditor()
 void TestRuleTables::okWithAFailingRowShowsItsMessageAndWritesNothing()
 {
     Fixture f;
-    f.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
-                          "<EtherNetIP_NB_Output>100</EtherNetIP_NB_Output></Par_Gen>");
+    f.write("ParGen.xml",
+        "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
+        "<EtherNetIP_NB_Output>100</EtherNetIP_NB_Output></Par_Gen>");
     auto* w = f.open(kTcpWindow);
     auto* read = grid(w, 0);
     // Crosswise: the read table offers the output's 100 positions, the write table the input's 496.
-    QCOMPARE(read->model()->data(index_of(read, 0, "Position"), RuleTableModel::ListItemsRole).toStringList().size(), 100);
-    QCOMPARE(grid(w, 1)->model()->data(index_of(grid(w, 1), 0, "Position"), RuleTableModel::ListItemsRole)
+    QCOMPARE(read->model()->data(index_of(read, 0, "Position"), RuleTableModel::ListItemsRole).toStringList().size(),
+        100);
+    QCOMPARE(grid(w, 1)
+                 ->model()
+                 ->data(index_of(grid(w, 1), 0, "Position"), RuleTableModel::ListItemsRole)
                  .toStringList()
                  .size(),
         496);
@@ -475,8 +484,9 @@ void TestRuleTables::loadIssuesAreShownWhenTheWindowOpens()
 
     // Well-formed only in part: nothing of it is shown, the place is named, and Cancel keeps it.
     w->hide();
-    const std::string two_roots = "<EtherNetIP_to_Modbus><Modbus_Read/></EtherNetIP_to_Modbus>\n"
-                                  "<EtherNetIP_to_Modbus><Modbus_Write><row Slave_ID=\"2\"/></Modbus_Write></EtherNetIP_to_Modbus>";
+    const std::string two_roots =
+        "<EtherNetIP_to_Modbus><Modbus_Read/></EtherNetIP_to_Modbus>\n"
+        "<EtherNetIP_to_Modbus><Modbus_Write><row Slave_ID=\"2\"/></Modbus_Write></EtherNetIP_to_Modbus>";
     f.write("Set_Access.xml", two_roots);
     f.prompt.shown.clear();
     w = f.open(kSetAccessWindow);
@@ -640,7 +650,7 @@ void TestRuleTables::cancelAsksBeforeDroppingChangesAndTheNextShowingStartsAfres
 void TestRuleTables::listCellsTakeEveryKeyTyped_data()
 {
     QTest::addColumn<QString>("attribute");
-    QTest::addColumn<bool>("f2");     // opened by F2 first, else by the first key typed
+    QTest::addColumn<bool>("f2"); // opened by F2 first, else by the first key typed
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("backspaces"); // after typed, then typed_after
     QTest::addColumn<QString>("typed_after");
@@ -764,8 +774,9 @@ void TestRuleTables::aRefusedOkPutsTheFocusOnTheFailingCell()
     Fixture f;
     auto* w = open_active(f, kSetAccessWindow);
     auto* read = grid(w, 0);
-    set_cells(read, 0, {{"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "126"},
-                      {"PollTime", "100"}, {"MaxError", "0"}, {"Position", "0"}, {"Bit", "0"}});
+    set_cells(read, 0,
+        {{"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "126"}, {"PollTime", "100"},
+            {"MaxError", "0"}, {"Position", "0"}, {"Bit", "0"}});
     read->setFocus();
     read->go_to(0, 1);
     key(Qt::Key_Tab, Qt::ControlModifier);
@@ -803,8 +814,9 @@ void TestRuleTables::okAsksBeforeLeavingOutRowsAfterAnEmptyKey()
 
     f.prompt.shown.clear();
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 2 has no IP_Address, so the table ends there: rows 3 "
-                                                        "to 6 will not be saved. Save anyway?"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Row 2 has no IP_Address, so the table ends there: rows 3 "
+                                  "to 6 will not be saved. Save anyway?"}));
     QVERIFY(w->isVisible());
     QVERIFY(!f.exists("MB_TCP_Master.xml"));
     QCOMPARE(read->currentIndex(), index_of(read, 1, "IP_Address"));
@@ -815,8 +827,9 @@ void TestRuleTables::okAsksBeforeLeavingOutRowsAfterAnEmptyKey()
     set_cells(write, 0, {{"Mnemonic", "w"}});
     f.prompt.shown.clear();
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 1 has no IP_Address, so the table ends there: rows 1 "
-                                                        "to 1 will not be saved. Save anyway?"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Row 1 has no IP_Address, so the table ends there: rows 1 "
+                                  "to 1 will not be saved. Save anyway?"}));
     QCOMPARE(control<QTabWidget>(w, "PageControl1")->currentIndex(), 1);
     QCOMPARE(write->currentIndex(), index_of(write, 0, "IP_Address"));
 
@@ -826,8 +839,9 @@ void TestRuleTables::okAsksBeforeLeavingOutRowsAfterAnEmptyKey()
     f.prompt.shown.clear();
     f.prompt.answers = {true};
     press(w, "Btn_OK");
-    QCOMPARE(texts(f.prompt), (std::vector<std::string>{"q: Row 4 has no IP_Address, so the table ends there: rows 6 "
-                                                        "to 6 will not be saved. Save anyway?"}));
+    QCOMPARE(texts(f.prompt),
+        (std::vector<std::string>{"q: Row 4 has no IP_Address, so the table ends there: rows 6 "
+                                  "to 6 will not be saved. Save anyway?"}));
     QVERIFY(!w->isVisible());
     w = f.open(kTcpWindow);
     QCOMPARE(w->tables()[0].used_rows(), 3);

@@ -191,7 +191,9 @@ void TestTableWorkbench::csvImportGoesIntoTheGridAndOkSavesIt()
     QCOMPARE(dialog, QStringLiteral("FSetAccess"));
     QVERIFY2(f.prompt.shown.empty(), f.prompt.shown.empty() ? "" : f.prompt.shown[0].text.c_str());
     const QStringList imported{QStringLiteral("Tank, north"), QStringLiteral("Input Register"), QString()};
-    const auto now = [&] { return QStringList{cell(w, 0, 0, "Mnemonic"), cell(w, 0, 0, "Type"), cell(w, 0, 1, "Slave_ID")}; };
+    const auto now = [&] {
+        return QStringList{cell(w, 0, 0, "Mnemonic"), cell(w, 0, 0, "Type"), cell(w, 0, 1, "Slave_ID")};
+    };
     QCOMPARE(now(), imported);
     QCOMPARE(w->windowTitle(), QStringLiteral("Set Modbus Access *"));
     // The import is one step of undo: taken back whole, and done again (the keys are the

@@ -99,7 +99,8 @@ struct Fixture : FakePorts
 // The server is a build setting; the pages on it are not.
 const QString kServer = QString::fromLatin1(product::kMakerServer);
 const QString kDownload = kServer + QStringLiteral("/Home/download/download.asp#GX4821");
-const std::string kVersionRequest = std::string(product::kMakerServer) + "/home/download/GetversionSW.asp?nomesw=PX4821";
+const std::string kVersionRequest = std::string(product::kMakerServer)
+    + "/home/download/GetversionSW.asp?nomesw=PX4821";
 
 } // namespace
 
@@ -208,7 +209,8 @@ void TestVersionNotice::noticeClickOpensTheDownloadPage()
     QVERIFY(f.http.answer(true, "VER. 1.204"));
     // The whole text shows, and its last letters take the click as well as its first.
     QCOMPARE(f.notice()->text(), QStringLiteral("New Version Available. Click Here for more Details"));
-    const QPoint text_end(f.notice()->fontMetrics().horizontalAdvance(f.notice()->text()) - 2, f.notice()->height() / 2);
+    const QPoint text_end(f.notice()->fontMetrics().horizontalAdvance(f.notice()->text()) - 2,
+        f.notice()->height() / 2);
     QCOMPARE(f.main->childAt(f.notice()->pos() + text_end), f.notice());
     QTest::mouseClick(f.notice(), Qt::LeftButton, {}, text_end);
     QCOMPARE(catcher.opened, QStringList{kDownload});

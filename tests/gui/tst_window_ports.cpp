@@ -41,13 +41,17 @@ class GatedPinger : public Pinger
 {
 public:
     static constexpr int kRounds = 3;
-    explicit GatedPinger(QObject* window) : m_window(window) {}
+    explicit GatedPinger(QObject* window)
+        : m_window(window)
+    {
+    }
     Reply echo(const std::string& address, std::chrono::milliseconds) override
     {
         for (int round = 0; round < kRounds; ++round) {
             auto handled = std::make_shared<std::promise<bool>>();
             auto done = handled->get_future();
-            QMetaObject::invokeMethod(m_window,
+            QMetaObject::invokeMethod(
+                m_window,
                 [handled] { handled->set_value(QThread::currentThread() == QCoreApplication::instance()->thread()); },
                 Qt::QueuedConnection);
             // Bounded only so that a window that never handles it fails the test instead of hanging it.
@@ -147,9 +151,9 @@ void TestWindowPorts::questionButtonsSpeakTheUsersLanguage_data()
                                     toolkit.button(QMessageBox::No)->text()};
     QTest::newRow("Italiano") << "Italiano" << QStringList{QStringLiteral("&S\u00ec"), QStringLiteral("&No")};
     QTest::newRow("Deutsch") << "Deutsch" << QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
-    QTest::newRow("a language without the words") << "Esperanto"
-                                                   << QStringList{toolkit.button(QMessageBox::Yes)->text(),
-                                                          toolkit.button(QMessageBox::No)->text()};
+    QTest::newRow("a language without the words")
+        << "Esperanto"
+        << QStringList{toolkit.button(QMessageBox::Yes)->text(), toolkit.button(QMessageBox::No)->text()};
 }
 
 void TestWindowPorts::questionButtonsSpeakTheUsersLanguage()
@@ -193,7 +197,8 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen_data()
     QTest::newRow("markup from a file") << QStringLiteral("Line 1: <h1>x</h1><img src=\"y\"> is not a column") << false;
     QString problems;
     for (int i = 1; i <= 1212; ++i)
-        problems += QStringLiteral("Frame %1 (COB ID 0x181), byte 3: the position x is not a byte position.\n\n").arg(i);
+        problems +=
+            QStringLiteral("Frame %1 (COB ID 0x181), byte 3: the position x is not a byte position.\n\n").arg(i);
     QTest::newRow("1,212 load problems") << problems << true;
     QTest::newRow("one word of 200,000 letters") << QString(200000, QLatin1Char('x')) << true;
 }
@@ -234,8 +239,12 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen()
         else
             prompt.error(text.toStdString());
         QVERIFY(*done);
-        QVERIFY2(screen.contains(box_frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box_frame.x())
-                                                            .arg(box_frame.y()).arg(box_frame.width()).arg(box_frame.height())));
+        QVERIFY2(screen.contains(box_frame),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(box_frame.x())
+                           .arg(box_frame.y())
+                           .arg(box_frame.width())
+                           .arg(box_frame.height())));
         QVERIFY(screen.contains(ok_button));
         QCOMPARE(has_details, scrolls);
         QCOMPARE(label_shown, !scrolls);

@@ -17,12 +17,15 @@ using testing::TempHome;
 std::vector<std::string> complete(const std::string& line)
 {
     const auto script = installed_prefix() / "share/bash-completion/completions/trelmar-cli";
-    const std::string program = ". " + shell_quote(script.string()) + "\n"
-                                "complete -p trelmar-cli >/dev/null 2>&1 || { echo unregistered; exit; }\n"
-                                "COMP_LINE=" + shell_quote(line) + "\n"
-                                "COMP_POINT=${#COMP_LINE}\n"
-                                "_trelmar_cli trelmar-cli\n"
-                                "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n";
+    const std::string program = ". " + shell_quote(script.string())
+        + "\n"
+          "complete -p trelmar-cli >/dev/null 2>&1 || { echo unregistered; exit; }\n"
+          "COMP_LINE="
+        + shell_quote(line)
+        + "\n"
+          "COMP_POINT=${#COMP_LINE}\n"
+          "_trelmar_cli trelmar-cli\n"
+          "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n";
     const auto r = run_shell("bash --norc --noprofile -c " + shell_quote(program) + " 2>&1");
     std::vector<std::string> words;
     std::istringstream in(r.out);
@@ -51,9 +54,9 @@ TEST(BashCompletion, OffersCommandsOptionsProjectsAndLanguages)
         Words offered;
     };
     const std::vector<Case> cases = {
-        {cli, {"--help", "check", "comm", "discover", "eds", "gsd", "image", "job", "lang", "modbus", "ping", "project",
-                  "report", "service",
-                  "settings", "table", "update", "version"}},
+        {cli,
+            {"--help", "check", "comm", "discover", "eds", "gsd", "image", "job", "lang", "modbus", "ping", "project",
+                "report", "service", "settings", "table", "update", "version"}},
         {cli + "service ", {"poll", "read-errors", "read-mode", "read-status", "slave", "write-mode", "write-status"}},
         {cli + "service write-status --", {"--disable", "--ip"}},
         {std::string(TRELMAR_CLI) + " --h", {"--help", "--home"}},
@@ -87,24 +90,26 @@ TEST(BashCompletion, OffersTableKindsFromTheProgram)
 {
     ASSERT_FALSE(installed_prefix().empty());
     TempHome dir;
-    dir.write("cli", "#!/bin/sh\n"
-                     "case \"$*\" in\n"
-                     "--help) printf 'usage: trelmar-cli COMMAND\\n  table kinds | show KIND [--project NAME]\\n' ;;\n"
-                     "'table kinds') printf 'modbus_master\\nmodbus_tcp\\nj1939_rx\\n' ;;\n"
-                     "'project list') echo Plant ;;\n"
-                     "*) exit 2 ;;\n"
-                     "esac\n");
+    dir.write("cli",
+        "#!/bin/sh\n"
+        "case \"$*\" in\n"
+        "--help) printf 'usage: trelmar-cli COMMAND\\n  table kinds | show KIND [--project NAME]\\n' ;;\n"
+        "'table kinds') printf 'modbus_master\\nmodbus_tcp\\nj1939_rx\\n' ;;\n"
+        "'project list') echo Plant ;;\n"
+        "*) exit 2 ;;\n"
+        "esac\n");
     fs::permissions(dir / "cli", fs::perms::owner_exec, fs::perm_options::add);
     const std::string cli = (dir / "cli").string() + " ";
     EXPECT_EQ(complete(cli + "table "), (Words{"kinds", "show"}));
     EXPECT_EQ(complete(cli + "table show modbus"), (Words{"modbus_master", "modbus_tcp"}));
     EXPECT_EQ(complete(cli + "table show j1939_rx --project "), (Words{"Plant"}));
 
-    dir.write("old", "#!/bin/sh\n"
-                     "case \"$*\" in\n"
-                     "--help) printf 'usage: trelmar-cli COMMAND\\n  table show KIND\\n' ;;\n"
-                     "*) exit 2 ;;\n"
-                     "esac\n");
+    dir.write("old",
+        "#!/bin/sh\n"
+        "case \"$*\" in\n"
+        "--help) printf 'usage: trelmar-cli COMMAND\\n  table show KIND\\n' ;;\n"
+        "*) exit 2 ;;\n"
+        "esac\n");
     fs::permissions(dir / "old", fs::perms::owner_exec, fs::perm_options::add);
     EXPECT_EQ(complete((dir / "old").string() + " table show "), Words{});
 

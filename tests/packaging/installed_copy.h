@@ -21,7 +21,7 @@ inline const std::filesystem::path& installed_prefix()
 {
     static TempHome prefix;
     static const bool installed = run_shell(shell_quote(TRELMAR_CMAKE) + " --install " + shell_quote(TRELMAR_BINARY_DIR)
-                                        + " --prefix " + shell_quote(prefix.path().string()) + " >/dev/null 2>&1")
+                                      + " --prefix " + shell_quote(prefix.path().string()) + " >/dev/null 2>&1")
                                       .status
         == 0;
     static const std::filesystem::path none;

@@ -125,7 +125,8 @@ TEST(InstalledCopy, AppStreamDataAndDesktopEntryValidate)
         GTEST_SKIP() << "appstreamcli is not installed";
     ASSERT_FALSE(installed_prefix().empty());
     // Checks the metainfo file against the desktop entry and icon it names.
-    const auto r = run_shell("appstreamcli validate-tree --no-net " + shell_quote(installed_prefix().string()) + " 2>&1");
+    const auto r = run_shell(
+        "appstreamcli validate-tree --no-net " + shell_quote(installed_prefix().string()) + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("W: "), std::string::npos) << r.out;
 }

@@ -155,8 +155,8 @@ TEST(ManualPageGenerator, FollowsTheHelp)
         {"help without a usage line", "Tool 1.0\n  thing list\n", usual_template, "", {}, "first line"},
         {"a description of a command the help lacks", usual_help, usual_template, "= thing remove\nGone.\n", {},
             "\"thing remove\" is described but --help has no such command"},
-        {"commands the template has no place for", usual_help, ".SH OPTIONS\n@OPTIONS@\n.SH EXIT\n@EXIT_STATUS@\n", "", {},
-            "commands the template has no place for"},
+        {"commands the template has no place for", usual_help, ".SH OPTIONS\n@OPTIONS@\n.SH EXIT\n@EXIT_STATUS@\n", "",
+            {}, "commands the template has no place for"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

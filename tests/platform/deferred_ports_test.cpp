@@ -100,43 +100,52 @@ TEST_F(DeferredPortsTest, EveryPortTellsWhyWhenTheModuleIsMissing)
     DeferredUdpEndpoint udp(module);
     DeferredModbusMaster modbus(module);
     DeferredNetworkInterfaces interfaces(module);
-    const std::string why = "trelmar_ports.so, which holds the network, Modbus and archive functions, is missing: it is expected in "
+    const std::string why =
+        "trelmar_ports.so, which holds the network, Modbus and archive functions, is missing: it is expected in "
         + program.path().string() + " or " + installed.path().string();
 
     const std::vector<std::pair<const char*, std::function<std::string()>>> cases = {
-        {"http get", [&] {
-             const auto r = http.get("http://127.0.0.1:1/", {}, 1s, 100);
-             return r.ok ? std::string("answered") : r.error;
-         }},
-        {"udp open", [&] {
-             std::string error;
-             return udp.open(0, "127.0.0.1", error) == UdpEndpoint::Opened::Failed ? error : "opened";
-         }},
-        {"udp broadcast listener", [&] {
-             std::string error;
-             return udp.open_broadcast_listener(0, "127.255.255.255", error) == UdpEndpoint::Opened::Failed ? error
-                                                                                                           : "opened";
-         }},
-        {"udp send", [&] {
-             std::string error;
-             return udp.send("127.0.0.1", 1, {1}, error) ? "sent" : error;
-         }},
-        {"udp send from", [&] {
-             std::string error;
-             return udp.send_from("127.0.0.1", "127.0.0.1", 1, {1}, error) ? "sent" : error;
-         }},
+        {"http get",
+            [&] {
+                const auto r = http.get("http://127.0.0.1:1/", {}, 1s, 100);
+                return r.ok ? std::string("answered") : r.error;
+            }},
+        {"udp open",
+            [&] {
+                std::string error;
+                return udp.open(0, "127.0.0.1", error) == UdpEndpoint::Opened::Failed ? error : "opened";
+            }},
+        {"udp broadcast listener",
+            [&] {
+                std::string error;
+                return udp.open_broadcast_listener(0, "127.255.255.255", error) == UdpEndpoint::Opened::Failed
+                    ? error
+                    : "opened";
+            }},
+        {"udp send",
+            [&] {
+                std::string error;
+                return udp.send("127.0.0.1", 1, {1}, error) ? "sent" : error;
+            }},
+        {"udp send from",
+            [&] {
+                std::string error;
+                return udp.send_from("127.0.0.1", "127.0.0.1", 1, {1}, error) ? "sent" : error;
+            }},
         {"udp resolve", [&] { return udp.resolve("localhost").error; }},
         {"udp source", [&] { return udp.source_for("127.0.0.1").error; }},
-        {"modbus tcp", [&] {
-             std::string error;
-             bool timed_out = true;
-             const auto link = modbus.open_tcp("127.0.0.1", 502, 1s, error, timed_out);
-             return link || timed_out ? std::string("opened or timed out") : error;
-         }},
-        {"modbus serial", [&] {
-             std::string error;
-             return modbus.open_serial({.device = "/dev/null"}, 1s, error) ? std::string("opened") : error;
-         }},
+        {"modbus tcp",
+            [&] {
+                std::string error;
+                bool timed_out = true;
+                const auto link = modbus.open_tcp("127.0.0.1", 502, 1s, error, timed_out);
+                return link || timed_out ? std::string("opened or timed out") : error;
+            }},
+        {"modbus serial",
+            [&] {
+                std::string error;
+                return modbus.open_serial({.device = "/dev/null"}, 1s, error) ? std::string("opened") : error;
+            }},
     };
     for (const auto& [name, run] : cases)
         EXPECT_EQ(run(), why) << name;
@@ -147,7 +156,8 @@ TEST_F(DeferredPortsTest, EveryPortTellsWhyWhenTheModuleIsMissing)
 
     // The answers that come later come later, on the event loop, and carry the same reason.
     std::vector<std::string> later;
-    http.get_async("http://127.0.0.1:1/", {}, 1s, 100, [&](const HttpClient::Response& r) { later.push_back(r.error); });
+    http.get_async("http://127.0.0.1:1/", {}, 1s, 100,
+        [&](const HttpClient::Response& r) { later.push_back(r.error); });
     udp.resolve_async("localhost", [&](const UdpEndpoint::Resolved& r) { later.push_back(r.error); });
     EXPECT_TRUE(later.empty());
     QCoreApplication::processEvents();
@@ -228,8 +238,11 @@ TEST_F(DeferredZipCodecTest, TellsWhyWhenTheModuleIsMissing)
     EXPECT_EQ(archived_project_name(home / "linked.zip", zip), "");
     const auto imported = import_project(ws, home / "linked.zip", "Copy", lang, zip);
     EXPECT_FALSE(imported.ok);
-    EXPECT_EQ(imported.message, (home / "linked.zip").string() + " cannot be imported, and nothing was created: it "
-                                                                "cannot be read as a zip archive: " + why);
+    EXPECT_EQ(imported.message,
+        (home / "linked.zip").string()
+            + " cannot be imported, and nothing was created: it "
+              "cannot be read as a zip archive: "
+            + why);
     EXPECT_FALSE(std::filesystem::exists(home / "PROJECTS/Copy"));
 
     const JobOptions options{{"10", "0", "0", "7"}, false, false, true, true};

@@ -76,7 +76,8 @@ class Responder
 public:
     enum class Fault { None, Silent, WrongIdentifier, WrongSequence, WrongSource, NotAnEchoReply };
 
-    explicit Responder(Fault fault) : m_fault(fault)
+    explicit Responder(Fault fault)
+        : m_fault(fault)
     {
         m_in = ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
         m_out = ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
@@ -190,8 +191,8 @@ TEST(IcmpPinger, OnlyARealReplyToOurRequestCounts)
             if (!can_open(kind))
                 continue;
             for (const auto& c : cases) {
-                SCOPED_TRACE(::testing::Message() << "socket " << static_cast<int>(kind) << ", fault "
-                                                  << static_cast<int>(c.fault));
+                SCOPED_TRACE(::testing::Message()
+                    << "socket " << static_cast<int>(kind) << ", fault " << static_cast<int>(c.fault));
                 Responder device(c.fault);
                 IcmpPinger pinger(kind);
                 const auto start = std::chrono::steady_clock::now();

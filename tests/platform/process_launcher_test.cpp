@@ -137,7 +137,8 @@ TEST_F(Launcher, LogThatIsNoPlainFileIsRefusedAndNothingStarts)
 TEST_F(Launcher, AMissingProgramIsNotStarted)
 {
     fs::create_directories(home / "work");
-    const auto result = launcher.run_and_wait((home / "no-such-program").string(), {}, false, 10s, {}, in_work_with_log());
+    const auto result = launcher.run_and_wait((home / "no-such-program").string(), {}, false, 10s, {},
+        in_work_with_log());
     EXPECT_EQ(result.outcome, ProcessLauncher::Outcome::NotStarted);
     EXPECT_FALSE(result.error.empty());
 }

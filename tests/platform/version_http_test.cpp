@@ -46,7 +46,8 @@ TEST_F(VersionHttp, ServerAnswers)
         {"newer", newer, true},
         {"newer with line end", LocalHttpServer::response(200, "OK", "VER. 1.204\r\n"), true},
         {"newer in chunks",
-            std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=y\r\nVER. \r\n5\r\n1.204\r\n0\r\n\r\n"),
+            std::string(
+                "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=y\r\nVER. \r\n5\r\n1.204\r\n0\r\n\r\n"),
             true},
         {"newer until the server closes", std::string("HTTP/1.0 200 OK\r\n\r\nVER. 1.204"), true},
         {"newer with bare line ends", std::string("HTTP/1.0 200 OK\nContent-Length: 10\n\nVER. 1.204"), true},
@@ -61,8 +62,7 @@ TEST_F(VersionHttp, ServerAnswers)
         {"error status", LocalHttpServer::response(500, "Internal Server Error", "VER. 9.999"), false},
         {"not found", LocalHttpServer::response(404, "Not Found", "VER. 9.999"), false},
         {"redirect", LocalHttpServer::response(302, "Found", "VER. 9.999", "Location: /moved\r\n"), false},
-        {"oversized", LocalHttpServer::response(200, "OK", "VER. 1.204" + std::string(kVersionAnswerMax, ' ')),
-            false},
+        {"oversized", LocalHttpServer::response(200, "OK", "VER. 1.204" + std::string(kVersionAnswerMax, ' ')), false},
         {"garbage", std::string("this is not HTTP\r\n\r\n"), false},
         {"never answers", std::nullopt, false},
     };
@@ -130,8 +130,7 @@ TEST_F(VersionHttp, EndlessAnswersStopAtTheLimits)
         HttpClient::Response r;
         {
             QtHttpClient http;
-            r = http.get(version_request_url(server.url(kPath)), version_request_headers(), kLimit,
-                kVersionAnswerMax);
+            r = http.get(version_request_url(server.url(kPath)), version_request_headers(), kLimit, kVersionAnswerMax);
         }
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_EQ(r.body, "") << c.name;
@@ -185,11 +184,14 @@ TEST_F(VersionHttp, AsyncCheckReturnsAtOnceAndAnswersLater)
     int answers = 0;
     bool result = true;
     QEventLoop loop;
-    check_version_async(http, [&](bool newer) {
-        ++answers;
-        result = newer;
-        loop.quit();
-    }, server.url(kPath), kShortTimeout);
+    check_version_async(
+        http,
+        [&](bool newer) {
+            ++answers;
+            result = newer;
+            loop.quit();
+        },
+        server.url(kPath), kShortTimeout);
     EXPECT_EQ(answers, 0);
 
     // Other work goes on meanwhile on the same thread.
@@ -211,7 +213,8 @@ TEST_F(VersionHttp, ClientGoneBeforeTheAnswerCallsNothing)
     int answers = 0;
     {
         QtHttpClient http;
-        check_version_async(http, [&](bool) { ++answers; }, server.url(kPath), kShortTimeout);
+        check_version_async(
+            http, [&](bool) { ++answers; }, server.url(kPath), kShortTimeout);
         // One pass of the event loop, so the request is under way; a timed wait here could
         // outlast the time-out on a loaded machine and let the answer come first.
         QCoreApplication::processEvents();

@@ -117,8 +117,7 @@ public:
     // Everything it printed, once nothing more has come for settle.
     const std::string& output(std::chrono::milliseconds settle = std::chrono::milliseconds(200))
     {
-        while (read_for(settle)) {
-        }
+        while (read_for(settle)) {}
         return m_output;
     }
 

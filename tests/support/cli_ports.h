@@ -27,7 +27,8 @@ struct CliPorts : FakePorts
         out.str({});
         err.str({});
         args.insert(args.begin(), {"--home", home.string()});
-        return cli::run(args, ports, [](const std::optional<std::filesystem::path>& dir) { return *dir; }, out, err);
+        return cli::run(
+            args, ports, [](const std::optional<std::filesystem::path>& dir) { return *dir; }, out, err);
     }
 };
 

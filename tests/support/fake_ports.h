@@ -70,7 +70,10 @@ public:
 class FakePinger : public Pinger
 {
 public:
-    explicit FakePinger(FakeClock* clock = nullptr) : clock(clock) {}
+    explicit FakePinger(FakeClock* clock = nullptr)
+        : clock(clock)
+    {
+    }
     Reply echo(const std::string& address, std::chrono::milliseconds timeout) override
     {
         addresses.push_back(address);
@@ -109,7 +112,10 @@ public:
 class FakeUdpEndpoint : public UdpEndpoint
 {
 public:
-    explicit FakeUdpEndpoint(FakeClock* clock = nullptr) : clock(clock) {}
+    explicit FakeUdpEndpoint(FakeClock* clock = nullptr)
+        : clock(clock)
+    {
+    }
 
     Opened open(std::uint16_t port, const std::string& local_address, std::string& error) override
     {
@@ -297,7 +303,12 @@ private:
     class Link : public ModbusLink
     {
     public:
-        Link(FakeModbusMaster& m, std::string slave, Answer answer) : m_master(m), m_slave(std::move(slave)), m_answer(std::move(answer)) {}
+        Link(FakeModbusMaster& m, std::string slave, Answer answer)
+            : m_master(m)
+            , m_slave(std::move(slave))
+            , m_answer(std::move(answer))
+        {
+        }
         ModbusReply read(int function, int unit, int address, int count) override
         {
             {

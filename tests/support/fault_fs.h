@@ -67,8 +67,7 @@ public:
         if (!f)
             return;
         const std::vector<char> block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
-        }
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {}
         std::fclose(f);
     }
 
@@ -117,7 +116,8 @@ public:
             ::umount2(m_dir.c_str(), MNT_DETACH);
         if (m_chmod) {
             std::error_code ec;
-            std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+            std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                ec);
         }
     }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;

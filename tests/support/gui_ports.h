@@ -10,8 +10,7 @@
 namespace trelmar::testing {
 
 // Real... (QtProcessLauncher, say) take the places of their stand-ins.
-template <class... Real>
-struct GuiPorts : FakePorts
+template <class... Real> struct GuiPorts : FakePorts
 {
     TempHome home;
     AppContext app;

@@ -72,10 +72,7 @@ public:
         std::lock_guard lock(m_mutex);
         m_endless[path] = {std::move(head), std::move(repeat), pause};
     }
-    std::string url(const std::string& path) const
-    {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     // The request heads received so far, in order.
     std::vector<std::string> requests() const
     {

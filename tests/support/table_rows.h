@@ -89,9 +89,9 @@ struct CheckCase
 {
     const char* what;
     int table;
-    Cells overrides;        // on the table's valid row
+    Cells overrides;         // on the table's valid row
     std::vector<int> bounds; // one per table
-    int message;            // 0: the row passes
+    int message;             // 0: the row passes
     std::optional<long long> bound = std::nullopt;
 };
 
@@ -120,7 +120,8 @@ struct RowsCase
     std::optional<CheckFailure> first;
 };
 
-inline void run_rows_cases(const DocumentDesc& doc, CheckWalk walk, const Cells& base, const std::vector<RowsCase>& cases)
+inline void run_rows_cases(const DocumentDesc& doc, CheckWalk walk, const Cells& base,
+    const std::vector<RowsCase>& cases)
 {
     for (const auto& c : cases) {
         auto tables = blank_tables(doc);

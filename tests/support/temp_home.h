@@ -14,7 +14,8 @@ public:
     TempHome()
     {
         std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() / ("trelmar-test-" + std::to_string(rd()) + std::to_string(rd()));
+        m_path = std::filesystem::temp_directory_path()
+            / ("trelmar-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_path);
     }
     ~TempHome()

@@ -27,7 +27,8 @@ struct ZipEntry
 inline bool write_zip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries)
 {
     archive* a = archive_write_new();
-    bool ok = archive_write_set_format_zip(a) == ARCHIVE_OK && archive_write_open_filename(a, file.c_str()) == ARCHIVE_OK;
+    bool ok = archive_write_set_format_zip(a) == ARCHIVE_OK
+        && archive_write_open_filename(a, file.c_str()) == ARCHIVE_OK;
     for (const auto& e : entries) {
         if (!ok)
             break;

@@ -26,7 +26,8 @@ int remove_stale_temp_files(const std::filesystem::path& target, std::filesystem
 // Test seam: called once the temporary file is complete, just before the rename. A non-empty
 // answer stands for a rename that failed with that reason; a hook may also end the process
 // there, as a crash would. Empty by default.
-using BeforeRenameHook = std::function<std::string(const std::filesystem::path& temp, const std::filesystem::path& target)>;
+using BeforeRenameHook =
+    std::function<std::string(const std::filesystem::path& temp, const std::filesystem::path& target)>;
 void set_before_rename_hook(BeforeRenameHook hook);
 
 } // namespace trelmar

@@ -49,7 +49,8 @@ LoadedFiles LoadedFiles::now() const
 
 OnDiskChoice ask_changed_on_disk(Prompt& prompt, const LangTable& lang, const std::string& question)
 {
-    const std::vector<std::string> choices = {lang[kTextChoiceOverwrite], lang[kTextChoiceReload], lang[kTextChoiceBack]};
+    const std::vector<std::string> choices = {lang[kTextChoiceOverwrite], lang[kTextChoiceReload],
+        lang[kTextChoiceBack]};
     switch (prompt.choose(question, choices, 2)) {
     case 0:
         return OnDiskChoice::overwrite;
@@ -66,14 +67,17 @@ GuardedSave save_unless_changed(const std::filesystem::path& document, const Loa
     LoadedFiles expected = loaded;
     for (;;) {
         std::optional<LoadedFiles> changed;
-        const auto done = edit_locked(document, [&] {
-            LoadedFiles current = expected.now();
-            if (current != expected) {
-                changed = std::move(current);
-                return 0;
-            }
-            return save(error) ? 1 : 0;
-        }, error);
+        const auto done = edit_locked(
+            document,
+            [&] {
+                LoadedFiles current = expected.now();
+                if (current != expected) {
+                    changed = std::move(current);
+                    return 0;
+                }
+                return save(error) ? 1 : 0;
+            },
+            error);
         if (!done)
             return GuardedSave::failed;
         if (!changed)

@@ -16,8 +16,7 @@ class Prompt;
 // What stood at a path: nothing, a file's whole content, or what kept it from being read.
 struct FileStamp
 {
-    enum class State
-    {
+    enum class State {
         missing,
         read,
         refused,
@@ -48,8 +47,7 @@ private:
 };
 
 // The answers to "changed on disk", in the order of their buttons.
-enum class OnDiskChoice
-{
+enum class OnDiskChoice {
     overwrite,
     reload,
     back,
@@ -58,8 +56,7 @@ enum class OnDiskChoice
 // Asks question with the three buttons of the language table; closing the box goes back.
 OnDiskChoice ask_changed_on_disk(Prompt& prompt, const LangTable& lang, const std::string& question);
 
-enum class GuardedSave
-{
+enum class GuardedSave {
     saved,
     reload, // the user chose to reload the window from the files: nothing was written
     back,   // the user chose to go back to the window: nothing was written

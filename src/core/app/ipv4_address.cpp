@@ -60,9 +60,8 @@ std::optional<std::array<std::uint8_t, 4>> ipv4_bytes(std::string_view text)
     std::array<std::uint8_t, 4> bytes{};
     for (size_t i = 0; i < 4; ++i) {
         const std::string_view part = (*parts)[i];
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](char c) {
-                return c >= '0' && c <= '9';
-            }))
+        if (part.empty() || part.size() > 3
+            || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::nullopt;
         const int value = decimal_or(part, -1);
         if (value > 255)

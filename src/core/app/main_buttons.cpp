@@ -42,17 +42,17 @@ constexpr MainButton kButtons[] = {
     {"Btn_Modbus_TCP_Master", kTextFamilyTcpMaster, 35, true, 4, 1, false, "TFModbus_TCP_Master_Set_Access", true},
 };
 
-constexpr std::array<const char*, 26> kCreationOrder = {"TFTrelmareFirmWare", "TFNew_Project", "TFOpenConf",
-    "TFAbout", "TFParGen", "TFSetAccess", "TFReceiveNMEA", "TFTransmitNMEA", "TFSet_SDO_Server_Access",
-    "TFSet_SDO_Client_Access", "TFSet_PDO_Access", "TFSoftOptions", "TFBootTCP", "TFAdvanceFunctions",
-    "TFModbus_TCP_Master_Set_Access", "TFDMXDefVal", "TFReceiveJ1939", "TFTransmitJ1939", "TFCAN_Rec_Frames",
-    "TF_Rec_Info", "TFCAN_Send_Frame", "TF_Sen_Info", "TFNodeGuard", "TFReStart_Devices", "TFHistory", "TFProblems"};
+constexpr std::array<const char*, 26> kCreationOrder = {"TFTrelmareFirmWare", "TFNew_Project", "TFOpenConf", "TFAbout",
+    "TFParGen", "TFSetAccess", "TFReceiveNMEA", "TFTransmitNMEA", "TFSet_SDO_Server_Access", "TFSet_SDO_Client_Access",
+    "TFSet_PDO_Access", "TFSoftOptions", "TFBootTCP", "TFAdvanceFunctions", "TFModbus_TCP_Master_Set_Access",
+    "TFDMXDefVal", "TFReceiveJ1939", "TFTransmitJ1939", "TFCAN_Rec_Frames", "TF_Rec_Info", "TFCAN_Send_Frame",
+    "TF_Sen_Info", "TFNodeGuard", "TFReStart_Devices", "TFHistory", "TFProblems"};
 
 // The J1939 tables follow a change as well, after the windows the main window has always renewed.
-constexpr std::array<const char*, 18> kChangeLanguageOrder = {"TFBootTCP", "TFNew_Project", "TFOpenConf",
-    "TFParGen", "TFSoftOptions", "TFReceiveNMEA", "TFTransmitNMEA", "TFSet_PDO_Access", "TFSet_SDO_Client_Access",
-    "TFDMXDefVal", "TFCAN_Rec_Frames", "TF_Rec_Info", "TFCAN_Send_Frame", "TF_Sen_Info",
-    "TFReceiveJ1939", "TFTransmitJ1939", "TFHistory", "TFProblems"};
+constexpr std::array<const char*, 18> kChangeLanguageOrder = {"TFBootTCP", "TFNew_Project", "TFOpenConf", "TFParGen",
+    "TFSoftOptions", "TFReceiveNMEA", "TFTransmitNMEA", "TFSet_PDO_Access", "TFSet_SDO_Client_Access", "TFDMXDefVal",
+    "TFCAN_Rec_Frames", "TF_Rec_Info", "TFCAN_Send_Frame", "TF_Sen_Info", "TFReceiveJ1939", "TFTransmitJ1939",
+    "TFHistory", "TFProblems"};
 
 } // namespace
 

@@ -42,8 +42,7 @@ std::string not_a_plain_file(const std::filesystem::path& path)
     return kind_reason(st.st_mode);
 }
 
-PlainFileRead read_plain_file(const std::filesystem::path& file, std::size_t max, std::string& data,
-    std::string& error)
+PlainFileRead read_plain_file(const std::filesystem::path& file, std::size_t max, std::string& data, std::string& error)
 {
     data.clear();
     error.clear();

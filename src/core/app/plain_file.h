@@ -14,8 +14,7 @@ inline constexpr std::size_t kDocumentSizeMax = 1024 * 1024;
 // file", ...), without following a link; empty for a plain file or when nothing is there.
 std::string not_a_plain_file(const std::filesystem::path& path);
 
-enum class PlainFileRead
-{
+enum class PlainFileRead {
     Read,
     Missing,
     Refused, // error says why: not a plain file, too large, cannot be read

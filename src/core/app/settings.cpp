@@ -12,14 +12,17 @@ constexpr const char* kSwitches[] = {"enable_internet", "enable_update", "enable
     "Double_Click_Auto_Size"};
 
 // The i-th switch, in document order; const or not as s is.
-template <typename S>
-auto* switch_field(S& s, int i)
+template <typename S> auto* switch_field(S& s, int i)
 {
     switch (i) {
-    case 0: return &s.Enable_Internet;
-    case 1: return &s.Enable_Update;
-    case 2: return &s.Enable_Jump_Field_Tables;
-    default: return &s.Double_Click_Auto_Size;
+    case 0:
+        return &s.Enable_Internet;
+    case 1:
+        return &s.Enable_Update;
+    case 2:
+        return &s.Enable_Jump_Field_Tables;
+    default:
+        return &s.Double_Click_Auto_Size;
     }
 }
 

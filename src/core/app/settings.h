@@ -39,8 +39,7 @@ unsigned changed_items(const Settings& before, const Settings& after);
 // base with the items named in which taken from ours.
 Settings merge_settings(Settings base, const Settings& ours, unsigned which);
 
-enum class SettingsWrite
-{
+enum class SettingsWrite {
     changed_only, // a command: nothing changed, nothing written
     always,       // the configurator's close: the file is written even when nothing changed
 };

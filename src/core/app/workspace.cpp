@@ -113,7 +113,15 @@ bool is_safe_project_name(const std::string& name)
         if (c < 0x20 || c == 0x7f)
             return false;
         switch (c) {
-        case '/': case '\\': case '<': case '>': case ':': case '"': case '|': case '?': case '*':
+        case '/':
+        case '\\':
+        case '<':
+        case '>':
+        case ':':
+        case '"':
+        case '|':
+        case '?':
+        case '*':
             return false;
         default:
             break;

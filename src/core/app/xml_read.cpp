@@ -11,8 +11,8 @@ namespace trelmar {
 namespace {
 // As a fragment, so that text beside the root element stays in the tree to be refused: a plain
 // parse drops it, and a second top-level element with it, without a word.
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments
-    | pugi::parse_pi | pugi::parse_doctype | pugi::parse_fragment;
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi
+    | pugi::parse_doctype | pugi::parse_fragment;
 
 // Line and column of a byte offset, for messages the user can act on.
 std::pair<long, long> line_column(const std::string& data, std::ptrdiff_t offset)

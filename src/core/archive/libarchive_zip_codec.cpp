@@ -59,7 +59,9 @@ public:
             Entry info;
             info.name = raw ? raw : "";
             const auto type = archive_entry_filetype(entry);
-            info.kind = type == AE_IFREG ? Entry::Kind::file : type == AE_IFDIR ? Entry::Kind::folder : Entry::Kind::other;
+            info.kind = type == AE_IFREG ? Entry::Kind::file
+                : type == AE_IFDIR       ? Entry::Kind::folder
+                                         : Entry::Kind::other;
             info.link = archive_entry_hardlink(entry) || archive_entry_symlink(entry);
             const auto verdict = check(info);
             if (verdict.action == Verdict::Action::refuse)

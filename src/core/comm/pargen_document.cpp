@@ -17,8 +17,8 @@ namespace trelmar {
 
 namespace {
 
-constexpr int kSerialLineFallback = 0;   // RS232
-constexpr int kSerialBaudFallback = 7; // 115200
+constexpr int kSerialLineFallback = 0;     // RS232
+constexpr int kSerialBaudFallback = 7;     // 115200
 constexpr int kSerialParityFallback = 0;   // NONE
 constexpr int kSerialDataBitsFallback = 1; // 8 bits
 
@@ -166,8 +166,9 @@ GuardedSave save_pargen_unless_changed(const std::filesystem::path& file, const 
     const auto ask = [&] {
         return ask_changed_on_disk(prompt, lang, fill_in(lang[kTextParGenChangedOnDisk], {file.string()}));
     };
-    return save_unless_changed(file, loaded, ask,
-        [&](std::string* why) { return save_pargen(file, with_hidden_keys_from(shown, file), why); }, error);
+    return save_unless_changed(
+        file, loaded, ask, [&](std::string* why) { return save_pargen(file, with_hidden_keys_from(shown, file), why); },
+        error);
 }
 
 std::string set_pargen_value(ParGen& p, std::string_view key, std::string_view value)

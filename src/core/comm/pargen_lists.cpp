@@ -36,8 +36,8 @@ const std::vector<std::string>& can_baud_items()
 
 const std::vector<std::string>& can_baud_items_with_62k5()
 {
-    static const std::vector<std::string> items = {
-        "10K", "20K", "50K", "62.5K", "125K", "250K", "500K", "800K", "1000K"};
+    static const std::vector<std::string> items = {"10K", "20K", "50K", "62.5K", "125K", "250K", "500K", "800K",
+        "1000K"};
     return items;
 }
 

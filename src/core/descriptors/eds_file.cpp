@@ -114,7 +114,8 @@ void check_sdo_table(const fs::path& file, const TableLoad& load, EdsSource& sou
     const DocumentDesc& desc = sdo_server::document();
     if (!load.complete()) {
         source.refusal = TextMessage{kTextEdsTableRefused, {file.filename().string()}};
-        source.refusal_detail = load.error.empty() ? load.issues.front() : TextMessage{kTextTableUnreadable, {load.error}};
+        source.refusal_detail = load.error.empty() ? load.issues.front()
+                                                   : TextMessage{kTextTableUnreadable, {load.error}};
         return;
     }
     const ParGenReader pargen(file.parent_path() / product::kParGenFile);
@@ -147,8 +148,8 @@ void load_pdos(const fs::path& file, const TableLoad& load, int t, std::vector<P
     }
     const int held = load.held.at(static_cast<size_t>(t));
     if (held > described)
-        source.notes.push_back({kTextEdsTooManyPdos,
-            {list, file.filename().string(), std::to_string(held), std::to_string(kEdsPdoMax)}});
+        source.notes.push_back(
+            {kTextEdsTooManyPdos, {list, file.filename().string(), std::to_string(held), std::to_string(kEdsPdoMax)}});
 }
 
 bool load_sdo_rows(const fs::path& file, const TableLoad& load, int t, bool read_only, EdsSource& source)
@@ -356,7 +357,8 @@ void manufacturer_objects(EdsLines& out, const std::vector<SDO_Index>& list)
             out.section(sub_section(object.Index, sub.Sub));
             out.lines({{"ParameterName", "Application Variable"}, {"ObjectType", "0x7"}});
             if (sub.Quantity == 1)
-                out.lines({{"DataType", "0x0005"}, {"LowLimit", "0x00"}, {"HighLimit", "0xFF"}, {"DefaultValue", "0x00"}});
+                out.lines(
+                    {{"DataType", "0x0005"}, {"LowLimit", "0x00"}, {"HighLimit", "0xFF"}, {"DefaultValue", "0x00"}});
             else if (sub.Quantity == 2)
                 out.lines({{"DataType", "0x0006"}, {"LowLimit", "0x0000"}, {"HighLimit", "0xFFFF"},
                     {"DefaultValue", "0x0000"}});
@@ -438,7 +440,8 @@ std::string eds_text(const PdoLists& pdos, const std::vector<SDO_Index>& sdo, co
         {"BaudRate_10", "1"}, {"BaudRate_20", "1"}, {"BaudRate_50", "1"}, {"BaudRate_125", "1"}, {"BaudRate_250", "1"},
         {"BaudRate_500", "1"}, {"BaudRate_800", "0"}, {"BaudRate_1000", "1"}, {"DynamicChannelsSupported", "0"},
         {"GroupMessaging", "0"}, {"LSS_Supported", "0"}, {"Granularity", "0"}, {"SimpleBootUpSlave", "1"},
-        {"SimpleBootUpMaster", "0"}, {"NrOfRXPDO", std::to_string(rx.size())}, {"NrOfTXPDO", std::to_string(tx.size())}});
+        {"SimpleBootUpMaster", "0"}, {"NrOfRXPDO", std::to_string(rx.size())},
+        {"NrOfTXPDO", std::to_string(tx.size())}});
 
     out.section("Comments");
     out.line("Lines", "0");

@@ -19,7 +19,7 @@ class LangTable;
 
 struct PDO_Entry
 {
-    std::uint32_t COB_ID = 0; // the whole 32-bit field, flag bits included
+    std::uint32_t COB_ID = 0;   // the whole 32-bit field, flag bits included
     std::int32_t Dimension = 8; // mapped bytes, one 8-bit mapping entry each
 };
 
@@ -93,8 +93,8 @@ struct EdsRun
     std::optional<TextMessage> refusal; // a document cannot be described; nothing written
     std::optional<TextMessage> refusal_detail;
     std::optional<CheckFailure> refused_row;
-    std::string write_error;            // the disk's refusal; the old file is untouched
-    std::vector<TextMessage> notes;     // written, but these were left out
+    std::string write_error;        // the disk's refusal; the old file is untouched
+    std::vector<TextMessage> notes; // written, but these were left out
 };
 
 // Reads both documents (each only if it exists), then replaces path whole in one rename.

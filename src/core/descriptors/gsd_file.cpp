@@ -218,8 +218,7 @@ constexpr const char* kModuleList[] = {
 class Lines
 {
 public:
-    template <size_t N>
-    void add(const char* const (&lines)[N])
+    template <size_t N> void add(const char* const (&lines)[N])
     {
         for (const char* line : lines)
             add(line);

@@ -145,8 +145,8 @@ TextMessage nobody_answered_message(std::chrono::milliseconds wait)
     return {kTextFindNobody, {seconds}};
 }
 
-Outcome search(UdpEndpoint& udp, const Clock& clock, const std::vector<Target>& targets,
-    std::chrono::milliseconds wait, const std::function<void(const Device&)>& found)
+Outcome search(UdpEndpoint& udp, const Clock& clock, const std::vector<Target>& targets, std::chrono::milliseconds wait,
+    const std::function<void(const Device&)>& found)
 {
     DiscoverySession session;
     auto sending = send_search(udp, session, targets);

@@ -29,7 +29,11 @@ inline constexpr const char* kLimitedBroadcast = "255.255.255.255";
 // Where a search goes: address, sent from the local address from (empty: as the routes choose).
 struct Target
 {
-    Target(std::string address, std::string from = {}) : address(std::move(address)), from(std::move(from)) {}
+    Target(std::string address, std::string from = {})
+        : address(std::move(address))
+        , from(std::move(from))
+    {
+    }
     std::string address;
     std::string from;
     // "192.168.0.255", "255.255.255.255 (192.168.0.2)".
@@ -59,7 +63,10 @@ SenderContext random_context();
 class DiscoverySession
 {
 public:
-    explicit DiscoverySession(SenderContext context = random_context()) : m_context(context) {}
+    explicit DiscoverySession(SenderContext context = random_context())
+        : m_context(context)
+    {
+    }
 
     std::vector<std::uint8_t> request() const { return list_identity_request(m_context); }
     // The device a datagram makes known, the first time it answers; none for a repeat, for a
@@ -80,8 +87,8 @@ private:
 
 struct Sending
 {
-    std::optional<TextMessage> failure;  // nothing was sent: the port, or every target, failed
-    std::vector<TextMessage> warnings;   // targets the request could not be sent to
+    std::optional<TextMessage> failure; // nothing was sent: the port, or every target, failed
+    std::vector<TextMessage> warnings;  // targets the request could not be sent to
 };
 
 // Opens the endpoint on an ephemeral port of every local address and sends the session's
@@ -102,7 +109,7 @@ struct Outcome
 
 // For a caller that may wait: sends, then takes answers until wait has passed by clock; found
 // runs for each new device as it answers. Closes the endpoint again.
-Outcome search(UdpEndpoint& udp, const Clock& clock, const std::vector<Target>& targets,
-    std::chrono::milliseconds wait, const std::function<void(const Device&)>& found = {});
+Outcome search(UdpEndpoint& udp, const Clock& clock, const std::vector<Target>& targets, std::chrono::milliseconds wait,
+    const std::function<void(const Device&)>& found = {});
 
 } // namespace trelmar::discovery

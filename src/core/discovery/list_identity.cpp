@@ -11,7 +11,10 @@ namespace {
 class Reader
 {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit Reader(std::span<const std::uint8_t> bytes)
+        : m_bytes(bytes)
+    {
+    }
     std::size_t left() const { return m_bytes.size() - m_at; }
     std::uint8_t u8() { return m_bytes[m_at++]; }
     std::uint16_t le16()

@@ -41,16 +41,16 @@ struct Identity
 
 enum class Refusal {
     None,
-    ShortHeader,     // fewer than 24 bytes
-    OtherCommand,    // not ListIdentity
-    LengthMismatch,  // the header's length is not what follows it
-    ErrorStatus,     // the device refused the request
-    OtherContext,    // not an answer to our request
-    NoSingleItem,    // the item count is not 1
-    OtherItem,       // the item is not a CIP Identity
-    ItemLength,      // the item's length is not what follows its header
-    ShortItem,       // the item ends before its fields do
-    NameTooLong,     // the product name runs past the item
+    ShortHeader,    // fewer than 24 bytes
+    OtherCommand,   // not ListIdentity
+    LengthMismatch, // the header's length is not what follows it
+    ErrorStatus,    // the device refused the request
+    OtherContext,   // not an answer to our request
+    NoSingleItem,   // the item count is not 1
+    OtherItem,      // the item is not a CIP Identity
+    ItemLength,     // the item's length is not what follows its header
+    ShortItem,      // the item ends before its fields do
+    NameTooLong,    // the product name runs past the item
 };
 
 struct Answer

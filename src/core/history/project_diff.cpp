@@ -92,8 +92,8 @@ ProjectDiff diff_projects(const fs::path& old_dir, const fs::path& new_dir, cons
         if (!old_load.exists && !new_load.exists)
             continue;
         for (int t = 0; t < desc.table_count(); ++t) {
-            const std::string header
-                = desc.table_count() > 1 ? kind.file_name + " [" + desc.label(t) + "]" : kind.file_name;
+            const std::string header = desc.table_count() > 1 ? kind.file_name + " [" + desc.label(t) + "]"
+                                                              : kind.file_name;
             diff_table(header, old_load.tables[static_cast<size_t>(t)], new_load.tables[static_cast<size_t>(t)], lang,
                 diff);
         }

@@ -94,8 +94,8 @@ fs::path history_folder(const fs::path& project_dir)
     return project_dir / kHistoryFolder;
 }
 
-std::string record_send(const Workspace& ws, const LocalDateTime& utc, const JobOptions& options,
-    const UpdaterRun& run, const ZipCodec& zip)
+std::string record_send(const Workspace& ws, const LocalDateTime& utc, const JobOptions& options, const UpdaterRun& run,
+    const ZipCodec& zip)
 {
     if (!ws.project_open())
         return "no project is open";
@@ -144,19 +144,20 @@ std::string record_send(const Workspace& ws, const LocalDateTime& utc, const Job
         copies.push_back({product::kUpdaterLogFile, data});
 
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", utc.year, utc.month, utc.day, utc.hour,
-        utc.minute, utc.second);
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", utc.year, utc.month, utc.day, utc.hour, utc.minute,
+        utc.second);
     char iso[32];
-    std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.year, utc.month, utc.day, utc.hour,
-        utc.minute, utc.second);
+    std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.year, utc.month, utc.day, utc.hour, utc.minute,
+        utc.second);
     nlohmann::json operations = nlohmann::json::array();
-    for (const auto& [ticked, name] : {std::pair{options.firmware, "firmware"}, {options.read_firmware, "read-firmware"},
-             {options.config, "config"}, {options.read_config, "read-config"}})
+    for (const auto& [ticked, name] :
+        {std::pair{options.firmware, "firmware"}, {options.read_firmware, "read-firmware"}, {options.config, "config"},
+            {options.read_config, "read-config"}})
         if (ticked)
             operations.push_back(name);
     const auto outcome = run.outcome == UpdaterRun::Outcome::Finished ? HistoryEntry::Outcome::Finished
-        : run.outcome == UpdaterRun::Outcome::StillRunning             ? HistoryEntry::Outcome::StillRunning
-                                                                       : HistoryEntry::Outcome::NotStarted;
+        : run.outcome == UpdaterRun::Outcome::StillRunning            ? HistoryEntry::Outcome::StillRunning
+                                                                      : HistoryEntry::Outcome::NotStarted;
     nlohmann::json entry = {
         {"time", iso},
         {"address", join_ip(options.ip)},

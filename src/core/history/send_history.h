@@ -27,8 +27,8 @@ struct HistoryEntry
 {
     enum class Outcome { Finished, StillRunning, NotStarted };
 
-    std::string name;     // the folder's name: the UTC time, then a number for the same second
-    std::string time;     // ISO 8601, UTC
+    std::string name; // the folder's name: the UTC time, then a number for the same second
+    std::string time; // ISO 8601, UTC
     std::string address;
     std::vector<std::string> operations; // as trelmar-cli update's options name them
     std::string image_checksum;          // the image's stored checksum, as image build prints it
@@ -45,8 +45,8 @@ std::filesystem::path history_folder(const std::filesystem::path& project_dir);
 
 // Writes one entry for the open project, whole: built in a hidden folder inside history/, then
 // renamed to its name. Empty on success, else why it was not recorded.
-std::string record_send(const Workspace& ws, const LocalDateTime& utc, const JobOptions& options,
-    const UpdaterRun& run, const ZipCodec& zip = libarchive_zip_codec());
+std::string record_send(const Workspace& ws, const LocalDateTime& utc, const JobOptions& options, const UpdaterRun& run,
+    const ZipCodec& zip = libarchive_zip_codec());
 
 // The entries, newest first. Folders that are not entries (hidden ones, a half-written one a
 // crash left, one without a readable entry.json) are left out.

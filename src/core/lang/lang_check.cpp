@@ -17,15 +17,20 @@ std::string fault_text(const LangLineProblem& p, LangEncoding encoding)
     case LangLineFault::Undecodable:
         return std::string("not valid ") + lang_encoding_name(encoding)
             + " text (the byte-order mark chooses UTF-8 or UTF-16; without one the file is Windows-1252)";
-    case LangLineFault::TooLong: return "longer than " + std::to_string(kLangLineLimit) + " characters";
-    case LangLineFault::NoEquals: return "begins with STR but has no \"=\"";
-    case LangLineFault::NoIndex: return "no index number between STR and the blank before \"=\"";
+    case LangLineFault::TooLong:
+        return "longer than " + std::to_string(kLangLineLimit) + " characters";
+    case LangLineFault::NoEquals:
+        return "begins with STR but has no \"=\"";
+    case LangLineFault::NoIndex:
+        return "no index number between STR and the blank before \"=\"";
     case LangLineFault::OutOfRange:
         return "index " + index + " is outside 0 to " + std::to_string(LangTable::Capacity - 1);
-    case LangLineFault::NoText: return "no text after \"=\" (a remark alone is none)";
+    case LangLineFault::NoText:
+        return "no text after \"=\" (a remark alone is none)";
     case LangLineFault::LostDigit:
         return "no blank before \"=\": the digit before it is dropped, so the text goes to index " + index;
-    case LangLineFault::LowerCase: return "\"str\" in small letters: only STR in capitals begins an entry";
+    case LangLineFault::LowerCase:
+        return "\"str\" in small letters: only STR in capitals begins an entry";
     case LangLineFault::BadLocale:
         return "the LOCALE line does not name a locale such as it, de or pt_BR";
     }
@@ -76,9 +81,13 @@ LangCheckReport check_lang_file(const std::filesystem::path& file)
     LangCheckReport report;
     std::string bytes;
     switch (read_plain_file(file, kLangFileSizeMax, bytes, report.error)) {
-    case PlainFileRead::Read: break;
-    case PlainFileRead::Missing: report.error = file.string() + " does not exist"; return report;
-    case PlainFileRead::Refused: return report;
+    case PlainFileRead::Read:
+        break;
+    case PlainFileRead::Missing:
+        report.error = file.string() + " does not exist";
+        return report;
+    case PlainFileRead::Refused:
+        return report;
     }
     report.read = true;
 

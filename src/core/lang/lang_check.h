@@ -33,13 +33,16 @@ struct LangTextProblem
 struct LangCheckReport
 {
     bool read = false;
-    std::string error;                   // why the file was not read
+    std::string error; // why the file was not read
     LangEncoding encoding = LangEncoding::Ansi;
-    std::vector<LangLineProblem> lines;  // in file order
-    std::vector<int> missing;            // English has a text, the file no entry
+    std::vector<LangLineProblem> lines;        // in file order
+    std::vector<int> missing;                  // English has a text, the file no entry
     std::vector<LangTextProblem> placeholders; // "%1" … "%9" not the same as English's
     std::vector<LangTextProblem> accelerators; // not as many "&" keys as English
-    bool clean() const { return read && lines.empty() && missing.empty() && placeholders.empty() && accelerators.empty(); }
+    bool clean() const
+    {
+        return read && lines.empty() && missing.empty() && placeholders.empty() && accelerators.empty();
+    }
 };
 
 // Reads only a plain file of at most kLangFileSizeMax bytes (never a link, folder or pipe).

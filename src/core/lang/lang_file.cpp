@@ -19,10 +19,9 @@ using Encoding = LangEncoding;
 constexpr std::string_view kPilcrow = "\xC2\xB6";
 
 // Windows-1252, 0x80 to 0x9F; 0 marks the five bytes the code page leaves undefined.
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,
-    0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-    0x0153, 0, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kCp1252High = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+    0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+    0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
 void append_utf8(std::string& out, char32_t c)
 {
@@ -90,8 +89,7 @@ bool decode_utf8(const std::vector<std::uint16_t>& units, std::string& out)
                 return false;
             c = (c << 6) | (cont & 0x3F);
         }
-        if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF))
-            || (c >= 0xD800 && c <= 0xDFFF))
+        if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
             return false;
         append_utf8(out, c);
         i += 1 + extra;
@@ -184,10 +182,16 @@ private:
             std::string text;
             bool ok = false;
             switch (m_encoding) {
-            case Encoding::Ansi: ok = decode_ansi(m_line, text); break;
-            case Encoding::Utf8: ok = decode_utf8(m_line, text); break;
+            case Encoding::Ansi:
+                ok = decode_ansi(m_line, text);
+                break;
+            case Encoding::Utf8:
+                ok = decode_utf8(m_line, text);
+                break;
             case Encoding::Utf16LE:
-            case Encoding::Utf16BE: ok = decode_utf16(m_line, text); break;
+            case Encoding::Utf16BE:
+                ok = decode_utf16(m_line, text);
+                break;
             }
             if (ok)
                 report = take_line(m_table, text, m_number);
@@ -315,10 +319,14 @@ bool is_locale_name(std::string_view name)
 const char* lang_encoding_name(LangEncoding encoding)
 {
     switch (encoding) {
-    case LangEncoding::Utf8: return "UTF-8";
-    case LangEncoding::Utf16LE: return "UTF-16LE";
-    case LangEncoding::Utf16BE: return "UTF-16BE";
-    case LangEncoding::Ansi: break;
+    case LangEncoding::Utf8:
+        return "UTF-8";
+    case LangEncoding::Utf16LE:
+        return "UTF-16LE";
+    case LangEncoding::Utf16BE:
+        return "UTF-16BE";
+    case LangEncoding::Ansi:
+        break;
     }
     return "Windows-1252";
 }

@@ -16,8 +16,7 @@ inline constexpr std::size_t kLangLineLimit = 64 * 1024;
 
 // Why a line was not taken as its writer meant it. The program skips such lines without a
 // word; a translator's check names them.
-enum class LangLineFault
-{
+enum class LangLineFault {
     Undecodable, // not text in the file's encoding
     TooLong,     // over kLangLineLimit
     NoEquals,    // begins with "STR" but has no "="
@@ -35,8 +34,8 @@ bool is_locale_name(std::string_view name);
 
 struct LangLineReport
 {
-    std::size_t line = 0;             // counted from 1, as the reader splits the file
-    std::optional<int> index;         // the slot the line set (or would set, when out of range)
+    std::size_t line = 0;     // counted from 1, as the reader splits the file
+    std::optional<int> index; // the slot the line set (or would set, when out of range)
     std::optional<LangLineFault> fault;
 };
 

@@ -18,11 +18,11 @@ std::string lang_name_of(const std::string& file_name);
 
 struct LangPage
 {
-    int pages = 0;        // (count + 5) / 6; 0 without any language file
+    int pages = 0; // (count + 5) / 6; 0 without any language file
     bool prev_visible = false;
     bool next_visible = false;
-    int first = 0;        // list entry shown in slot 1
-    int shown = 0;        // slots 1..shown are shown, the rest hidden
+    int first = 0; // list entry shown in slot 1
+    int shown = 0; // slots 1..shown are shown, the rest hidden
 };
 
 LangPage lang_page(int count, int num_page);

@@ -25,7 +25,8 @@ inline constexpr std::size_t kProblemsListed = 50;
 
 // The first kProblemsListed of texts, then one "and N more" for the rest and for the unlisted
 // problems never rendered.
-std::vector<std::string> listed_problems(const LangTable& lang, std::vector<std::string> texts, std::size_t unlisted = 0);
+std::vector<std::string> listed_problems(const LangTable& lang, std::vector<std::string> texts,
+    std::size_t unlisted = 0);
 
 // The text with %1 .. %9 replaced by the arguments (fill_in), each as escape_for_message
 // writes it.

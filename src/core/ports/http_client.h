@@ -14,7 +14,7 @@ class HttpClient
 public:
     struct Response
     {
-        bool ok = false;      // a complete 2xx answer arrived within the limits
+        bool ok = false; // a complete 2xx answer arrived within the limits
         int status = 0;
         std::string body;
         std::string error;

@@ -11,8 +11,7 @@ namespace trelmar {
 
 struct ModbusReply
 {
-    enum class Status
-    {
+    enum class Status {
         answered,  // values hold the registers, or the bits as 0 and 1
         exception, // exception_code holds the slave's code
         no_answer, // nothing within the time-out

@@ -34,9 +34,9 @@ public:
     // Binds port (0: one the system chooses) on local_address (dotted IPv4; empty: every local
     // address) for this endpoint alone; it may send to broadcast addresses. Another socket on the
     // same port and an overlapping address, even one of our own programs, gives InUse: a shared
-    // port would hand the answers to whichever bound last. error: the system's reason. Open on the same address, the endpoint stays as it is; open on
-    // another, it is closed and bound anew. Datagrams from the endpoint's own address and port
-    // (a request sent to this computer's own address) are never handed over.
+    // port would hand the answers to whichever bound last. error: the system's reason. Open on the same address, the
+    // endpoint stays as it is; open on another, it is closed and bound anew. Datagrams from the endpoint's own address
+    // and port (a request sent to this computer's own address) are never handed over.
     virtual Opened open(std::uint16_t port, const std::string& local_address, std::string& error) = 0;
     // Binds port on a broadcast address (dotted), shared with every other socket that does the
     // same, so that each of them hears every broadcast to it (a socket bound to one unicast
@@ -53,8 +53,7 @@ public:
 
     // One datagram from the open port to port of address (dotted IPv4).
     virtual bool send(const std::string& address, std::uint16_t port, const std::vector<std::uint8_t>& bytes,
-        std::string& error)
-        = 0;
+        std::string& error) = 0;
 
     // The same, leaving from local_address (dotted, one of this computer's) and so through its
     // interface: the way to send the limited broadcast 255.255.255.255 on one network of many.

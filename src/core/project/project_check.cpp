@@ -44,8 +44,8 @@ int pargen_column_of(int text)
 void check_pargen_entries(ParGen p, const LangTable& lang, std::vector<ProjectProblem>& out)
 {
     for (int text = Controllo_Dati(p); text != 0; text = Controllo_Dati(p)) {
-        out.push_back({kParGenDocument, "", 0, pargen_key_of(text), lang[text], kParGenWindow, 0,
-            pargen_column_of(text)});
+        out.push_back(
+            {kParGenDocument, "", 0, pargen_key_of(text), lang[text], kParGenWindow, 0, pargen_column_of(text)});
         if (text >= 445 && text < 449)
             p.IP[static_cast<size_t>(text - 445)] = "0";
         else if (text >= 449 && text < 453)
@@ -66,8 +66,8 @@ void check_byte_counts(const ParGenReader& pargen, const std::set<std::string>& 
         const auto text = pargen.find(key.c_str());
         if (!text || parse_decimal(*text))
             continue;
-        out.push_back({kParGenDocument, "", 0, key, fill_in(lang[kTextByteCountNotNumber], {key, *text}),
-            kParGenWindow, 0, -1});
+        out.push_back(
+            {kParGenDocument, "", 0, key, fill_in(lang[kTextByteCountNotNumber], {key, *text}), kParGenWindow, 0, -1});
     }
 }
 
@@ -115,8 +115,8 @@ void check_table(const fs::path& file, const TableKind& kind, const ParGenReader
         const bool by_bound = std::none_of(unbounded.begin(), unbounded.end(),
             [&](const CheckFailure& u) { return u.table == f.table && u.row == f.row; });
         if (by_bound)
-            message += " \u2013 " + fill_in(lang[kTextBoundShrunk],
-                {std::to_string(bounds[static_cast<size_t>(f.table)]), t.bound.key});
+            message += " \u2013 "
+                + fill_in(lang[kTextBoundShrunk], {std::to_string(bounds[static_cast<size_t>(f.table)]), t.bound.key});
         out.push_back({kind.file_name, desc.label(f.table), f.row, column_attribute(t, f.column), std::move(message),
             kind.name, f.table, f.column});
     }
@@ -162,8 +162,7 @@ ProjectCheck check_project(const fs::path& project_dir, const LangTable& lang)
             render_message(lang, {kTextTableBoundsDefault, {pargen.error()}}), kParGenWindow, 0, -1});
     else if (pargen.exists() && !begins_with_root(pargen_file))
         // Every key then takes its fallback without a word from the window.
-        check.problems.push_back(
-            {kParGenDocument, "", 0, "", lang[kTextTableNoRoot], kParGenWindow, 0, -1});
+        check.problems.push_back({kParGenDocument, "", 0, "", lang[kTextTableNoRoot], kParGenWindow, 0, -1});
     else if (pargen.exists())
         check_pargen_entries(load_pargen(pargen), lang, check.problems);
 

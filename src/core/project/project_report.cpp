@@ -35,8 +35,8 @@ std::string octets(const std::array<std::uint8_t, 4>& a)
 std::string serial_in_words(const BankParamRecord& p)
 {
     const char* parity[] = {"N", "O", "E"};
-    const std::string parity_letter
-        = p.Serial_Parity_1 < 3 ? parity[p.Serial_Parity_1] : std::to_string(p.Serial_Parity_1);
+    const std::string parity_letter = p.Serial_Parity_1 < 3 ? parity[p.Serial_Parity_1]
+                                                            : std::to_string(p.Serial_Parity_1);
     return std::string(p.Serial_Line_Code == 9 ? "RS232" : "RS485") + " " + std::to_string(p.Serial_Baud_1) + " "
         + std::to_string(p.Serial_DataBits_1) + parity_letter + "1";
 }

@@ -64,8 +64,9 @@ GatewaySim::Reply GatewaySim::set_polls(const std::vector<int>& polls, int actio
         m_disabled[static_cast<size_t>(poll - 1)] = action == 1;
     if (polls.empty())
         return {{}, what + ": no poll"};
-    return {{}, what + ": " + (polls.size() == 1 ? "poll " : "polls ") + poll_list_text(polls)
-                    + (action == 1 ? " disabled" : " enabled")};
+    return {{},
+        what + ": " + (polls.size() == 1 ? "poll " : "polls ") + poll_list_text(polls)
+            + (action == 1 ? " disabled" : " enabled")};
 }
 
 GatewaySim::Reply GatewaySim::receive(std::span<const std::uint8_t> d)
@@ -85,8 +86,9 @@ GatewaySim::Reply GatewaySim::receive(std::span<const std::uint8_t> d)
         if (d.size() != 1 + kBitmapBytes + 1)
             return ignored_length("B1", 1 + kBitmapBytes + 1, d.size());
         m_disabled = read_bitmap(d.subspan(1, kBitmapBytes));
-        return {{}, "B1 write poll status: disabled " + poll_list_text(disabled_polls(m_disabled))
-                        + ", every other poll enabled"};
+        return {{},
+            "B1 write poll status: disabled " + poll_list_text(disabled_polls(m_disabled))
+                + ", every other poll enabled"};
     }
     case ReadErrors: {
         if (d.size() != 1)

@@ -75,13 +75,11 @@ std::string GatewayTraffic::summary()
     std::erase_if(m_sources, [now](const auto& s) { return now - s.second.start >= 1s; });
     std::string line;
     if (m_dropped)
-        line = "dropped " + counted(m_dropped, "request", "requests") + " over "
-            + std::to_string(kRequestsPerSecond) + " taken a second from one address, the last from "
-            + m_last_dropped;
+        line = "dropped " + counted(m_dropped, "request", "requests") + " over " + std::to_string(kRequestsPerSecond)
+            + " taken a second from one address, the last from " + m_last_dropped;
     if (m_ignored)
         line += (line.empty() ? "ignored " : "; ignored ")
-            + (m_ignored == 1 ? "1 datagram: " : std::to_string(m_ignored) + " datagrams, the last: ")
-            + m_last_ignored;
+            + (m_ignored == 1 ? "1 datagram: " : std::to_string(m_ignored) + " datagrams, the last: ") + m_last_ignored;
     m_dropped = 0;
     m_ignored = 0;
     return line;

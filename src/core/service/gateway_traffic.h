@@ -21,7 +21,11 @@ inline constexpr int kRequestsPerSecond = 20;
 class GatewayTraffic
 {
 public:
-    GatewayTraffic(GatewaySim& sim, const Clock& clock) : m_sim(sim), m_clock(clock) {}
+    GatewayTraffic(GatewaySim& sim, const Clock& clock)
+        : m_sim(sim)
+        , m_clock(clock)
+    {
+    }
 
     struct Handled
     {

@@ -42,8 +42,8 @@ std::optional<TextMessage> partial_status_message(const StatusAnswer& answer);
 
 struct Exchange
 {
-    std::optional<Answer> answer;        // a read's answer, never an EmptyAnswer
-    std::optional<TextMessage> failure;  // why nothing was sent, or no answer or an empty one came
+    std::optional<Answer> answer;       // a read's answer, never an EmptyAnswer
+    std::optional<TextMessage> failure; // why nothing was sent, or no answer or an empty one came
 };
 
 // For a caller that may wait: resolves typed, opens the port for it, sends request and, for a

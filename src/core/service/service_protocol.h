@@ -21,8 +21,7 @@ inline constexpr std::chrono::seconds kAnswerWait{3};
 inline constexpr std::string_view kEnable = "Enable";
 inline constexpr std::string_view kDisable = "Disable";
 
-enum Code : std::uint8_t
-{
+enum Code : std::uint8_t {
     ReadStatus = 0xB0,
     WriteStatus = 0xB1,
     ReadErrors = 0xB2,

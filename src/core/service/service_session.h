@@ -20,7 +20,10 @@ public:
     // A reading of the Clock port.
     using Time = std::chrono::milliseconds;
 
-    explicit ServiceSession(std::chrono::milliseconds answer_wait = kAnswerWait) : m_answer_wait(answer_wait) {}
+    explicit ServiceSession(std::chrono::milliseconds answer_wait = kAnswerWait)
+        : m_answer_wait(answer_wait)
+    {
+    }
 
     // Each opening: nothing awaited, nothing queued.
     void open();
@@ -32,7 +35,7 @@ public:
     struct Pending
     {
         Request request;
-        std::string host; // as typed when the request was asked for
+        std::string host;    // as typed when the request was asked for
         bool repeat = false; // asked for by the refresh schedule, not by a click
     };
     struct Lookup

@@ -56,8 +56,8 @@ void ByteMap::read_mnemonics(const std::filesystem::path& info_file)
     const TableKind* frames_kind = followed_kind(map);
     if (!frames_kind || info_file.empty())
         return;
-    const TableLoad frame_doc
-        = load_table_document(info_file.parent_path() / frames_kind->file_name, *frames_kind->document);
+    const TableLoad frame_doc = load_table_document(info_file.parent_path() / frames_kind->file_name,
+        *frames_kind->document);
     const RuleTable& source = frame_doc.tables.at(static_cast<size_t>(map.follows.table));
     const int column = source.desc().column_of("Mnemonic");
     for (int f = 0; f < frames() && f < source.used_rows() && column >= 0; ++f)

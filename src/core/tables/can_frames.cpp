@@ -63,7 +63,8 @@ std::optional<CheckFailure> check_frame_row(const RuleTable& table, int row, con
 void walk_frames(const std::vector<RuleTable>& tables, const FrameRules& rules, const ReportFailure& report)
 {
     const auto& table = tables.at(0);
-    walk_used_rows(table, [&](int row) { return check_frame_row(table, row, rules); }, report);
+    walk_used_rows(
+        table, [&](int row) { return check_frame_row(table, row, rules); }, report);
 }
 
 TableDesc frame_table(std::string section, int number_title)

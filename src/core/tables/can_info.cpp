@@ -44,8 +44,8 @@ void settle_row(RuleTable& table, int row, std::vector<TextMessage>* issues, con
     }
 }
 
-TableDesc map_table(int number_title, int cob_id_title, int dimension_title, int first_byte_text,
-    BoundSource bound, FollowedRows follows)
+TableDesc map_table(int number_title, int cob_id_title, int dimension_title, int first_byte_text, BoundSource bound,
+    FollowedRows follows)
 {
     TableDesc t;
     t.capacity = 500;

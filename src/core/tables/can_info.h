@@ -31,9 +31,9 @@ std::optional<int> position_value(std::string_view text);
 // The texts of one map window that its checks and load issues use.
 struct MapTexts
 {
-    int byte_error = 0; // "Error Byte 1!! Value have to be between 0 to ", for bytes 1 .. 8 in turn
-    int or_none = 0;    // " or none"
-    int duplicate = -1; // "Error!! The Byte " and its four followers; -1: no uniqueness check
+    int byte_error = 0;    // "Error Byte 1!! Value have to be between 0 to ", for bytes 1 .. 8 in turn
+    int or_none = 0;       // " or none"
+    int duplicate = -1;    // "Error!! The Byte " and its four followers; -1: no uniqueness check
     int bad_dimension = 0; // load issue: frame, Cob-ID, text
     int bad_position = 0;  // load issue: frame, Cob-ID, byte, text
 };

@@ -20,7 +20,7 @@ struct CheckFailure
     int row = 0;     // as the grid numbers it, from 1
     int prefix = -1; // "Error row " text; -1: the message stands alone, without the row number
     int message = 0;
-    std::optional<long long> bound; // written right after the message: a bound, or what it is about
+    std::optional<long long> bound;                     // written right after the message: a bound, or what it is about
     std::vector<std::pair<int, std::string>> more = {}; // further texts, each followed by its value
     int column = -1; // the cell found wrong, where the window puts the cursor; -1: the row's key
     // Where the cursor goes is no part of what the check says.

@@ -8,8 +8,7 @@
 
 namespace trelmar {
 
-enum class CellEditor
-{
+enum class CellEditor {
     text,
     list,     // drop-down of fixed items, or of "0" .. bound - 1 when fill_from_bound
     check_box // kTicked or kUnticked; a cell never touched may be empty
@@ -20,8 +19,7 @@ inline constexpr const char* kTicked = "Y";
 inline constexpr const char* kUnticked = "N";
 
 // What loading does when a row lacks the column's attribute.
-enum class Presence
-{
+enum class Presence {
     required,         // loading stops at that row
     optional,         // the cell takes load_default
     optional_nonempty // the cell takes load_default also when the attribute is empty

@@ -165,8 +165,7 @@ bool is_plain_number(std::string_view s)
 bool formula_like(std::string_view s)
 {
     s.remove_prefix(std::min(s.find_first_not_of('\''), s.size()));
-    return !s.empty() && std::string_view("=+-@\t\r").find(s.front()) != std::string_view::npos
-        && !is_plain_number(s);
+    return !s.empty() && std::string_view("=+-@\t\r").find(s.front()) != std::string_view::npos && !is_plain_number(s);
 }
 
 } // namespace

@@ -115,8 +115,7 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
             break;
         }
         if (record.fields.size() != columns.size()) {
-            out.add(
-                {kTextCsvFieldCount, {line, std::to_string(record.fields.size()), std::to_string(columns.size())}});
+            out.add({kTextCsvFieldCount, {line, std::to_string(record.fields.size()), std::to_string(columns.size())}});
             continue;
         }
         for (int c = 0; c < table.columns(); ++c) {
@@ -131,8 +130,7 @@ CsvImport import_csv(const DocumentDesc& desc, std::vector<RuleTable> current, i
             if (!col.stored)
                 continue;
             if (!xml_can_store(value)) {
-                out.add(
-                    {has_control(value) ? kTextCsvControl : kTextCsvNotUtf8, {line, col.attribute}});
+                out.add({has_control(value) ? kTextCsvControl : kTextCsvNotUtf8, {line, col.attribute}});
                 stored = false;
                 break;
             }

@@ -11,8 +11,7 @@
 
 namespace trelmar {
 
-enum class CsvCells
-{
+enum class CsvCells {
     as_stored,   // for a file: each cell as the document holds it
     for_terminal // for standard output: control characters and bytes that are not UTF-8 escaped
 };
@@ -23,7 +22,7 @@ std::string export_csv(const RuleTable& table, CsvCells cells = CsvCells::as_sto
 
 struct CsvImport
 {
-    std::vector<RuleTable> tables; // the document's tables with the one imported replaced
+    std::vector<RuleTable> tables;     // the document's tables with the one imported replaced
     std::vector<TextMessage> problems; // the first kProblemsListed
     std::size_t unlisted = 0;          // the problems after them, only counted
     bool ok() const { return problems.empty(); }

@@ -37,7 +37,8 @@ const DocumentDesc& document()
 void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>&, const ReportFailure& report)
 {
     const RuleTable& table = tables.at(0);
-    walk_used_rows(table,
+    walk_used_rows(
+        table,
         [&table](int row) -> std::optional<CheckFailure> {
             const int value = decimal_or_hex_or(table.cell(row, 0), -1);
             if (value >= 0 && value <= 255)

@@ -101,8 +101,8 @@ PollPlan plan_polls(const TableKind& kind, const std::vector<RuleTable>& tables,
             if (plan.serial)
                 row.slave = slave_id;
             else
-                row.slave = std::string(trim(table.cell(r, cols.ip))) + ":" + std::string(trim(table.cell(r, cols.port)))
-                    + "/" + slave_id;
+                row.slave = std::string(trim(table.cell(r, cols.ip))) + ":"
+                    + std::string(trim(table.cell(r, cols.port))) + "/" + slave_id;
             if (const auto f = failures.find({row.table, r}); f != failures.end()) {
                 row.failure = f->second;
                 plan.rows.push_back(std::move(row));
@@ -155,8 +155,9 @@ void run_polls(const PollPlan& plan, ModbusMaster& master, const PollRunOptions&
             return;
         std::string error;
         bool timed_out = false;
-        auto link = plan.serial ? master.open_serial(options.line, options.timeout, error)
-                                : master.open_tcp(queue.front()->ip, queue.front()->port, options.timeout, error, timed_out);
+        auto link = plan.serial
+            ? master.open_serial(options.line, options.timeout, error)
+            : master.open_tcp(queue.front()->ip, queue.front()->port, options.timeout, error, timed_out);
         for (const PollRow* row : queue) {
             if (cancel)
                 return;

@@ -20,8 +20,7 @@ namespace trelmar {
 class LangTable;
 struct ParGen;
 
-enum class PollOutcome
-{
+enum class PollOutcome {
     answered,
     exception,
     no_answer,
@@ -33,7 +32,7 @@ enum class PollOutcome
 struct PollRow
 {
     int table = 0;
-    int row = 0; // from 0
+    int row = 0;       // from 0
     std::string slave; // as the command line shows it: "ID" or "IP:PORT/ID"
     std::string ip;    // dotted decimal, leading zeros gone; empty on the serial line
     int port = 0;
@@ -41,7 +40,7 @@ struct PollRow
     int function = 0; // 1 to 4
     int address = 0;
     int count = 0;
-    bool probe = false; // a write row, read with the matching read function
+    bool probe = false;                  // a write row, read with the matching read function
     std::optional<CheckFailure> failure; // not tested
 };
 
@@ -69,8 +68,8 @@ struct PollResult
 struct PollRunOptions
 {
     std::chrono::milliseconds timeout{1000};
-    ModbusSerialLine line;     // the serial plan's line
-    int parallel = 8;          // TCP slaves asked at once
+    ModbusSerialLine line; // the serial plan's line
+    int parallel = 8;      // TCP slaves asked at once
 };
 
 // Runs plan: rows of one slave (one TCP address and port, or the whole serial line) one after

@@ -54,7 +54,8 @@ std::optional<CheckFailure> check_modbus_row(const RuleTable& table, int t, int 
         return fail(rules.slave, rules.m_slave);
 
     // The message names the list's items, so only they pass.
-    const int item = list_item_index(table.desc().columns[static_cast<size_t>(rules.type)], table.cell(row, rules.type));
+    const int item = list_item_index(table.desc().columns[static_cast<size_t>(rules.type)],
+        table.cell(row, rules.type));
     if (item < 0)
         return fail(rules.type, rules.m_type);
     const bool bits = item < rules.bit_types;
@@ -92,7 +93,9 @@ void walk_modbus_tables(const std::vector<RuleTable>& tables, const std::vector<
     for (size_t t = 0; t < rules.size(); ++t) {
         const auto& table = tables.at(t);
         const int bound = bounds.at(t);
-        const auto row_check = [&](int row) { return check_modbus_row(table, static_cast<int>(t), row, rules[t], bound); };
+        const auto row_check = [&](int row) {
+            return check_modbus_row(table, static_cast<int>(t), row, rules[t], bound);
+        };
         if (!walk_used_rows(table, row_check, report))
             return;
     }

@@ -86,7 +86,9 @@ void walk_range_tables(const std::vector<RuleTable>& tables, const std::vector<i
     for (size_t t = 0; t < rules.size(); ++t) {
         const auto& table = tables.at(t);
         const int bound = bounds.at(t);
-        const auto row_check = [&](int row) { return check_range_row(table, static_cast<int>(t), row, rules[t], bound); };
+        const auto row_check = [&](int row) {
+            return check_range_row(table, static_cast<int>(t), row, rules[t], bound);
+        };
         if (!walk_used_rows(table, row_check, report))
             return;
     }

@@ -14,10 +14,10 @@ namespace trelmar {
 struct RangeRule
 {
     int column = -1;
-    int lo = 0, hi = 0;     // inclusive
-    std::vector<int> only;  // when not empty: these values pass, and no other
+    int lo = 0, hi = 0;       // inclusive
+    std::vector<int> only;    // when not empty: these values pass, and no other
     bool below_bound = false; // 0 .. the table's bound - 1; the message is followed by bound - 1
-    int byte = 0;           // an address of byte k (from 1): looked at only when the row uses k bytes
+    int byte = 0;             // an address of byte k (from 1): looked at only when the row uses k bytes
     int message = 0;
 };
 
@@ -29,8 +29,8 @@ RangeRule address_of_byte(const TableDesc& desc, std::string_view attribute, int
 
 struct RangeRowRules
 {
-    int prefix = 0;       // "Error row "
-    int size_column = -1; // how many bytes the row holds, so how many address cells it uses
+    int prefix = 0;               // "Error row "
+    int size_column = -1;         // how many bytes the row holds, so how many address cells it uses
     std::vector<RangeRule> rules; // in the order they run; the size is checked before the addresses
 };
 

@@ -55,49 +55,52 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
     const RuleTable& table = tables.at(0);
     ByteBudget budget(0, bounds.at(0), 1521);
     const auto& page_column = table.desc().columns[DataPage];
-    walk_used_rows(table, [&](int row) -> std::optional<CheckFailure> {
-        const auto fail = [row](int column, int message) {
-            CheckFailure failure{0, row + 1, kPrefix, message, std::nullopt};
-            failure.column = column;
-            return failure;
-        };
-        const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
+    walk_used_rows(
+        table,
+        [&](int row) -> std::optional<CheckFailure> {
+            const auto fail = [row](int column, int message) {
+                CheckFailure failure{0, row + 1, kPrefix, message, std::nullopt};
+                failure.column = column;
+                return failure;
+            };
+            const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
 
-        // The message asks for 0 or 1, and the data page is one bit on the bus.
-        if (list_item_index(page_column, table.cell(row, DataPage)) < 0)
-            return fail(DataPage, 1516);
-        if (!in(number(PGN), 0, 65535))
-            return fail(PGN, 1517);
-        if (!in(number(SA), 0, 239))
-            return fail(SA, 1518);
-        long long bytes = kFrameBytes;
-        if (table.cell(row, TP) == kTicked) {
-            const long long start = number(TP_Start);
-            if (!in(start, 0, kTransportMax))
-                return fail(TP_Start, 1519);
-            bytes = number(TP_NByte);
-            if (bytes < 0 || start + bytes > kTransportMax)
-                return fail(TP_NByte, 1520);
-        } else {
-            // A single frame: its bytes from Start Byte on, or the whole frame when both are
-            // left empty.
-            const bool no_start = trim(table.cell(row, TP_Start)).empty();
-            const bool no_count = trim(table.cell(row, TP_NByte)).empty();
-            if (no_start != no_count)
-                return fail(TP_Start, 1523);
-            if (!no_start) {
+            // The message asks for 0 or 1, and the data page is one bit on the bus.
+            if (list_item_index(page_column, table.cell(row, DataPage)) < 0)
+                return fail(DataPage, 1516);
+            if (!in(number(PGN), 0, 65535))
+                return fail(PGN, 1517);
+            if (!in(number(SA), 0, 239))
+                return fail(SA, 1518);
+            long long bytes = kFrameBytes;
+            if (table.cell(row, TP) == kTicked) {
                 const long long start = number(TP_Start);
-                if (!in(start, 1, kFrameBytes))
-                    return fail(TP_Start, 1524);
+                if (!in(start, 0, kTransportMax))
+                    return fail(TP_Start, 1519);
                 bytes = number(TP_NByte);
-                if (!in(bytes, 1, kFrameBytes))
-                    return fail(TP_NByte, 1525);
-                if (start + bytes > kFrameBytes)
-                    return fail(TP_NByte, 1526);
+                if (bytes < 0 || start + bytes > kTransportMax)
+                    return fail(TP_NByte, 1520);
+            } else {
+                // A single frame: its bytes from Start Byte on, or the whole frame when both are
+                // left empty.
+                const bool no_start = trim(table.cell(row, TP_Start)).empty();
+                const bool no_count = trim(table.cell(row, TP_NByte)).empty();
+                if (no_start != no_count)
+                    return fail(TP_Start, 1523);
+                if (!no_start) {
+                    const long long start = number(TP_Start);
+                    if (!in(start, 1, kFrameBytes))
+                        return fail(TP_Start, 1524);
+                    bytes = number(TP_NByte);
+                    if (!in(bytes, 1, kFrameBytes))
+                        return fail(TP_NByte, 1525);
+                    if (start + bytes > kFrameBytes)
+                        return fail(TP_NByte, 1526);
+                }
             }
-        }
-        return budget.add(row, bytes);
-    }, report);
+            return budget.add(row, bytes);
+        },
+        report);
 }
 
 } // namespace trelmar::receive_j1939

@@ -54,32 +54,35 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
 {
     const RuleTable& table = tables.at(0);
     ByteBudget budget(0, bounds.at(0), 722);
-    walk_used_rows(table, [&](int row) -> std::optional<CheckFailure> {
-        const auto fail = [row](int column, int message) {
-            CheckFailure failure{0, row + 1, kPrefix, message, std::nullopt};
-            failure.column = column;
-            return failure;
-        };
-        const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
+    walk_used_rows(
+        table,
+        [&](int row) -> std::optional<CheckFailure> {
+            const auto fail = [row](int column, int message) {
+                CheckFailure failure{0, row + 1, kPrefix, message, std::nullopt};
+                failure.column = column;
+                return failure;
+            };
+            const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
 
-        if (!in(number(PGN), 0, 131071))
-            return fail(PGN, 716);
-        if (!in(number(SA), 0, 255))
-            return fail(SA, 717);
-        long long bytes = 8;
-        // Transport Protocol wins over Fast Packet when both are ticked.
-        const bool tp = table.cell(row, TP) == kTicked;
-        if (tp || table.cell(row, FP) == kTicked) {
-            const int max = tp ? kTransportMax : kFastPacketMax;
-            const long long start = number(TP_Start);
-            if (!in(start, 0, max))
-                return fail(TP_Start, tp ? 718 : 720);
-            bytes = number(TP_NByte);
-            if (bytes < 0 || start + bytes > max)
-                return fail(TP_NByte, tp ? 719 : 721);
-        }
-        return budget.add(row, bytes);
-    }, report);
+            if (!in(number(PGN), 0, 131071))
+                return fail(PGN, 716);
+            if (!in(number(SA), 0, 255))
+                return fail(SA, 717);
+            long long bytes = 8;
+            // Transport Protocol wins over Fast Packet when both are ticked.
+            const bool tp = table.cell(row, TP) == kTicked;
+            if (tp || table.cell(row, FP) == kTicked) {
+                const int max = tp ? kTransportMax : kFastPacketMax;
+                const long long start = number(TP_Start);
+                if (!in(start, 0, max))
+                    return fail(TP_Start, tp ? 718 : 720);
+                bytes = number(TP_NByte);
+                if (bytes < 0 || start + bytes > max)
+                    return fail(TP_NByte, tp ? 719 : 721);
+            }
+            return budget.add(row, bytes);
+        },
+        report);
 }
 
 } // namespace trelmar::receive_nmea

@@ -24,8 +24,7 @@ void Copy_Row(const RuleTable& table, int row, RowClipboard& clipboard);
 
 // What a paste into row would do; the front end asks the question for ask_overwrite and then
 // calls Paste_Row on Yes. The values are the language texts to show.
-enum class PasteOutcome
-{
+enum class PasteOutcome {
     ready = 0,
     ask_overwrite = 1800,   // the row holds entries: ask before overwriting
     refused_shape = 1801,   // the copied row comes from a table of another width

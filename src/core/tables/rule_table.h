@@ -58,10 +58,7 @@ public:
     friend bool operator==(const RuleTable& a, const RuleTable& b) { return a.m_cells == b.m_cells; }
 
 private:
-    bool in_range(int row, int column) const
-    {
-        return row >= 0 && row < rows() && column >= 0 && column < columns();
-    }
+    bool in_range(int row, int column) const { return row >= 0 && row < rows() && column >= 0 && column < columns(); }
     static const std::string& empty_text();
     std::string& at(int row, int column) { return m_cells[static_cast<size_t>(row * columns() + column)]; }
     void blank_row(int row);

@@ -93,8 +93,8 @@ const DocumentDesc& document()
 
 void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
-    static const std::vector<RangeRowRules> rules = {
-        rules_of(document().tables[Read], 1032), rules_of(document().tables[Write], 1041)};
+    static const std::vector<RangeRowRules> rules = {rules_of(document().tables[Read], 1032),
+        rules_of(document().tables[Write], 1041)};
     walk_range_tables(tables, bounds, rules, report);
 }
 

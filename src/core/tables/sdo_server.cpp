@@ -72,8 +72,8 @@ const DocumentDesc& document()
 
 void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bounds, const ReportFailure& report)
 {
-    static const std::vector<RangeRowRules> rules = {
-        rules_of(document().tables[Read], 1127), rules_of(document().tables[Write], 1134)};
+    static const std::vector<RangeRowRules> rules = {rules_of(document().tables[Read], 1127),
+        rules_of(document().tables[Write], 1134)};
     walk_range_tables(tables, bounds, rules, report);
 }
 

@@ -208,8 +208,9 @@ TableLoad load_table_document(const std::filesystem::path& file, const DocumentD
         // Paired by position only: a disagreement means the pairs may be wrong, so it is said.
         const int expected = followed[static_cast<size_t>(t)];
         if (expected >= 0 && rows != expected)
-            follow_issues.push_back({ts.follows.mismatch_text, {file.filename().string(), std::to_string(rows),
-                                                                   followed_kind(ts)->file_name, std::to_string(expected)}});
+            follow_issues.push_back({ts.follows.mismatch_text,
+                {file.filename().string(), std::to_string(rows), followed_kind(ts)->file_name,
+                    std::to_string(expected)}});
         stopped = parent && !load_rows(parent, desc, t, out.tables[static_cast<size_t>(t)], rules, out);
     }
     return finish();
@@ -237,7 +238,8 @@ std::string table_document_xml(const DocumentDesc& desc, const std::vector<RuleT
                 if (!ts.columns[static_cast<size_t>(c)].stored)
                     continue;
                 const auto& text = table.cell(r, c);
-                el.append_attribute(ts.columns[static_cast<size_t>(c)].attribute.c_str()).set_value(text.data(), text.size());
+                el.append_attribute(ts.columns[static_cast<size_t>(c)].attribute.c_str())
+                    .set_value(text.data(), text.size());
             }
         }
     }

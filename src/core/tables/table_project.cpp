@@ -50,7 +50,8 @@ std::vector<std::string> check_failure_texts(const LangTable& lang, const TableK
 bool save_table_file(const std::filesystem::path& file, const DocumentDesc& desc, const std::vector<RuleTable>& tables,
     std::string* error)
 {
-    const auto saved = edit_locked(file, [&] { return save_table_document(file, desc, tables, error) ? 1 : 0; }, error);
+    const auto saved = edit_locked(
+        file, [&] { return save_table_document(file, desc, tables, error) ? 1 : 0; }, error);
     return saved && *saved;
 }
 
@@ -72,48 +73,51 @@ GuardedSave save_table_unless_changed(const std::filesystem::path& file, const D
         if (const TableKind* followed = followed_kind(ts))
             args.push_back((file.parent_path() / followed->file_name).string());
     const auto ask = [&] { return ask_changed_on_disk(prompt, lang, render_message(lang, {question, args})); };
-    return save_unless_changed(file, loaded, ask,
-        [&](std::string* why) { return save_table_document(file, desc, tables, why); }, error);
+    return save_unless_changed(
+        file, loaded, ask, [&](std::string* why) { return save_table_document(file, desc, tables, why); }, error);
 }
 
-TableFileImport import_table_file(const std::filesystem::path& file, const TableKind& kind, int t,
-    std::string_view csv, const std::vector<int>& bounds, const LangTable& lang)
+TableFileImport import_table_file(const std::filesystem::path& file, const TableKind& kind, int t, std::string_view csv,
+    const std::vector<int>& bounds, const LangTable& lang)
 {
     using Result = TableFileImport::Result;
     TableFileImport out;
     std::string error;
-    const auto done = edit_locked(file, [&] {
-        const DocumentDesc& desc = *kind.document;
-        TableLoad current = load_table_document(file, desc);
-        if (!current.complete() && desc.table_count() > 1) {
-            out.messages = load_issue_texts(lang, current);
-            out.messages.push_back(lang[kTextImportIncomplete]);
+    const auto done = edit_locked(
+        file,
+        [&] {
+            const DocumentDesc& desc = *kind.document;
+            TableLoad current = load_table_document(file, desc);
+            if (!current.complete() && desc.table_count() > 1) {
+                out.messages = load_issue_texts(lang, current);
+                out.messages.push_back(lang[kTextImportIncomplete]);
+                return 0;
+            }
+            const std::vector<RuleTable> before = current.tables;
+            CsvImport imported = import_csv(desc, std::move(current.tables), t, csv);
+            for (const auto& problem : imported.problems)
+                out.messages.push_back(render_message(lang, problem));
+            out.messages = listed_problems(lang, std::move(out.messages), imported.unlisted);
+            if (!imported.ok())
+                return 0;
+            out.messages = check_failure_texts(lang, kind, imported.tables, bounds);
+            if (!out.messages.empty())
+                return 0;
+            // A document read whole (or missing) that would hold the same rows needs no write; one
+            // that was not read whole is replaced, as the user asked.
+            if (current.complete() && imported.tables == before) {
+                out.result = Result::unchanged;
+                return 0;
+            }
+            if (!save_table_document(file, desc, imported.tables, &error)) {
+                out.result = Result::failed;
+                out.messages.push_back(error);
+                return 0;
+            }
+            out.result = Result::written;
             return 0;
-        }
-        const std::vector<RuleTable> before = current.tables;
-        CsvImport imported = import_csv(desc, std::move(current.tables), t, csv);
-        for (const auto& problem : imported.problems)
-            out.messages.push_back(render_message(lang, problem));
-        out.messages = listed_problems(lang, std::move(out.messages), imported.unlisted);
-        if (!imported.ok())
-            return 0;
-        out.messages = check_failure_texts(lang, kind, imported.tables, bounds);
-        if (!out.messages.empty())
-            return 0;
-        // A document read whole (or missing) that would hold the same rows needs no write; one
-        // that was not read whole is replaced, as the user asked.
-        if (current.complete() && imported.tables == before) {
-            out.result = Result::unchanged;
-            return 0;
-        }
-        if (!save_table_document(file, desc, imported.tables, &error)) {
-            out.result = Result::failed;
-            out.messages.push_back(error);
-            return 0;
-        }
-        out.result = Result::written;
-        return 0;
-    }, &error);
+        },
+        &error);
     if (!done) {
         out.result = Result::failed;
         out.messages.push_back(error);

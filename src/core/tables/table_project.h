@@ -59,8 +59,7 @@ GuardedSave save_table_unless_changed(const std::filesystem::path& file, const D
 
 struct TableFileImport
 {
-    enum class Result
-    {
+    enum class Result {
         written,   // the section replaced and the document saved
         unchanged, // the CSV holds what the section holds: nothing written
         refused,   // messages say why: the CSV, the resulting check, or a document not read whole
@@ -74,7 +73,7 @@ struct TableFileImport
 // is read afresh, the CSV imported, the editor's whole check run on the result and the result
 // saved only when every row passes. A document that could not be read whole is replaced only
 // when it has one table, for replacing one section would drop what was not read of the others.
-TableFileImport import_table_file(const std::filesystem::path& file, const TableKind& kind, int t,
-    std::string_view csv, const std::vector<int>& bounds, const LangTable& lang);
+TableFileImport import_table_file(const std::filesystem::path& file, const TableKind& kind, int t, std::string_view csv,
+    const std::vector<int>& bounds, const LangTable& lang);
 
 } // namespace trelmar

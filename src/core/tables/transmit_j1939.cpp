@@ -61,32 +61,35 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
     const int limit = bounds.at(0);
     ByteBudget budget(0, limit, 1622);
     const auto& page_column = table.desc().columns[DataPage];
-    walk_used_rows(table, [&](int row) -> std::optional<CheckFailure> {
-        const auto fail = [row](int column, int message, std::optional<long long> shown = std::nullopt) {
-            CheckFailure failure{0, row + 1, kPrefix, message, shown};
-            failure.column = column;
-            return failure;
-        };
-        const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
+    walk_used_rows(
+        table,
+        [&](int row) -> std::optional<CheckFailure> {
+            const auto fail = [row](int column, int message, std::optional<long long> shown = std::nullopt) {
+                CheckFailure failure{0, row + 1, kPrefix, message, shown};
+                failure.column = column;
+                return failure;
+            };
+            const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
 
-        if (!in(number(Priority), 0, 7))
-            return fail(Priority, 1617);
-        // The message asks for 0 or 1, and the data page is one bit on the bus.
-        if (list_item_index(page_column, table.cell(row, DataPage)) < 0)
-            return fail(DataPage, 1618);
-        if (!in(number(PGN), 0, 131071))
-            return fail(PGN, 1619);
-        if (!in(number(SA), 0, 255))
-            return fail(SA, 1620);
-        const long long bytes = number(TP_NumByte);
-        if (!in(bytes, 1, limit))
-            return fail(TP_NumByte, 1621, limit);
-        if (auto f = budget.add(row, bytes))
-            return f;
-        if (table.cell(row, On_Timer) == kTicked && !in(number(Send_Timer), 1, 65535))
-            return fail(Send_Timer, 1623);
-        return std::nullopt;
-    }, report);
+            if (!in(number(Priority), 0, 7))
+                return fail(Priority, 1617);
+            // The message asks for 0 or 1, and the data page is one bit on the bus.
+            if (list_item_index(page_column, table.cell(row, DataPage)) < 0)
+                return fail(DataPage, 1618);
+            if (!in(number(PGN), 0, 131071))
+                return fail(PGN, 1619);
+            if (!in(number(SA), 0, 255))
+                return fail(SA, 1620);
+            const long long bytes = number(TP_NumByte);
+            if (!in(bytes, 1, limit))
+                return fail(TP_NumByte, 1621, limit);
+            if (auto f = budget.add(row, bytes))
+                return f;
+            if (table.cell(row, On_Timer) == kTicked && !in(number(Send_Timer), 1, 65535))
+                return fail(Send_Timer, 1623);
+            return std::nullopt;
+        },
+        report);
 }
 
 } // namespace trelmar::transmit_j1939

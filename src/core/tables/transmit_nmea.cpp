@@ -57,40 +57,43 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
     const int limit = bounds.at(0);
     ByteBudget budget(0, limit, 822);
     const auto& type_column = table.desc().columns[T_Type];
-    walk_used_rows(table, [&](int row) -> std::optional<CheckFailure> {
-        const auto fail = [row](int column, int message, std::optional<long long> shown = std::nullopt) {
-            CheckFailure failure{0, row + 1, kPrefix, message, shown};
-            failure.column = column;
-            return failure;
-        };
-        const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
+    walk_used_rows(
+        table,
+        [&](int row) -> std::optional<CheckFailure> {
+            const auto fail = [row](int column, int message, std::optional<long long> shown = std::nullopt) {
+                CheckFailure failure{0, row + 1, kPrefix, message, shown};
+                failure.column = column;
+                return failure;
+            };
+            const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
 
-        if (!in(number(Priority), 0, 7))
-            return fail(Priority, 817);
-        if (!in(number(PGN), 0, 131071))
-            return fail(PGN, 818);
-        if (!in(number(SA), 0, 239))
-            return fail(SA, 819);
-        long long bytes = 8;
-        // Transport Protocol wins over Fast Packet when both are ticked.
-        if (table.cell(row, TP) == kTicked) {
-            bytes = number(TP_NByte);
-            if (!in(bytes, 0, limit))
-                return fail(TP_NByte, 820, limit);
-        } else if (table.cell(row, FP) == kTicked) {
-            bytes = number(TP_NByte);
-            if (!in(bytes, 0, kFastPacketMax))
-                return fail(TP_NByte, 821);
-        }
-        if (auto f = budget.add(row, bytes))
-            return f;
-        const int type = list_item_index(type_column, table.cell(row, T_Type));
-        if (type < 0)
-            return fail(T_Type, 823);
-        if (type == OnTimer && !in(number(SendTimer), 1, 65535))
-            return fail(SendTimer, 824);
-        return std::nullopt;
-    }, report);
+            if (!in(number(Priority), 0, 7))
+                return fail(Priority, 817);
+            if (!in(number(PGN), 0, 131071))
+                return fail(PGN, 818);
+            if (!in(number(SA), 0, 239))
+                return fail(SA, 819);
+            long long bytes = 8;
+            // Transport Protocol wins over Fast Packet when both are ticked.
+            if (table.cell(row, TP) == kTicked) {
+                bytes = number(TP_NByte);
+                if (!in(bytes, 0, limit))
+                    return fail(TP_NByte, 820, limit);
+            } else if (table.cell(row, FP) == kTicked) {
+                bytes = number(TP_NByte);
+                if (!in(bytes, 0, kFastPacketMax))
+                    return fail(TP_NByte, 821);
+            }
+            if (auto f = budget.add(row, bytes))
+                return f;
+            const int type = list_item_index(type_column, table.cell(row, T_Type));
+            if (type < 0)
+                return fail(T_Type, 823);
+            if (type == OnTimer && !in(number(SendTimer), 1, 65535))
+                return fail(SendTimer, 824);
+            return std::nullopt;
+        },
+        report);
 }
 
 } // namespace trelmar::transmit_nmea

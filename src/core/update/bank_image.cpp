@@ -15,7 +15,10 @@ namespace {
 class ImageWriter
 {
 public:
-    explicit ImageWriter(BankImageBytes& image) : m_image(image) {}
+    explicit ImageWriter(BankImageBytes& image)
+        : m_image(image)
+    {
+    }
 
     void u8(std::uint8_t v) { m_image[m_pos++] = v; }
     void u16(std::uint16_t v)
@@ -98,8 +101,7 @@ bool Bank::Load_Bank_Param(const std::filesystem::path& pargen_file, std::string
     auto& p = Bank_Param;
     static const char* const ip_keys[4] = {"EtherNetIP_IP1", "EtherNetIP_IP2", "EtherNetIP_IP3", "EtherNetIP_IP4"};
     static const char* const sm_keys[4] = {"EtherNetIP_SM1", "EtherNetIP_SM2", "EtherNetIP_SM3", "EtherNetIP_SM4"};
-    static const char* const gat_keys[4] = {
-        "EtherNetIP_GAT1", "EtherNetIP_GAT2", "EtherNetIP_GAT3", "EtherNetIP_GAT4"};
+    static const char* const gat_keys[4] = {"EtherNetIP_GAT1", "EtherNetIP_GAT2", "EtherNetIP_GAT3", "EtherNetIP_GAT4"};
     static const int ip_fallback[4] = {192, 168, 0, 5};
     static const int sm_fallback[4] = {255, 255, 255, 0};
     static const int gat_fallback[4] = {192, 168, 0, 1};

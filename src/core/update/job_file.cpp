@@ -92,8 +92,9 @@ std::string job_document(const Workspace& ws, const JobOptions& o)
     add(root.append_child("Protections"), "Protection", "0xE3");
     auto operations = root.append_child("Operations");
     if (o.firmware)
-        add_operation(operations, {native(ws.Master_Dir / product::kFirmwareFile), "0x8000", "1", o.read_firmware,
-                                      "1", "0x78100", !o.config});
+        add_operation(operations,
+            {native(ws.Master_Dir / product::kFirmwareFile), "0x8000", "1", o.read_firmware, "1", "0x78100",
+                !o.config});
     if (o.config)
         add_operation(operations,
             {native(ws.Proj_Path / "bin" / "bank.bin"), "0x68000", "2", o.read_config, "0", "0x50100", true});

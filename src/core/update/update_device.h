@@ -33,7 +33,10 @@ struct UpdaterReport
 class UpdateDevice
 {
 public:
-    explicit UpdateDevice(Services& services) : m_services(services) {}
+    explicit UpdateDevice(Services& services)
+        : m_services(services)
+    {
+    }
 
     // Builds the open project's image and writes bin/bank.bin; false with the message to show.
     // Going on without it would send the device an old or missing image.

@@ -14,8 +14,7 @@ inline constexpr std::size_t kLogTailLines = 10;
 // Characters of one shown line; a longer one is cut, ending in "…".
 inline constexpr std::size_t kLogLineChars = 200;
 
-enum class LogTailRead
-{
+enum class LogTailRead {
     Read,
     Missing,
     Refused, // error says why: not a plain file, cannot be read

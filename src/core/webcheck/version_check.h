@@ -13,8 +13,7 @@ namespace trelmar {
 
 inline constexpr const char* kVersionEndpointPath = "/home/download/GetversionSW.asp";
 inline constexpr const char* kDownloadPagePath = "/Home/download/download.asp";
-inline constexpr const char* kVersionAccept =
-    "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+inline constexpr const char* kVersionAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
 // An unreachable server must not hold anyone up for long; the answer is one short line.
 inline constexpr std::chrono::milliseconds kVersionCheckTimeout{10000};

@@ -81,8 +81,8 @@ void TFHistory::FormShow()
     LV_History->blockSignals(true);
     LV_History->clear();
     for (const auto& e : m_entries)
-        new QTreeWidgetItem(LV_History, {qs(e.time), qs(e.address), qs(operations_text(e)),
-            qs(outcome_text(e, m_services.app.lang))});
+        new QTreeWidgetItem(LV_History,
+            {qs(e.time), qs(e.address), qs(operations_text(e)), qs(outcome_text(e, m_services.app.lang))});
     LV_History->blockSignals(false);
     if (m_entries.empty()) {
         M_Diff->setPlainText(qtext(kTextHistoryEmpty));

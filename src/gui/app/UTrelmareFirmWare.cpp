@@ -264,7 +264,8 @@ void TFTrelmareFirmWare::show_availability()
             continue;
         const bool available = can_open(b);
         it->second->setEnabled(available);
-        it->second->setToolTip(available ? qtext(b.hint) : qtext(b.hint) + QLatin1Char('\n') + qtext(kTextFamilyNotBuilt));
+        it->second->setToolTip(
+            available ? qtext(b.hint) : qtext(b.hint) + QLatin1Char('\n') + qtext(kTextFamilyNotBuilt));
     }
 }
 

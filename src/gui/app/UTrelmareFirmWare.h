@@ -25,8 +25,7 @@ class TFTrelmareFirmWare : public TFForm
 {
     Q_OBJECT
 public:
-    enum class Layout
-    {
+    enum class Layout {
         product, // this product's steps only
         family,  // every step and button of the family, and the Options window's family tab
     };

@@ -33,7 +33,7 @@ struct Shot
 {
     const char* button; // nullptr: the main window itself
     const char* file;
-    const char* then = nullptr; // a button of the window pressed first, whose run ends with a summary
+    const char* then = nullptr;                 // a button of the window pressed first, whose run ends with a summary
     void (*prepare)(QWidget* window) = nullptr; // what is done in the window before its picture
 };
 
@@ -72,7 +72,7 @@ std::span<const Shot> shots_for(const TFTrelmareFirmWare& main)
         return kProductShots;
     const char* which = std::getenv("TRELMAR_SHOTS");
     return which && std::string_view(which) == "dry-run" ? std::span<const Shot>(kDryRunShots)
-                                                          : std::span<const Shot>(kFamilyShots);
+                                                         : std::span<const Shot>(kFamilyShots);
 }
 
 class ScreenshotTour : public QObject
@@ -174,13 +174,13 @@ private:
                 const QPoint off = m_first_frame.center() - dialog->screen()->availableGeometry().center();
                 if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1) {
                     fail(m_shots[m_step].file,
-                        qPrintable(QStringLiteral("opened %1,%2 px away from the screen's centre").arg(off.x()).arg(off.y())));
+                        qPrintable(
+                            QStringLiteral("opened %1,%2 px away from the screen's centre").arg(off.x()).arg(off.y())));
                     return;
                 }
                 m_reopened = true;
-                QTimer::singleShot(kSettleMs, this, [this] {
-                    open_from(m_main.findChild<QPushButton*>(QString::fromLatin1(m_shots[m_step].button)));
-                });
+                QTimer::singleShot(kSettleMs, this,
+                    [this] { open_from(m_main.findChild<QPushButton*>(QString::fromLatin1(m_shots[m_step].button))); });
             });
         });
     }
@@ -227,8 +227,8 @@ private:
         const QPixmap framed = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         const bool frame_matches = !framed.isNull()
             && framed.copy(QRect(QPoint(margins.left(), margins.top()), inside.size()))
-                       .toImage()
-                       .convertToFormat(QImage::Format_RGB32)
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32)
                 == inside.toImage().convertToFormat(QImage::Format_RGB32);
         if (!frame_matches && tries < kFrameTries) {
             QTimer::singleShot(kPollMs * 3, this, [=, this] { save(window, file, then, tries + 1); });

@@ -99,8 +99,7 @@ void TFParGen::build()
     L_EtherNetIP_IP = label(GB_EtherNetIP, "L_EtherNetIP_IP", 16, 24, 405);
     label(GB_EtherNetIP, "L_EtherNetIP_SM", 16, 79, 406);
     CB_EN_GAT = check_box(GB_EtherNetIP, "CB_EN_GAT", 16, 134, 258, 407);
-    const std::array<std::pair<std::array<QLineEdit*, 4>*, int>, 3> rows = {
-        {{&E_IP, 43}, {&E_SM, 98}, {&E_GAT, 154}}};
+    const std::array<std::pair<std::array<QLineEdit*, 4>*, int>, 3> rows = {{{&E_IP, 43}, {&E_SM, 98}, {&E_GAT, 154}}};
     const char* const row_names[] = {"IP", "SM", "GAT"};
     for (size_t r = 0; r < rows.size(); ++r) {
         auto& [edits, top] = rows[r];
@@ -169,8 +168,9 @@ void TFParGen::build()
     order.insert(order.end(), m_octets.begin(), m_octets.begin() + 8);
     order.push_back(CB_EN_GAT);
     order.insert(order.end(), m_octets.begin() + 8, m_octets.end());
-    order.insert(order.end(), {E_PORT, m_boxes[1].collapse, m_boxes[1].expand, CB_Serial_Serial, CB_Serial_Baud,
-                                  CB_Serial_Parity, CB_Serial_DataBits, Btn_OK, Btn_Cancel});
+    order.insert(order.end(),
+        {E_PORT, m_boxes[1].collapse, m_boxes[1].expand, CB_Serial_Serial, CB_Serial_Baud, CB_Serial_Parity,
+            CB_Serial_DataBits, Btn_OK, Btn_Cancel});
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -304,14 +304,29 @@ void TFParGen::create_hidden_boxes()
                     make_edit(box, field_name + QString::number(i + 1), QRect(kOctetLefts[i], top + 16, 60, 21));
                 top += 20;
                 break;
-            case Field::Serial: items = &serial_line_items(); break;
-            case Field::Baud: items = &serial_baud_items(); break;
-            case Field::Parity: items = &serial_parity_items(); break;
-            case Field::Can: items = &can_baud_items(); break;
-            case Field::Can62: items = &can_baud_items_with_62k5(); break;
-            case Field::DeviceNet: items = &devicenet_baud_items(); break;
-            case Field::Profibus: items = &profibus_baud_items(); break;
-            case Field::Dmx: break;
+            case Field::Serial:
+                items = &serial_line_items();
+                break;
+            case Field::Baud:
+                items = &serial_baud_items();
+                break;
+            case Field::Parity:
+                items = &serial_parity_items();
+                break;
+            case Field::Can:
+                items = &can_baud_items();
+                break;
+            case Field::Can62:
+                items = &can_baud_items_with_62k5();
+                break;
+            case Field::DeviceNet:
+                items = &devicenet_baud_items();
+                break;
+            case Field::Profibus:
+                items = &profibus_baud_items();
+                break;
+            case Field::Dmx:
+                break;
             }
             if (items || row.field == Field::Dmx) {
                 auto* c = new QComboBox(box);
@@ -391,9 +406,9 @@ void TFParGen::show_entries(const ParGen& p)
     E_PORT->setText(qs(p.PORT));
     E_NB_Input->setText(qs(p.NB_Input));
     E_NB_Output->setText(qs(p.NB_Output));
-    const std::array<std::pair<QComboBox*, int>, 4> lists = {{{CB_Serial_Serial, p.Serial_SERIAL},
-        {CB_Serial_Baud, p.Serial_BAUDRATE}, {CB_Serial_Parity, p.Serial_PARITY},
-        {CB_Serial_DataBits, p.Serial_DATABITS}}};
+    const std::array<std::pair<QComboBox*, int>, 4> lists = {
+        {{CB_Serial_Serial, p.Serial_SERIAL}, {CB_Serial_Baud, p.Serial_BAUDRATE}, {CB_Serial_Parity, p.Serial_PARITY},
+            {CB_Serial_DataBits, p.Serial_DATABITS}}};
     for (size_t i = 0; i < lists.size(); ++i) {
         auto [list, index] = lists[i];
         m_kept_index[i] = index;

@@ -52,7 +52,6 @@ public:
     void open_at(int table, int row, int column) override;
 
 protected:
-
 private:
     struct Box
     {

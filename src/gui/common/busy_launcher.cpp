@@ -16,7 +16,8 @@ ProcessLauncher::Result BusyLauncher::run_and_wait(const std::string& program, c
 {
     // Modal and without a cancel button: nothing else may happen while the program runs,
     // but the user sees that time passes.
-    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                       : QApplication::activeWindow();
     QProgressDialog busy(owner);
     busy.setObjectName(QStringLiteral("Start_Program_Busy"));
     busy.setWindowModality(Qt::ApplicationModal);
@@ -32,12 +33,15 @@ ProcessLauncher::Result BusyLauncher::run_and_wait(const std::string& program, c
     show(std::chrono::milliseconds(0));
     busy.show();
 
-    auto result = m_inner.run_and_wait(program, args, hidden, limit, [&](std::chrono::milliseconds elapsed) {
-        show(elapsed);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (tick)
-            tick(elapsed);
-    }, options);
+    auto result = m_inner.run_and_wait(
+        program, args, hidden, limit,
+        [&](std::chrono::milliseconds elapsed) {
+            show(elapsed);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (tick)
+                tick(elapsed);
+        },
+        options);
     busy.hide();
     return result;
 }

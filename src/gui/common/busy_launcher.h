@@ -11,7 +11,11 @@ struct AppContext;
 class BusyLauncher : public ProcessLauncher
 {
 public:
-    BusyLauncher(ProcessLauncher& inner, const AppContext& app) : m_inner(inner), m_app(app) {}
+    BusyLauncher(ProcessLauncher& inner, const AppContext& app)
+        : m_inner(inner)
+        , m_app(app)
+    {
+    }
 
     Result run_and_wait(const std::string& program, const std::vector<std::string>& args, bool hidden,
         std::chrono::milliseconds limit, const Tick& tick, const Options& options) override;

@@ -9,7 +9,10 @@ namespace trelmar {
 class EventPumpingPinger : public Pinger
 {
 public:
-    explicit EventPumpingPinger(Pinger& inner) : m_inner(inner) {}
+    explicit EventPumpingPinger(Pinger& inner)
+        : m_inner(inner)
+    {
+    }
     Reply echo(const std::string& address, std::chrono::milliseconds timeout) override;
 
 private:

@@ -13,7 +13,10 @@ class QtPrompt : public Prompt
 {
 public:
     // Questions label their buttons in the language the table holds.
-    explicit QtPrompt(const AppContext& app) : m_app(app) {}
+    explicit QtPrompt(const AppContext& app)
+        : m_app(app)
+    {
+    }
     void error(const std::string& text) override;
     void info(const std::string& text) override;
     bool ask(const std::string& text) override;

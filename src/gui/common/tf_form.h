@@ -85,7 +85,6 @@ protected:
     QMargins frame_margins() const;
 
 private:
-
     bool m_built = false;
     QWidget* m_title_panel = nullptr;
 };

@@ -16,7 +16,7 @@ constexpr const char* kFocusFramed = "trelmar_focus_framed";
 constexpr int kLeftMargin = 6;
 constexpr int kRightMargin = 4;
 constexpr int kIconGap = 7;
-}
+} // namespace
 
 void TrelmarStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
     const QWidget* widget) const
@@ -95,7 +95,8 @@ QSize TrelmarStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
     if (type == CT_PushButton && widget && widget->property(kLeftAligned).toBool()) {
         // What drawControl lays out, so that a caption that would be cut off says so.
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            int width = kLeftMargin + button->fontMetrics.size(Qt::TextShowMnemonic, button->text).width() + kRightMargin;
+            int width = kLeftMargin + button->fontMetrics.size(Qt::TextShowMnemonic, button->text).width()
+                + kRightMargin;
             if (!button->icon.isNull())
                 width += button->iconSize.width() + kIconGap;
             s.setWidth(width);

@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QUrl>
 
-
 namespace trelmar {
 
 namespace {

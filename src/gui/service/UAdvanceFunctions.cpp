@@ -95,13 +95,12 @@ void TFAdvanceFunctions::build()
     Btn_Read_Errors = make_button(TS_B2, "Btn_Read_Errors", QRect(4, 248, 130, 28));
 
     L_RS_TransparentMode = make_label(TS_B3B4, "L_RS_TransparentMode", 12, 14, true);
-    Btn_Read_Status_Transparent_Mode
-        = make_button(TS_B3B4, "Btn_Read_Status_Transparent_Mode", QRect(12, 36, 130, 28));
+    Btn_Read_Status_Transparent_Mode = make_button(TS_B3B4, "Btn_Read_Status_Transparent_Mode", QRect(12, 36, 130, 28));
     L_Status_TransparenMode = make_label(TS_B3B4, "L_Status_TransparenMode", 156, 43);
     L_WS_TransparentMode = make_label(TS_B3B4, "L_WS_TransparentMode", 12, 94, true);
     CB_WS_TransparentMode = make_list(TS_B3B4, "CB_WS_TransparentMode", QRect(12, 118, 130, 22));
-    Btn_Write_Status_Transparent_Mode
-        = make_button(TS_B3B4, "Btn_Write_Status_Transparent_Mode", QRect(156, 115, 130, 28));
+    Btn_Write_Status_Transparent_Mode = make_button(TS_B3B4, "Btn_Write_Status_Transparent_Mode",
+        QRect(156, 115, 130, 28));
 
     L_Title_B5 = make_label(TS_B5B6, "L_Title_B5", 12, 14, true);
     L_B5_IDDlave = make_label(TS_B5B6, "L_B5_IDDlave", 12, 43);
@@ -186,8 +185,8 @@ TFAdvanceFunctions::~TFAdvanceFunctions()
         FormClose();
 }
 
-QTableView* TFAdvanceFunctions::make_grid(
-    QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths)
+QTableView* TFAdvanceFunctions::make_grid(QWidget* page, const char* name, PollGridModel* model,
+    std::initializer_list<int> widths)
 {
     auto* grid = new QTableView(page);
     grid->setObjectName(QString::fromLatin1(name));
@@ -443,8 +442,8 @@ void TFAdvanceFunctions::Btn_Read_Status_Transparent_ModeClick()
 void TFAdvanceFunctions::Btn_B5_WriteClick()
 {
     ensure_built();
-    const auto checked
-        = service::slave_request(E_B5_IDSlave->text().toStdString(), CB_B5_EnableDisable->currentIndex());
+    const auto checked = service::slave_request(E_B5_IDSlave->text().toStdString(),
+        CB_B5_EnableDisable->currentIndex());
     if (!checked.request) {
         m_services.prompt.error(text(checked.error_text));
         return;
@@ -455,8 +454,7 @@ void TFAdvanceFunctions::Btn_B5_WriteClick()
 void TFAdvanceFunctions::Btn_B6_WriteClick()
 {
     ensure_built();
-    const auto checked
-        = service::poll_request(E_B6_NumPoll->text().toStdString(), CB_B6_EnableDisable->currentIndex());
+    const auto checked = service::poll_request(E_B6_NumPoll->text().toStdString(), CB_B6_EnableDisable->currentIndex());
     if (!checked.request) {
         m_services.prompt.error(text(checked.error_text));
         return;

@@ -63,7 +63,8 @@ QVariant PollGridModel::data(const QModelIndex& index, int role) const
 
 bool PollGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || m_columns[static_cast<size_t>(index.column())] != Column::WriteStatus)
+    if (!index.isValid() || role != Qt::EditRole
+        || m_columns[static_cast<size_t>(index.column())] != Column::WriteStatus)
         return false;
     const std::string text = value.toString().toStdString();
     if (text != kEnable && text != kDisable)

@@ -18,9 +18,9 @@ bool is_backward_key(const QKeyEvent& key)
 
 void add_ok_keys(QWidget* window, QPushButton* ok)
 {
-    for (const auto keys : {QKeyCombination(Qt::ControlModifier, Qt::Key_Return),
-             QKeyCombination(Qt::ControlModifier, Qt::Key_Enter),
-             QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)}) {
+    for (const auto keys :
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Return), QKeyCombination(Qt::ControlModifier, Qt::Key_Enter),
+            QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(QKeySequence(keys), window);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, ok, &QPushButton::click);

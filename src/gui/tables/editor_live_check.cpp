@@ -90,7 +90,8 @@ QString EditorLiveCheck::rows_used_text() const
     const auto t = static_cast<size_t>(m_editor.active_table());
     if (t >= tables.size())
         return {};
-    return qs(fill_in(m_editor.lang()[kTextRowsUsed], {std::to_string(tables[t].used_rows()), std::to_string(tables[t].rows())}));
+    return qs(fill_in(m_editor.lang()[kTextRowsUsed],
+        {std::to_string(tables[t].used_rows()), std::to_string(tables[t].rows())}));
 }
 
 void EditorLiveCheck::show_line()

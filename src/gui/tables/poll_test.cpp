@@ -55,13 +55,19 @@ QString button_text(const TFRuleTableEditor& editor, const Services& services, c
 
 QString line_text(const ModbusSerialLine& line)
 {
-    return QStringLiteral("%1 %2%3%4").arg(line.baud).arg(line.data_bits).arg(QLatin1Char(line.parity)).arg(line.stop_bits);
+    return QStringLiteral("%1 %2%3%4")
+        .arg(line.baud)
+        .arg(line.data_bits)
+        .arg(QLatin1Char(line.parity))
+        .arg(line.stop_bits);
 }
 
 } // namespace
 
 PollTest::PollTest(TFRuleTableEditor& editor, Services& services)
-    : QObject(&editor), m_editor(editor), m_services(services)
+    : QObject(&editor)
+    , m_editor(editor)
+    , m_services(services)
 {
     editor.installEventFilter(this);
 }
@@ -154,7 +160,8 @@ void PollTest::run()
         if (!m_device && !ask_port())
             return;
         // The settings may have changed since the port was chosen.
-        m_options.line = serial_line_of(load_pargen(ParGenReader(m_services.app.ws.ParGen_File)), *m_device, m_stop_bits);
+        m_options.line = serial_line_of(load_pargen(ParGenReader(m_services.app.ws.ParGen_File)), *m_device,
+            m_stop_bits);
     }
     for (int t = 0; t < static_cast<int>(m_editor.tables().size()); ++t)
         if (auto* model = m_editor.model(t))
@@ -180,9 +187,11 @@ void PollTest::run()
 
     m_worker = std::thread([this] {
         run_polls(m_plan, m_services.modbus, m_options, m_cancel, [this](const PollResult& r) {
-            QMetaObject::invokeMethod(this, [this, r] { take(r); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, r] { take(r); }, Qt::QueuedConnection);
         });
-        QMetaObject::invokeMethod(this, [this] { end(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { end(); }, Qt::QueuedConnection);
     });
 }
 
@@ -216,9 +225,10 @@ void PollTest::end()
     }
     // A port that cannot be opened is asked again the next time.
     if (m_plan.serial && !m_results.empty()
-        && std::all_of(m_results.begin(), m_results.end(), [](const PollResult& r) {
-               return r.outcome == PollOutcome::not_reached || r.outcome == PollOutcome::not_tested;
-           })
+        && std::all_of(m_results.begin(), m_results.end(),
+            [](const PollResult& r) {
+                return r.outcome == PollOutcome::not_reached || r.outcome == PollOutcome::not_tested;
+            })
         && std::any_of(m_results.begin(), m_results.end(),
             [](const PollResult& r) { return r.outcome == PollOutcome::not_reached; }))
         m_device.reset();

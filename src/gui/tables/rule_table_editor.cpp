@@ -151,7 +151,7 @@ void TFRuleTableEditor::build()
     }
     for (int t = 0; t < doc.table_count(); ++t) {
         const EditorGrid names = t < static_cast<int>(m_layout.grids.size()) ? m_layout.grids[static_cast<size_t>(t)]
-                                                                               : EditorGrid{"sga"};
+                                                                             : EditorGrid{"sga"};
         auto* view = new RuleTableView(this);
         view->setObjectName(QString::fromLatin1(names.grid));
         auto* model = new RuleTableModel(m_tables[static_cast<size_t>(t)], view);
@@ -457,7 +457,8 @@ void TFRuleTableEditor::Btn_PasteRowClick()
     const int t = active_table();
     const int row = m_grids[static_cast<size_t>(t)]->current_row();
     const RowClipboard& clipboard = Copy_Row_List();
-    switch (const auto outcome = paste_row_outcome(m_tables[static_cast<size_t>(t)], row, m_copied.copied(t), clipboard)) {
+    switch (
+        const auto outcome = paste_row_outcome(m_tables[static_cast<size_t>(t)], row, m_copied.copied(t), clipboard)) {
     case PasteOutcome::refused_no_copy:
     case PasteOutcome::refused_shape:
         m_services.prompt.error(text(static_cast<int>(outcome)));

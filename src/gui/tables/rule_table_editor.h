@@ -33,8 +33,7 @@ class LangTable;
 class RuleTableModel;
 class RuleTableView;
 
-enum class EditorAction
-{
+enum class EditorAction {
     ok,         // check, save, close
     cancel,     // close at once, nothing saved
     delete_row, // asks the editor's delete question with the row number
@@ -46,11 +45,11 @@ enum class EditorAction
 
 struct EditorButton
 {
-    const char* name;             // Btn_OK, Btn_DelRow, ...
+    const char* name; // Btn_OK, Btn_DelRow, ...
     EditorAction action;
-    int text = -1;                // caption's language text; -1: fixed_text, which never changes
+    int text = -1; // caption's language text; -1: fixed_text, which never changes
     const char* fixed_text = nullptr;
-    int hint = -1;                // tooltip's language text; -1 none
+    int hint = -1; // tooltip's language text; -1 none
 };
 
 // Object names of one table's grid and of the tab sheet that holds it (none for one grid).
@@ -62,14 +61,14 @@ struct EditorGrid
 
 struct EditorLayout
 {
-    const char* form_name;          // object name of the window, FSetAccess, ...
-    std::string_view kind;          // the core TableKind: columns, document, check
-    int width = 0, height = 0;      // client area
-    int title = -1, description = -1; // window title and L_SW_Desc
+    const char* form_name;             // object name of the window, FSetAccess, ...
+    std::string_view kind;             // the core TableKind: columns, document, check
+    int width = 0, height = 0;         // client area
+    int title = -1, description = -1;  // window title and L_SW_Desc
     std::vector<EditorButton> buttons; // in the bottom panel, from the left
-    std::vector<EditorGrid> grids;  // one per table of the document, in its order
-    int delete_question = -1;       // followed by the row number
-    bool conveniences = false;      // Enter jump and title double click, behind the user's settings
+    std::vector<EditorGrid> grids;     // one per table of the document, in its order
+    int delete_question = -1;          // followed by the row number
+    bool conveniences = false;         // Enter jump and title double click, behind the user's settings
 };
 
 class TFRuleTableEditor : public TFForm
@@ -157,7 +156,7 @@ private:
         QString title, description;
         QStringList buttons, button_hints, tabs;
         std::vector<QStringList> titles, hints; // per table, the number column's first
-        QStringList find; // the find line, its switch, the CSV buttons and their hints
+        QStringList find;                       // the find line, its switch, the CSV buttons and their hints
     };
 
     void apply_texts();

@@ -22,8 +22,7 @@ class RuleTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Role
-    {
+    enum Role {
         ListItemsRole = Qt::UserRole + 1, // QStringList: the items a list cell offers
         EditorRole,                       // int: the column's CellEditor, -1 for the number column
         MarkRole,                         // QString: the kind of the row's mark (the number cell), empty for none

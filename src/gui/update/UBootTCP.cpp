@@ -151,8 +151,8 @@ void TFBootTCP::Set_Lang()
     Btn_Update->setText(qtext(1711));
     Btn_History->setToolTip(qtext(kTextHistoryButton));
     Btn_History->setAccessibleName(qtext(kTextHistoryButton));
-    for (QWidget* w : std::initializer_list<QWidget*>{L_SW_Desc, L_Ping, L_Options, CB_Firmware, CB_Read_Firm,
-             CB_Conf, CB_Read_Conf})
+    for (QWidget* w :
+        std::initializer_list<QWidget*>{L_SW_Desc, L_Ping, L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf})
         w->adjustSize();
 }
 
@@ -161,8 +161,8 @@ void TFBootTCP::show_address_page(bool address)
     for (QWidget* w : std::initializer_list<QWidget*>{L_IP_Address, E_IP[0], E_IP[1], E_IP[2], E_IP[3], Dots[0],
              Dots[1], Dots[2], Btn_Find, L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
         w->setVisible(address);
-    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
-             Btn_Update})
+    for (QWidget* w :
+        std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update})
         w->setVisible(!address);
     // Enter goes forward: the check until the device has answered, then Next; Execute on the
     // options page.
@@ -281,8 +281,8 @@ void TFBootTCP::LbButton1Click()
     };
     show_running();
 
-    const auto verdict = UpdateDevice(m_services).check(join_ip(boxes()),
-        [this, &show_running](std::chrono::milliseconds pause) {
+    const auto verdict =
+        UpdateDevice(m_services).check(join_ip(boxes()), [this, &show_running](std::chrono::milliseconds pause) {
             show_running();
             QEventLoop loop;
             QTimer::singleShot(pause, &loop, &QEventLoop::quit);
@@ -361,8 +361,8 @@ void TFBootTCP::LbButton4Click()
     }
     const auto run = update.execute(options, updater_limit);
     // Told after the update's own outcome, which matters more; the update is never undone.
-    const std::string unrecorded
-        = run.outcome == UpdaterRun::Outcome::JobNotWritten ? std::string() : update.record(options, run);
+    const std::string unrecorded = run.outcome == UpdaterRun::Outcome::JobNotWritten ? std::string()
+                                                                                     : update.record(options, run);
     if (run.outcome == UpdaterRun::Outcome::JobNotWritten || run.outcome == UpdaterRun::Outcome::NotStarted) {
         m_services.prompt.error(run.message);
         if (!unrecorded.empty())
@@ -382,7 +382,8 @@ void TFBootTCP::LbButton4Click()
 void TFBootTCP::Show_History()
 {
     // The main window's History when there is one; a window of its own otherwise.
-    auto* history = parentWidget() ? parentWidget()->findChild<TFHistory*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    auto* history = parentWidget() ? parentWidget()->findChild<TFHistory*>(QString(), Qt::FindDirectChildrenOnly)
+                                   : nullptr;
     if (!history) {
         if (!m_history)
             m_history = new TFHistory(m_services, this);

@@ -63,7 +63,8 @@ TEST_F(AppContextTest, RememberedProjectIsRestoredOnlyWhileItsFolderExists)
 TEST_F(AppContextTest, RememberedNameThatLeavesProjectsIsNotOpened)
 {
     std::filesystem::create_directories(home / "elsewhere");
-    home.write("Trelmar.xml", "<Conf_Settings><lastproj><projectname>../elsewhere</projectname></lastproj></Conf_Settings>");
+    home.write("Trelmar.xml",
+        "<Conf_Settings><lastproj><projectname>../elsewhere</projectname></lastproj></Conf_Settings>");
     AppContext a;
     a.start(home.path());
     EXPECT_FALSE(a.ws.project_open());

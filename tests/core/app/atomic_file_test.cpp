@@ -77,7 +77,8 @@ const SavePath kSavePaths[] = {
         [](AppContext& app, int round, std::string* error) {
             testing::FakeWallClock clock;
             clock.at.minute = round;
-            const auto run = Write_EDS_File(app.ws.Proj_Path / "Converter.eds", app.ws.PDO_File, app.ws.SDO_Server_File, clock);
+            const auto run = Write_EDS_File(app.ws.Proj_Path / "Converter.eds", app.ws.PDO_File, app.ws.SDO_Server_File,
+                clock);
             *error = run.write_error;
             return run.written;
         }},
@@ -284,10 +285,18 @@ TEST(AtomicFile, OnlyAPlainFileIsReplaced)
         const char* reason;
         fs::file_type kept;
     } cases[] = {
-        {"link to a file", [&] { fs::create_symlink(home / "victim.txt", doc); return true; }, "is a link",
-            fs::file_type::symlink},
-        {"dangling link", [&] { fs::create_symlink(home / "nowhere.txt", doc); return true; }, "is a link",
-            fs::file_type::symlink},
+        {"link to a file",
+            [&] {
+                fs::create_symlink(home / "victim.txt", doc);
+                return true;
+            },
+            "is a link", fs::file_type::symlink},
+        {"dangling link",
+            [&] {
+                fs::create_symlink(home / "nowhere.txt", doc);
+                return true;
+            },
+            "is a link", fs::file_type::symlink},
         {"pipe", [&] { return ::mkfifo(doc.c_str(), 0600) == 0; }, "is a pipe", fs::file_type::fifo},
         {"device", [&] { return ::mknod(doc.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }, "is a device",
             fs::file_type::character},
@@ -345,7 +354,10 @@ TEST(AtomicFile, StaleTemporaryFilesAreRemovedByTheirNameAndAge)
     const auto now = fs::last_write_time(home / "victim.txt") + std::chrono::hours(1);
     const auto stale = now - kStaleTempAge - std::chrono::seconds(1);
     const auto fresh = now - kStaleTempAge + std::chrono::seconds(1);
-    const auto file = [](const fs::path& p) { std::ofstream out(p); out << "half"; };
+    const auto file = [](const fs::path& p) {
+        std::ofstream out(p);
+        out << "half";
+    };
     const struct
     {
         const char* name;

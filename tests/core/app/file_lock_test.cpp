@@ -24,7 +24,8 @@ TEST(FileLock, OneHolderAtATime)
     EXPECT_TRUE(fs::is_regular_file(home / "ParGen.xml.lock"));
 
     EXPECT_FALSE(FileLock::acquire(doc, &error, std::chrono::milliseconds(50)));
-    EXPECT_EQ(error, doc.string() + ": another program is still changing it (its lock " + doc.string()
+    EXPECT_EQ(error,
+        doc.string() + ": another program is still changing it (its lock " + doc.string()
             + ".lock was still held after 50 ms)");
 
     first.reset();

@@ -39,11 +39,11 @@ TEST(GuardedSave, AChangeOnDiskIsAskedAboutAndNeverOverwrittenUnasked)
     const struct
     {
         const char* name;
-        Change at_load;                    // the file when the window loads it
-        std::vector<Change> changes;       // before OK, then one more while each question is up
-        std::deque<OnDiskChoice> answers;  // empty: the box is closed
+        Change at_load;                   // the file when the window loads it
+        std::vector<Change> changes;      // before OK, then one more while each question is up
+        std::deque<OnDiskChoice> answers; // empty: the box is closed
         GuardedSave result;
-        Change after;                      // the file afterwards
+        Change after; // the file afterwards
         int questions;
     } cases[] = {
         {"unchanged", "loaded", {}, {}, GuardedSave::saved, kWindow, 0},
@@ -107,7 +107,13 @@ TEST(GuardedSave, FailuresSayWhy)
     const LoadedFiles loaded({file});
     const auto never = [] { return OnDiskChoice::back; };
     std::string error;
-    EXPECT_EQ(save_unless_changed(file, loaded, never, [](std::string* e) { *e = "disk full"; return false; }, &error),
+    EXPECT_EQ(save_unless_changed(
+                  file, loaded, never,
+                  [](std::string* e) {
+                      *e = "disk full";
+                      return false;
+                  },
+                  &error),
         GuardedSave::failed);
     EXPECT_EQ(error, "disk full");
 
@@ -116,7 +122,8 @@ TEST(GuardedSave, FailuresSayWhy)
     fs::create_symlink(home / "victim.txt", home / "ParGen.xml.lock");
     error.clear();
     bool saved = false;
-    EXPECT_EQ(save_unless_changed(file, loaded, never, [&](std::string*) { return saved = true; }, &error),
+    EXPECT_EQ(save_unless_changed(
+                  file, loaded, never, [&](std::string*) { return saved = true; }, &error),
         GuardedSave::failed);
     EXPECT_FALSE(saved);
     EXPECT_FALSE(error.empty());

@@ -17,10 +17,13 @@ TEST(LockedEdit, EditRunsWhileTheLockIsHeld)
     const auto doc = home / "ParGen.xml";
     bool others_kept_out = false;
     std::string error;
-    const auto status = edit_locked(doc, [&] {
-        others_kept_out = !FileLock::acquire(doc, nullptr, std::chrono::milliseconds(0));
-        return 7;
-    }, &error);
+    const auto status = edit_locked(
+        doc,
+        [&] {
+            others_kept_out = !FileLock::acquire(doc, nullptr, std::chrono::milliseconds(0));
+            return 7;
+        },
+        &error);
     EXPECT_EQ(status, 7) << error;
     EXPECT_TRUE(others_kept_out);
     // Released afterwards.
@@ -35,10 +38,14 @@ TEST(LockedEdit, NoLockNoEdit)
     std::filesystem::create_symlink(home / "victim.txt", home / "ParGen.xml.lock");
     bool ran = false;
     std::string error;
-    EXPECT_EQ(edit_locked(doc, [&] {
-        ran = true;
-        return 0;
-    }, &error), std::nullopt);
+    EXPECT_EQ(edit_locked(
+                  doc,
+                  [&] {
+                      ran = true;
+                      return 0;
+                  },
+                  &error),
+        std::nullopt);
     EXPECT_FALSE(ran);
     EXPECT_EQ(error, doc.string() + ": cannot take its lock " + doc.string() + ".lock: it is a link");
 }

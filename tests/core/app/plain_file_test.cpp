@@ -72,14 +72,18 @@ TEST(PlainFile, DocumentReadersRefuseWhatIsNotADocument)
         const char* reason;
     } cases[] = {
         // Sparse: the cap must refuse it by its size, without reading 50 MB.
-        {"50 MB document", [](const TempHome& h, const fs::path& f) {
-             h.write(f.filename().string(), kDoc);
-             fs::resize_file(f, 50u * 1024 * 1024);
-         }, "is too large for a document (more than 1048576 bytes)"},
-        {"link to a good document", [](const TempHome& h, const fs::path& f) {
-             h.write("elsewhere.xml", kDoc);
-             fs::create_symlink(h / "elsewhere.xml", f);
-         }, "is a link, not a file"},
+        {"50 MB document",
+            [](const TempHome& h, const fs::path& f) {
+                h.write(f.filename().string(), kDoc);
+                fs::resize_file(f, 50u * 1024 * 1024);
+            },
+            "is too large for a document (more than 1048576 bytes)"},
+        {"link to a good document",
+            [](const TempHome& h, const fs::path& f) {
+                h.write("elsewhere.xml", kDoc);
+                fs::create_symlink(h / "elsewhere.xml", f);
+            },
+            "is a link, not a file"},
         {"pipe", [](const TempHome&, const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, "is a pipe, not a file"},
         {"folder", [](const TempHome&, const fs::path& f) { fs::create_directory(f); }, "is a folder, not a file"},
     };

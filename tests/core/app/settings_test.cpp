@@ -60,18 +60,21 @@ TEST(Settings, EachItemFallsBackByItself)
         bool update;
     };
     const Case cases[] = {
-        {"declaration first", "<?xml version=\"1.0\"?><Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>",
+        {"declaration first",
+            "<?xml version=\"1.0\"?><Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>",
             "", "192.168.2.205", "English", false, false},
         {"comment first", "<!-- c --><Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>",
             "", "192.168.2.205", "English", false, false},
         {"not well-formed", "<Conf_Settings><lastproj>", "", "192.168.2.205", "English", false, false},
         {"root name not compared", "<Other><lastlang><language>Italiano</language></lastlang></Other>", "",
             "192.168.2.205", "Italiano", false, false},
-        {"only some items", "<C><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd><lastinternet><enable_internet>1</enable_internet><enable_update>true</enable_update></lastinternet></C>",
+        {"only some items",
+            "<C><lastipadd><ipaddress>1.2.3.4</ipaddress></lastipadd><lastinternet><enable_internet>1</enable_internet><enable_update>true</enable_update></lastinternet></C>",
             "", "1.2.3.4", "English", true, false},
         {"element with children is missing", "<C><lastproj><projectname><x/></projectname></lastproj></C>", "",
             "192.168.2.205", "English", false, false},
-        {"names are case-sensitive", "<C><LastProj><projectname>P</projectname></LastProj><lastinternet><Enable_Internet>1</Enable_Internet><enable_update>1</enable_update></lastinternet></C>",
+        {"names are case-sensitive",
+            "<C><LastProj><projectname>P</projectname></LastProj><lastinternet><Enable_Internet>1</Enable_Internet><enable_update>1</enable_update></lastinternet></C>",
             "", "192.168.2.205", "English", false, true},
     };
     for (const auto& c : cases) {
@@ -187,11 +190,11 @@ TEST(SettingsSave, RacingRunsKeepEveryChange)
         };
     };
     // The number after the last dot or the P.
-    const auto count_of = [](const std::string& text) {
-        return std::stoi(text.substr(text.find_last_of(".P") + 1));
-    };
+    const auto count_of = [](const std::string& text) { return std::stoi(text.substr(text.find_last_of(".P") + 1)); };
     const bool all_ran = run_racing({
-        step([&](AppContext& app) { app.settings.Last_IP = "10.0.0." + std::to_string(count_of(app.settings.Last_IP) + 1); }),
+        step([&](AppContext& app) {
+            app.settings.Last_IP = "10.0.0." + std::to_string(count_of(app.settings.Last_IP) + 1);
+        }),
         step([&](AppContext& app) { app.ws.open_project("P" + std::to_string(count_of(app.ws.Proj_Name) + 1)); }),
         [&home] {
             for (int i = 0; i < kRounds; ++i) {

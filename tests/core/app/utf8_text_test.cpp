@@ -8,19 +8,16 @@ namespace {
 TEST(Utf8Text, ValidUtf8)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"", true},
-        {"Plant1", true},
-        {"Caf\u00e9 \u6728 \U0001F600", true},
-        {"\xed\x9f\xbf", true},         // U+D7FF, just below the surrogates
-        {"\xf4\x8f\xbf\xbf", true},     // U+10FFFF
-        {"\xff", false},
-        {"\x80", false},                // continuation without a lead
-        {"caf\xc3", false},             // cut off
-        {"\xc3(", false},               // lead without its continuation
-        {"\xc0\xaf", false},            // overlong '/'
-        {"\xe0\x80\xaf", false},        // overlong '/' in three bytes
-        {"\xed\xa0\x80", false},        // a surrogate
-        {"\xf4\x90\x80\x80", false},    // above U+10FFFF
+        {"", true}, {"Plant1", true}, {"Caf\u00e9 \u6728 \U0001F600", true},
+        {"\xed\x9f\xbf", true},           // U+D7FF, just below the surrogates
+        {"\xf4\x8f\xbf\xbf", true},       // U+10FFFF
+        {"\xff", false}, {"\x80", false}, // continuation without a lead
+        {"caf\xc3", false},               // cut off
+        {"\xc3(", false},                 // lead without its continuation
+        {"\xc0\xaf", false},              // overlong '/'
+        {"\xe0\x80\xaf", false},          // overlong '/' in three bytes
+        {"\xed\xa0\x80", false},          // a surrogate
+        {"\xf4\x90\x80\x80", false},      // above U+10FFFF
     };
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(is_valid_utf8(text), valid) << ::testing::PrintToString(text);
@@ -43,7 +40,9 @@ TEST(Utf8Text, EscapesWhatCouldBreakALineOrReachTheTerminal)
             "\\x1b[2J\\x1b]0;title\\x07"},
         {std::string("nul\0x", 5), "nul\\x00x", "nul\\x00x", "nul\\x00x"},
         {"del\x7f", "del\\x7f", "del\\x7f", "del\\x7f"},
-        {"csi\xc2\x9b" "2J", "csi\\u009b2J", "csi\\u009b2J", "csi\\u009b2J"},
+        {"csi\xc2\x9b"
+         "2J",
+            "csi\\u009b2J", "csi\\u009b2J", "csi\\u009b2J"},
         {"nel\xc2\x85", "nel\\u0085", "nel\\u0085", "nel\\u0085"},
         {"C:\\Trelmar\\x.csv", "C:\\\\Trelmar\\\\x.csv", "C:\\Trelmar\\x.csv", "C:\\Trelmar\\x.csv"},
         {"bad\xff", "bad\\xff", "bad\\xff", "bad\\xff"},

@@ -136,7 +136,8 @@ TEST_F(WorkspaceTest, OpenListIsSortedAndMatchedIgnoringCase)
 
 TEST_F(WorkspaceTest, OpenListPutsNumbersInTheirNaturalOrder)
 {
-    for (auto n : {"Unit_10", "unit_9", "Unit_2", "Unit_2b", "Unit_02", "Unit", "Unit_100", "Line 3 Unit 1", "Line 3 Unit 01"})
+    for (auto n :
+        {"Unit_10", "unit_9", "Unit_2", "Unit_2b", "Unit_02", "Unit", "Unit_100", "Line 3 Unit 1", "Line 3 Unit 01"})
         std::filesystem::create_directories(home / "PROJECTS" / n);
     EXPECT_EQ(Load_Existing_Configuration(app.ws.Projects_Dir, ProjectOrder::natural),
         (std::vector<std::string>{"Line 3 Unit 01", "Line 3 Unit 1", "Unit", "Unit_02", "Unit_2", "Unit_2b", "unit_9",

@@ -107,7 +107,8 @@ TEST_F(ProjectArchive, ImportTakesTheManifestsNameAndRefusesOneInUse)
     };
     const Case cases[] = {
         {"", "The project Line 4 was not created: Error! Name project is not valid because directory already exists"},
-        {"LINE 4", "The project LINE 4 was not created: Error! Name project is not valid because directory already exists"},
+        {"LINE 4",
+            "The project LINE 4 was not created: Error! Name project is not valid because directory already exists"},
         {"../Elsewhere", "The project ../Elsewhere was not created: Error! Name project is not valid"},
     };
     const auto before = projects_tree();
@@ -153,19 +154,25 @@ TEST_F(ProjectArchive, HostileArchivesAreRefusedAndNothingIsCreated)
         {"deep parent", listed({{"bin/../../x", "x"}}), "the entry bin/../../x points outside the project folder."},
         {"absolute", listed({{"/etc/cron.d/x", "x"}}), "the entry /etc/cron.d/x points outside the project folder."},
         {"drive", listed({{"C:/x", "x"}}), "the entry C:/x points outside the project folder."},
-        {"link", {{"ParGen.xml", "", AE_IFLNK, "/etc/passwd"}}, "the entry ParGen.xml is a link, a folder or a device, not a plain file."},
-        {"folder", {{"ParGen.xml/", "", AE_IFDIR}}, "the entry ParGen.xml/ is a link, a folder or a device, not a plain file."},
+        {"link", {{"ParGen.xml", "", AE_IFLNK, "/etc/passwd"}},
+            "the entry ParGen.xml is a link, a folder or a device, not a plain file."},
+        {"folder", {{"ParGen.xml/", "", AE_IFDIR}},
+            "the entry ParGen.xml/ is a link, a folder or a device, not a plain file."},
         {"foreign name", listed({{"notes.txt", "x"}}), "the entry notes.txt is not a file a project holds."},
-        {"nested document", listed({{"bin/ParGen.xml", "x"}}), "the entry bin/ParGen.xml is not a file a project holds."},
-        {"history", listed({{"history/1/entry.json", "{}"}}), "the entry history/1/entry.json is not a file a project holds."},
+        {"nested document", listed({{"bin/ParGen.xml", "x"}}),
+            "the entry bin/ParGen.xml is not a file a project holds."},
+        {"history", listed({{"history/1/entry.json", "{}"}}),
+            "the entry history/1/entry.json is not a file a project holds."},
         {"twice", {manifest_of({pargen}), pargen, pargen}, "the entry ParGen.xml appears twice."},
         {"too many", many, "it holds more than 1000 entries."},
-        {"too large", listed({{"ParGen.xml", std::string(kArchiveUnpackedMax + 1, ' ')}}), "it unpacks to more than 16 MiB."},
+        {"too large", listed({{"ParGen.xml", std::string(kArchiveUnpackedMax + 1, ' ')}}),
+            "it unpacks to more than 16 MiB."},
         {"tampered", tampered, "the checksum of ParGen.xml does not match the manifest."},
         {"unlisted", unlisted, "the manifest and the entries disagree about PDO.xml."},
         {"listed but missing", missing, "the manifest and the entries disagree about PDO.xml."},
         {"no manifest", {pargen}, "its manifest is missing or cannot be read: manifest.json not found"},
-        {"manifest no JSON", {{"manifest.json", "{files:"}, pargen}, "its manifest is missing or cannot be read: not a JSON object"},
+        {"manifest no JSON", {{"manifest.json", "{files:"}, pargen},
+            "its manifest is missing or cannot be read: not a JSON object"},
         {"manifest without checksum", {{"manifest.json", R"({"files":[{"name":"ParGen.xml"}]})"}, pargen},
             "its manifest is missing or cannot be read: a file without its name or checksum"},
     };
@@ -195,7 +202,10 @@ TEST_F(ProjectArchive, WhatIsNoZipArchiveIsRefused)
         SCOPED_TRACE(name);
         const auto r = import_project(ws, home / name, "", lang);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message.rfind((home / name).string() + " cannot be imported, and nothing was created: it cannot be read as a zip archive: ", 0), 0u)
+        EXPECT_EQ(r.message.rfind((home / name).string()
+                          + " cannot be imported, and nothing was created: it cannot be read as a zip archive: ",
+                      0),
+            0u)
             << r.message;
         EXPECT_EQ(projects_tree(), before);
     }
@@ -219,7 +229,8 @@ TEST_F(ProjectArchive, ExportRefusesADocumentThatIsNotAPlainFileAndWritesNothing
         SCOPED_TRACE(target);
         const auto inside = export_project(ws, "Plant", home / target, utc, lang);
         EXPECT_FALSE(inside.ok);
-        EXPECT_EQ(inside.message, "The project Plant was not exported: the archive cannot be written inside the project folder "
+        EXPECT_EQ(inside.message,
+            "The project Plant was not exported: the archive cannot be written inside the project folder "
                 + (home / "PROJECTS/Plant").string());
     }
     EXPECT_EQ(home.read("PROJECTS/Plant/ParGen.xml"), "<Par_Gen/>");

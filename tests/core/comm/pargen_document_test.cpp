@@ -321,8 +321,10 @@ TEST(ParGenEdit, SetValueTakesWhatTheWindowCouldEnter)
         {"EtherNetIP_EN_GAT", "true", "must be 1 (enabled) or 0 (disabled), not \"true\"", ""},
         {"Serial_SERIAL", "1", "", "Serial_SERIAL=1"},
         {"Serial_BAUDRATE", "7", "", "Serial_BAUDRATE=7"},
-        {"Serial_BAUDRATE", "8", "Serial_BAUDRATE must be a list index (0 1200, 1 2400, 2 4800, 3 9600, 4 19200, "
-                                 "5 38400, 6 57600, 7 115200), not \"8\"", ""},
+        {"Serial_BAUDRATE", "8",
+            "Serial_BAUDRATE must be a list index (0 1200, 1 2400, 2 4800, 3 9600, 4 19200, "
+            "5 38400, 6 57600, 7 115200), not \"8\"",
+            ""},
         {"Serial_PARITY", "-1", "Serial_PARITY must be a list index (0 NONE, 1 ODD, 2 EVEN)", ""},
         {"Serial_DATABITS", "+1", "Serial_DATABITS must be a list index (0 7 Bits, 1 8 Bits)", ""},
         {"Serial_DATABITS", " 1", "Serial_DATABITS must be a list index", ""},

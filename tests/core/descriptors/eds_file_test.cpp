@@ -408,7 +408,8 @@ std::vector<std::string> eds_problems(const std::string& text)
             const auto& keys = ini[name];
             const int expected = keys.count("SubNumber") ? std::stoi(keys.at("SubNumber")) : 0;
             if (subs != expected)
-                problems.push_back(name + ": SubNumber " + std::to_string(expected) + ", sub-sections " + std::to_string(subs));
+                problems.push_back(
+                    name + ": SubNumber " + std::to_string(expected) + ", sub-sections " + std::to_string(subs));
             if (expected > 0 && !ini.count(name + "sub0"))
                 problems.push_back(name + " without sub0");
         } else if (name.find("sub") == 4) {
@@ -416,7 +417,8 @@ std::vector<std::string> eds_problems(const std::string& text)
                 problems.push_back(name + " without its object");
         }
     }
-    if (value("DeviceInfo", "NrOfRXPDO") != std::to_string(rx) || value("DeviceInfo", "NrOfTXPDO") != std::to_string(tx))
+    if (value("DeviceInfo", "NrOfRXPDO") != std::to_string(rx)
+        || value("DeviceInfo", "NrOfTXPDO") != std::to_string(tx))
         problems.push_back("PDO counts do not match their sections");
 
     // Mapping entries 0xIIIISSLL: a data object's entry of 8 bits.
@@ -454,14 +456,17 @@ struct Project
         const auto rows = [](const std::vector<std::pair<std::string, std::string>>& list) {
             std::string s;
             for (const auto& [cob, dim] : list)
-                s += R"(<row COB-ID=")" + cob + R"(" Dimension=")" + dim + R"(" Address_B1="0" TimeOut="0" Mnemonic=""/>)";
+                s += R"(<row COB-ID=")" + cob + R"(" Dimension=")" + dim
+                    + R"(" Address_B1="0" TimeOut="0" Mnemonic=""/>)";
             return s;
         };
-        home.write("PDO.xml", "<EtherNetIP_to_SDO_CANopen><Receive_PDO>" + rows(rx) + "</Receive_PDO><Transmit_PDO>"
-                + rows(tx) + "</Transmit_PDO></EtherNetIP_to_SDO_CANopen>");
+        home.write("PDO.xml",
+            "<EtherNetIP_to_SDO_CANopen><Receive_PDO>" + rows(rx) + "</Receive_PDO><Transmit_PDO>" + rows(tx)
+                + "</Transmit_PDO></EtherNetIP_to_SDO_CANopen>");
     }
     // Rows of Index, SubIndex, NByte.
-    void sdos(const std::vector<std::vector<std::string>>& read, const std::vector<std::vector<std::string>>& write) const
+    void sdos(const std::vector<std::vector<std::string>>& read,
+        const std::vector<std::vector<std::string>>& write) const
     {
         const auto rows = [](const std::vector<std::vector<std::string>>& list) {
             std::string s;
@@ -470,8 +475,9 @@ struct Project
                     + R"(" Address_B1="0" Address_B2="1" Address_B3="2" Address_B4="3" Mnemonic="v"/>)";
             return s;
         };
-        home.write("SDO_Server.xml", "<EtherNetIP_to_SDO_CANopen><SDO_Read>" + rows(read) + "</SDO_Read><SDO_Write>"
-                + rows(write) + "</SDO_Write></EtherNetIP_to_SDO_CANopen>");
+        home.write("SDO_Server.xml",
+            "<EtherNetIP_to_SDO_CANopen><SDO_Read>" + rows(read) + "</SDO_Read><SDO_Write>" + rows(write)
+                + "</SDO_Write></EtherNetIP_to_SDO_CANopen>");
     }
     EdsRun write() const { return Write_EDS_File(eds(), pdo(), sdo(), clock); }
     std::string text() const { return home.read("out.eds"); }
@@ -484,8 +490,14 @@ TEST(EdsTime, ATrueTwelveHourClock)
         int hour, minute;
         const char* time;
     } cases[] = {
-        {0, 0, "12:00AM"}, {0, 5, "12:05AM"}, {1, 0, "01:00AM"}, {11, 59, "11:59AM"}, {12, 0, "12:00PM"},
-        {12, 30, "12:30PM"}, {13, 7, "01:07PM"}, {23, 59, "11:59PM"},
+        {0, 0, "12:00AM"},
+        {0, 5, "12:05AM"},
+        {1, 0, "01:00AM"},
+        {11, 59, "11:59AM"},
+        {12, 0, "12:00PM"},
+        {12, 30, "12:30PM"},
+        {13, 7, "01:07PM"},
+        {23, 59, "11:59PM"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(eds_time({2024, 7, 3, c.hour, c.minute, 0}), c.time) << c.hour << ':' << c.minute;
@@ -525,15 +537,17 @@ TEST(EdsFile, OneReceivePdo)
     EXPECT_EQ(section(t, "OptionalObjects"),
         (std::vector<std::string>{"[OptionalObjects]", "SupportedObjects=11", "1=0x1005", "2=0x1006", "3=0x1008",
             "4=0x1014", "5=0x1016", "6=0x1017", "7=0x1029", "8=0x1280", "9=0x1400", "10=0x1600", "11=0x7000"}));
-    EXPECT_EQ(section(t, "1400"), (std::vector<std::string>{"[1400]", "SubNumber=4",
-                                      "ParameterName=Receive PDO Communication Parameter 1", "ObjectType=0x09"}));
+    EXPECT_EQ(section(t, "1400"),
+        (std::vector<std::string>{"[1400]", "SubNumber=4", "ParameterName=Receive PDO Communication Parameter 1",
+            "ObjectType=0x09"}));
     EXPECT_EQ(section(t, "1400sub1"),
         (std::vector<std::string>{"[1400sub1]", "ParameterName=COB-ID", "ObjectType=0x07", "DataType=0x0007",
             "AccessType=rw", "DefaultValue=0x00000201", "PDOMapping=0"}));
     EXPECT_EQ(section(t, "1400sub2")[5], "DefaultValue=0xFE");
     EXPECT_EQ(section(t, "1400sub3")[3], "DataType=0x0006");
     EXPECT_EQ(section(t, "1600"),
-        (std::vector<std::string>{"[1600]", "SubNumber=3", "ParameterName=Receive PDO Mapping Parameter", "ObjectType=0x09"}));
+        (std::vector<std::string>{"[1600]", "SubNumber=3", "ParameterName=Receive PDO Mapping Parameter",
+            "ObjectType=0x09"}));
     EXPECT_EQ(section(t, "1600sub0"),
         (std::vector<std::string>{"[1600sub0]", "ParameterName=Number of Entries", "ObjectType=0x07", "DataType=0x0005",
             "AccessType=ro", "DefaultValue=0x02", "PDOMapping=0"}));
@@ -541,7 +555,8 @@ TEST(EdsFile, OneReceivePdo)
         (std::vector<std::string>{"[1600sub1]", "ParameterName=Mapping Entry 1", "ObjectType=0x07", "DataType=0x0007",
             "AccessType=ro", "DefaultValue=0x70000108", "PDOMapping=0"}));
     EXPECT_EQ(section(t, "1600sub2")[5], "DefaultValue=0x70000208");
-    EXPECT_EQ(section(t, "7000"), (std::vector<std::string>{"[7000]", "SubNumber=3", "ParameterName=RPDO1", "ObjectType=0x08"}));
+    EXPECT_EQ(section(t, "7000"),
+        (std::vector<std::string>{"[7000]", "SubNumber=3", "ParameterName=RPDO1", "ObjectType=0x08"}));
     EXPECT_EQ(section(t, "7000sub0")[4], "AccessType=ro");
     EXPECT_EQ(section(t, "7000sub1"),
         (std::vector<std::string>{"[7000sub1]", "ParameterName=b1", "ObjectType=0x07", "DataType=0x0005",
@@ -560,17 +575,18 @@ TEST(EdsFile, TwoReceiveAndOneTransmitInTheirOrder)
     auto names = section_names(t);
     names.erase(names.begin(), std::find(names.begin(), names.end(), "1280sub3") + 1);
     EXPECT_EQ(names,
-        (std::vector<std::string>{"1400", "1400sub0", "1400sub1", "1400sub2", "1400sub3", "1401", "1401sub0", "1401sub1",
-            "1401sub2", "1401sub3", "1600", "1600sub0", "1600sub1", "1601", "1601sub0", "1601sub1", "1601sub2", "1800",
-            "1800sub0", "1800sub1", "1800sub2", "1800sub3", "1A00", "1A00sub0", "1A00sub1", "7000", "7000sub0",
-            "7000sub1", "7001", "7001sub0", "7001sub1", "7001sub2", "7050", "7050sub0", "7050sub1"}));
+        (std::vector<std::string>{"1400", "1400sub0", "1400sub1", "1400sub2", "1400sub3", "1401", "1401sub0",
+            "1401sub1", "1401sub2", "1401sub3", "1600", "1600sub0", "1600sub1", "1601", "1601sub0", "1601sub1",
+            "1601sub2", "1800", "1800sub0", "1800sub1", "1800sub2", "1800sub3", "1A00", "1A00sub0", "1A00sub1", "7000",
+            "7000sub0", "7000sub1", "7001", "7001sub0", "7001sub1", "7001sub2", "7050", "7050sub0", "7050sub1"}));
     EXPECT_EQ(section(t, "OptionalObjects").back(), "17=0x7050");
     EXPECT_EQ(section(t, "1401")[2], "ParameterName=Receive PDO Communication Parameter 2");
     EXPECT_EQ(section(t, "1800")[2], "ParameterName=Transmit PDO Communication Parameter 1");
     EXPECT_EQ(section(t, "1800sub1")[5], "DefaultValue=0x00000181");
     EXPECT_EQ(section(t, "1A00")[2], "ParameterName=Transmit PDO Mapping Parameter 1");
     EXPECT_EQ(section(t, "1A00sub1")[5], "DefaultValue=0x70500108");
-    EXPECT_EQ(section(t, "7050"), (std::vector<std::string>{"[7050]", "SubNumber=2", "ParameterName=TPDO1", "ObjectType=0x08"}));
+    EXPECT_EQ(section(t, "7050"),
+        (std::vector<std::string>{"[7050]", "SubNumber=2", "ParameterName=TPDO1", "ObjectType=0x08"}));
     EXPECT_EQ(section(t, "7050sub0")[4], "AccessType=rw");
     EXPECT_EQ(section(t, "7050sub1"),
         (std::vector<std::string>{"[7050sub1]", "ParameterName=l1", "ObjectType=0x07", "DataType=0x0005",
@@ -590,9 +606,19 @@ TEST(EdsFile, PdoEntryNamesFollowTheDevicesLetters)
     ASSERT_TRUE(p.write().written);
     const auto t = p.text();
     const std::pair<const char*, const char*> names[] = {
-        {"7000sub1", "b1"}, {"7007sub1", "j1"}, {"7008sub1", "k1"}, {"7009sub1", "i1"}, {"700Asub1", "aa1"},
-        {"7012sub1", "ai1"}, {"7013sub1", "al1"}, {"701Dsub1", "av1"}, {"7050sub1", "l1"}, {"7059sub1", "u1"},
-        {"705Asub1", "ca1"}, {"7063sub1", "cl1"}, {"706Dsub1", "cv1"},
+        {"7000sub1", "b1"},
+        {"7007sub1", "j1"},
+        {"7008sub1", "k1"},
+        {"7009sub1", "i1"},
+        {"700Asub1", "aa1"},
+        {"7012sub1", "ai1"},
+        {"7013sub1", "al1"},
+        {"701Dsub1", "av1"},
+        {"7050sub1", "l1"},
+        {"7059sub1", "u1"},
+        {"705Asub1", "ca1"},
+        {"7063sub1", "cl1"},
+        {"706Dsub1", "cv1"},
     };
     for (const auto& [sec, name] : names)
         EXPECT_EQ(section(t, sec).at(1), std::string("ParameterName=") + name) << sec;
@@ -606,8 +632,9 @@ TEST(EdsFile, PdoFieldsThatAreNotIntegers)
     Project p;
     // COB-ID: missing or not an integer is 0; Dimension: missing or not an integer is 8;
     // Dimension 0: the objects without entries.
-    p.home.write("PDO.xml", R"(<R><Receive_PDO><row Dimension="1"/><row COB-ID="x" Dimension="y"/>)"
-                            R"(<row COB-ID="$7FF" Dimension="0"/></Receive_PDO></R>)");
+    p.home.write("PDO.xml",
+        R"(<R><Receive_PDO><row Dimension="1"/><row COB-ID="x" Dimension="y"/>)"
+        R"(<row COB-ID="$7FF" Dimension="0"/></Receive_PDO></R>)");
     ASSERT_TRUE(p.write().written);
     const auto t = p.text();
     EXPECT_EQ(section(t, "1400sub1")[5], "DefaultValue=0x00000000");
@@ -657,17 +684,21 @@ TEST(EdsFile, ManufacturerObjectsFromTheSdoServerTable)
     p.sdos({{"0x2000", "2", "2"}}, {{"8192", "1", "1"}});
     ASSERT_TRUE(p.write().written);
     auto t = p.text();
-    EXPECT_EQ(section(t, "ManufacturerObjects"), (std::vector<std::string>{"[ManufacturerObjects]", "SupportedObjects=1", "1=0x2000"}));
-    EXPECT_EQ(section(t, "2000"), (std::vector<std::string>{"[2000]", "SubNumber=3", "ParameterName=App Vars", "ObjectType=0x9"}));
+    EXPECT_EQ(section(t, "ManufacturerObjects"),
+        (std::vector<std::string>{"[ManufacturerObjects]", "SupportedObjects=1", "1=0x2000"}));
+    EXPECT_EQ(section(t, "2000"),
+        (std::vector<std::string>{"[2000]", "SubNumber=3", "ParameterName=App Vars", "ObjectType=0x9"}));
     EXPECT_EQ(section(t, "2000sub0"),
         (std::vector<std::string>{"[2000sub0]", "ParameterName=Largest Sub-Index supported", "ObjectType=0x7",
             "DataType=0x0005", "AccessType=ro", "DefaultValue=0x02", "PDOMapping=0"}));
     EXPECT_EQ(section(t, "2000sub1"),
-        (std::vector<std::string>{"[2000sub1]", "ParameterName=Application Variable", "ObjectType=0x7", "DataType=0x0005",
-            "LowLimit=0x00", "HighLimit=0xFF", "DefaultValue=0x00", "AccessType=rw", "PDOMapping=0"}));
+        (std::vector<std::string>{"[2000sub1]", "ParameterName=Application Variable", "ObjectType=0x7",
+            "DataType=0x0005", "LowLimit=0x00", "HighLimit=0xFF", "DefaultValue=0x00", "AccessType=rw",
+            "PDOMapping=0"}));
     EXPECT_EQ(section(t, "2000sub2"),
-        (std::vector<std::string>{"[2000sub2]", "ParameterName=Application Variable", "ObjectType=0x7", "DataType=0x0006",
-            "LowLimit=0x0000", "HighLimit=0xFFFF", "DefaultValue=0x0000", "AccessType=ro", "PDOMapping=0"}));
+        (std::vector<std::string>{"[2000sub2]", "ParameterName=Application Variable", "ObjectType=0x7",
+            "DataType=0x0006", "LowLimit=0x0000", "HighLimit=0xFFFF", "DefaultValue=0x0000", "AccessType=ro",
+            "PDOMapping=0"}));
     auto names = section_names(t);
     EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()),
         (std::vector<std::string>{"2000", "2000sub0", "2000sub1", "2000sub2"}));
@@ -675,7 +706,8 @@ TEST(EdsFile, ManufacturerObjectsFromTheSdoServerTable)
 
     // Sub-index 0 given: no generated sub0; sub-index 10 is A; four bytes are 32 bits; indexes
     // in the order first met, read rows before write rows.
-    p.sdos({{"0x3000", "10", "4"}, {"0x2500", "0", "1"}, {"0x3000", "1", "4"}}, {{"0x2000", "7", "2"}, {"0x2500", "3", "2"}});
+    p.sdos({{"0x3000", "10", "4"}, {"0x2500", "0", "1"}, {"0x3000", "1", "4"}},
+        {{"0x2000", "7", "2"}, {"0x2500", "3", "2"}});
     ASSERT_TRUE(p.write().written);
     t = p.text();
     EXPECT_EQ(section(t, "ManufacturerObjects"),
@@ -685,8 +717,9 @@ TEST(EdsFile, ManufacturerObjectsFromTheSdoServerTable)
     EXPECT_EQ(section(t, "3000")[1], "SubNumber=3");
     EXPECT_EQ(section(t, "3000sub0")[5], "DefaultValue=0x0A");
     EXPECT_EQ(section(t, "3000subA"),
-        (std::vector<std::string>{"[3000subA]", "ParameterName=Application Variable", "ObjectType=0x7", "DataType=0x0007",
-            "LowLimit=0x00000000", "HighLimit=0xFFFFFFFF", "DefaultValue=0x00000000", "AccessType=ro", "PDOMapping=0"}));
+        (std::vector<std::string>{"[3000subA]", "ParameterName=Application Variable", "ObjectType=0x7",
+            "DataType=0x0007", "LowLimit=0x00000000", "HighLimit=0xFFFFFFFF", "DefaultValue=0x00000000",
+            "AccessType=ro", "PDOMapping=0"}));
     EXPECT_EQ(section(t, "3000sub1")[3], "DataType=0x0007");
     names = section_names(t);
     EXPECT_EQ(std::vector<std::string>(names.end() - 10, names.end()),
@@ -743,9 +776,11 @@ TEST(EdsFile, WhatCannotBeDescribedWritesNothing)
     const std::string sdo_head = "<EtherNetIP_to_SDO_CANopen><SDO_Read>";
     const std::string ok = R"(<row Index="0x2000" SubIndex="1" NByte="2"/>)";
     const Case cases[] = {
-        {"an Index in words", "", sdo_head + R"(<row Index="twenty" SubIndex="1" NByte="2"/></SDO_Read></EtherNetIP_to_SDO_CANopen>)",
+        {"an Index in words", "",
+            sdo_head + R"(<row Index="twenty" SubIndex="1" NByte="2"/></SDO_Read></EtherNetIP_to_SDO_CANopen>)",
             {kTextEdsNotInteger, {"1", "SDO_Read", "SDO_Server.xml", "Index"}}},
-        {"a SubIndex missing", "", sdo_head + ok + R"(<row Index="0x2000" NByte="2"/></SDO_Read></EtherNetIP_to_SDO_CANopen>)",
+        {"a SubIndex missing", "",
+            sdo_head + ok + R"(<row Index="0x2000" NByte="2"/></SDO_Read></EtherNetIP_to_SDO_CANopen>)",
             {kTextEdsNotInteger, {"2", "SDO_Read", "SDO_Server.xml", "SubIndex"}}},
         {"an NByte with a blank after it", "",
             sdo_head + "</SDO_Read><SDO_Write>" + ok + ok + R"(<row Index="0x2000" SubIndex="1" NByte="2 "/>)"
@@ -753,8 +788,9 @@ TEST(EdsFile, WhatCannotBeDescribedWritesNothing)
             {kTextEdsNotInteger, {"3", "SDO_Write", "SDO_Server.xml", "NByte"}}},
         {"a Dimension of 9", R"(<R><Receive_PDO/><Transmit_PDO><row COB-ID="1" Dimension="9"/></Transmit_PDO></R>)", "",
             {kTextEdsDimension, {"1", "Transmit_PDO", "PDO.xml", "9"}}},
-        {"a Dimension of -1", R"(<R><Receive_PDO><row COB-ID="1" Dimension="1"/><row COB-ID="1" Dimension="-1"/></Receive_PDO></R>)",
-            "", {kTextEdsDimension, {"2", "Receive_PDO", "PDO.xml", "-1"}}},
+        {"a Dimension of -1",
+            R"(<R><Receive_PDO><row COB-ID="1" Dimension="1"/><row COB-ID="1" Dimension="-1"/></Receive_PDO></R>)", "",
+            {kTextEdsDimension, {"2", "Receive_PDO", "PDO.xml", "-1"}}},
         {"a huge Dimension", R"(<R><Receive_PDO><row COB-ID="1" Dimension="0x7FFFFFFF"/></Receive_PDO></R>)", "",
             {kTextEdsDimension, {"1", "Receive_PDO", "PDO.xml", "0x7FFFFFFF"}}},
         // The editor loads nothing from these, so they are not empty lists.
@@ -813,12 +849,14 @@ TEST(EdsFile, SdoRowsTheTablesCheckRefusesWriteNothing)
             prefix + "Error row 2!! [SDO in Read] Index must be between 0x2000 and 0x5FFF"},
         {"an Index beyond 16 bits", head + row("0x11400") + tail, "",
             prefix + "Error row 1!! [SDO in Read] Index must be between 0x2000 and 0x5FFF"},
-        {"a negative Index", head + row("-1") + tail, "", prefix + "Error row 1!! [SDO in Read] Index must be between 0x2000 and 0x5FFF"},
+        {"a negative Index", head + row("-1") + tail, "",
+            prefix + "Error row 1!! [SDO in Read] Index must be between 0x2000 and 0x5FFF"},
         {"an address past the communication document's bytes", head + row("0x2000", R"( NByte="1")") + tail,
             "<Par_Gen><EtherNetIP_NB_Output>0</EtherNetIP_NB_Output></Par_Gen>", ""},
         {"more rows than the table holds", head + many_rows + tail, "",
-            prefix + "SDO_Read holds 501 rows, but the table takes only 500: the rows after row 500 were not loaded "
-                     "and will be dropped at the next save."},
+            prefix
+                + "SDO_Read holds 501 rows, but the table takes only 500: the rows after row 500 were not loaded "
+                  "and will be dropped at the next save."},
     };
     for (const auto& c : cases) {
         Project p;
@@ -849,7 +887,8 @@ TEST(EdsFile, MalformedDocumentsAreRefusedWithLineAndColumn)
     } cases[] = {
         {"PDO.xml", "<R><Receive_PDO/></R>\n<R><Receive_PDO><row COB-ID=\"1\" Dimension=\"1\"/></Receive_PDO></R>",
             "PDO.xml: line 2, column 1: a second top-level element, <R>, after the root element"},
-        {"SDO_Server.xml", "<EtherNetIP_to_SDO_CANopen/>\n  more", "SDO_Server.xml: line 2, column 3: text outside the root element"},
+        {"SDO_Server.xml", "<EtherNetIP_to_SDO_CANopen/>\n  more",
+            "SDO_Server.xml: line 2, column 3: text outside the root element"},
         {"PDO.xml", "<R>\n<Receive_PDO><row COB-ID=\"0x201&#0;\" Dimension=\"1\"/></Receive_PDO></R>",
             "PDO.xml: line 2, column 32: a character reference to NUL, which no document may hold"},
     };

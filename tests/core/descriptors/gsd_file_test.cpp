@@ -45,14 +45,16 @@ struct GsdReading
         if (text.rfind("\xEF\xBB\xBF", 0) == 0)
             faults.push_back("byte-order mark");
         for (const char c : text)
-            if (static_cast<unsigned char>(c) > 0x7E || (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n'))
+            if (static_cast<unsigned char>(c) > 0x7E
+                || (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n'))
                 faults.push_back("a byte that is not printable ASCII");
         if (text.find('\n') != std::string::npos && std::regex_search(text, std::regex("[^\r]\n|\r[^\n]")))
             faults.push_back("a line not ended by CR LF");
         lines = split_lines(text);
 
         static const std::regex keyword(R"(^(Max_Module|Max_Input_Len|Max_Output_Len|Max_Data_Len)=(-?\d+)$)");
-        static const std::regex module(R"re(^Module="(DI|DO)  \(PORT(\d+)\)    " 0x(42|82),0x([0-9A-F]{2}),0x00,0x([0-9A-F]{2})$)re");
+        static const std::regex module(
+            R"re(^Module="(DI|DO)  \(PORT(\d+)\)    " 0x(42|82),0x([0-9A-F]{2}),0x00,0x([0-9A-F]{2})$)re");
         static const std::regex slot(R"re(^Slot\((\d+)\) = "Slot (\d+)" (\d+) (\d+)$)re");
         bool in_slots = false;
         int slots = 0;
@@ -137,20 +139,29 @@ TEST(GsdFile, ModulesAndSlotsFromTheDataSizes)
         std::vector<int> in_modules, out_modules;
         std::vector<std::string> lines; // some of the lines, exactly
     } cases[] = {
-        {496, 496, [&] { auto v = seven_full; v.push_back(48); return v; }(),
-            [&] { auto v = seven_full; v.push_back(48); return v; }(),
+        {496, 496,
+            [&] {
+                auto v = seven_full;
+                v.push_back(48);
+                return v;
+            }(),
+            [&] {
+                auto v = seven_full;
+                v.push_back(48);
+                return v;
+            }(),
             {"Max_Module=16", "Max_Input_Len=496", "Max_Output_Len=496", "Max_Data_Len=992",
-                "Module=\"DI  (PORT1)    \" 0x42,0x3F,0x00,0x01",
-                "Module=\"DI  (PORT8)    \" 0x42,0x2F,0x00,0x08",
-                "Module=\"DO  (PORT9)    \" 0x82,0x3F,0x00,0x09",
-                "Module=\"DO  (PORT16)    \" 0x82,0x2F,0x00,0x10", "16", "Slot(16) = \"Slot 16\" 16 16"}},
+                "Module=\"DI  (PORT1)    \" 0x42,0x3F,0x00,0x01", "Module=\"DI  (PORT8)    \" 0x42,0x2F,0x00,0x08",
+                "Module=\"DO  (PORT9)    \" 0x82,0x3F,0x00,0x09", "Module=\"DO  (PORT16)    \" 0x82,0x2F,0x00,0x10",
+                "16", "Slot(16) = \"Slot 16\" 16 16"}},
         {64, 0, {64}, {}, {"Max_Module=1", "Module=\"DI  (PORT1)    \" 0x42,0x3F,0x00,0x01", "Max_Output_Len=0"}},
         {65, 0, {64, 1}, {}, {"Max_Module=2", "Module=\"DI  (PORT2)    \" 0x42,0x00,0x00,0x02"}},
-        {0, 10, {}, {10}, {"Max_Module=1", "Max_Input_Len=0", "Max_Data_Len=10",
-                              "Module=\"DO  (PORT1)    \" 0x82,0x09,0x00,0x01", "Slot(1) = \"Slot 1\" 1 1"}},
+        {0, 10, {}, {10},
+            {"Max_Module=1", "Max_Input_Len=0", "Max_Data_Len=10", "Module=\"DO  (PORT1)    \" 0x82,0x09,0x00,0x01",
+                "Slot(1) = \"Slot 1\" 1 1"}},
         {0, 0, {}, {}, {"Max_Module=0", "Max_Data_Len=0"}},
-        {1, 128, {1}, {64, 64}, {"Module=\"DI  (PORT1)    \" 0x42,0x00,0x00,0x01",
-                                    "Module=\"DO  (PORT3)    \" 0x82,0x3F,0x00,0x03"}},
+        {1, 128, {1}, {64, 64},
+            {"Module=\"DI  (PORT1)    \" 0x42,0x00,0x00,0x01", "Module=\"DO  (PORT3)    \" 0x82,0x3F,0x00,0x03"}},
         {8128, 8192, std::vector<int>(127, 64), std::vector<int>(128, 64),
             {"Max_Module=255", "Module=\"DO  (PORT255)    \" 0x82,0x3F,0x00,0xFF"}},
     };
@@ -171,7 +182,8 @@ TEST(GsdFile, TheFixedTextAroundTheModules)
     const auto lines = split_lines(text);
     ASSERT_GT(lines.size(), 20u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
-        (std::vector<std::string>{";", ";******************** EtherNet/IP / PROFIBUS Slave - Converter **********************",
+        (std::vector<std::string>{";",
+            ";******************** EtherNet/IP / PROFIBUS Slave - Converter **********************",
             ";* ================================================================================ *",
             ";*                                                                                  *"}));
     // The maker's seven contact lines come next, in the frame.
@@ -192,7 +204,8 @@ TEST(GsdFile, TheFixedTextAroundTheModules)
     EXPECT_EQ(lines[family + 1], "Implementation_Type = \"VPC3+\"");
     const size_t max_module = at("Max_Module=3");
     EXPECT_EQ(lines[max_module - 1], "Modular_Station=1");
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(max_module), lines.begin() + static_cast<long>(max_module) + 6),
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(max_module),
+                  lines.begin() + static_cast<long>(max_module) + 6),
         (std::vector<std::string>{"Max_Module=3", "Modul_Offset=1", "Max_Input_Len=65", "Max_Output_Len=10",
             "Max_Data_Len=75", "Max_Diag_Data_Len=15"}));
     // One empty line after the module list's heading, three before the slots, four at the end.
@@ -200,7 +213,8 @@ TEST(GsdFile, TheFixedTextAroundTheModules)
     EXPECT_EQ(lines[first - 1], "");
     EXPECT_EQ(lines[first - 2], ";==============================================================================");
     const size_t slots = at("SlotDefinition");
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(slots) - 4, lines.begin() + static_cast<long>(slots)),
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(slots) - 4,
+                  lines.begin() + static_cast<long>(slots)),
         (std::vector<std::string>{"EndModule", "", "", ""}));
     EXPECT_TRUE(text.ends_with("Slot(3) = \"Slot 3\" 3 3\r\nEndSlotDefinition\r\n\r\n\r\n\r\n\r\n"));
 }
@@ -219,10 +233,14 @@ TEST(GsdFile, TheSizesFromTheCommunicationDocument)
         const char* xml;
         int in, out;
     } cases[] = {
-        {"<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input><EtherNetIP_NB_Output>20</EtherNetIP_NB_Output></Par_Gen>", 496, 20},
-        {"<Par_Gen><EtherNetIP_NB_Input>0x40</EtherNetIP_NB_Input><EtherNetIP_NB_Output> $41</EtherNetIP_NB_Output></Par_Gen>", 64, 65},
-        {"<Par_Gen><EtherNetIP_NB_Input>X10</EtherNetIP_NB_Input><EtherNetIP_NB_Output>+7</EtherNetIP_NB_Output></Par_Gen>", 16, 7},
-        {"<Par_Gen><EtherNetIP_NB_Input>-5</EtherNetIP_NB_Input><EtherNetIP_NB_Output>10</EtherNetIP_NB_Output></Par_Gen>", 0, 10},
+        {"<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input><EtherNetIP_NB_Output>20</EtherNetIP_NB_Output></Par_Gen>",
+            496, 20},
+        {"<Par_Gen><EtherNetIP_NB_Input>0x40</EtherNetIP_NB_Input><EtherNetIP_NB_Output> $41</EtherNetIP_NB_Output></Par_Gen>",
+            64, 65},
+        {"<Par_Gen><EtherNetIP_NB_Input>X10</EtherNetIP_NB_Input><EtherNetIP_NB_Output>+7</EtherNetIP_NB_Output></Par_Gen>",
+            16, 7},
+        {"<Par_Gen><EtherNetIP_NB_Input>-5</EtherNetIP_NB_Input><EtherNetIP_NB_Output>10</EtherNetIP_NB_Output></Par_Gen>",
+            0, 10},
         {"<Par_Gen/>", 0, 0},
         {"<!--first--><Par_Gen><EtherNetIP_NB_Input>8</EtherNetIP_NB_Input></Par_Gen>", 0, 0},
     };
@@ -243,19 +261,24 @@ TEST(GsdFile, TheSizesFromTheCommunicationDocument)
         {"", "EtherNetIP_NB_Input"},
     };
     for (const auto& [text, key] : unreadable) {
-        const std::string other = std::string(key) == "EtherNetIP_NB_Input" ? "EtherNetIP_NB_Output" : "EtherNetIP_NB_Input";
-        home.write("ParGen.xml", "<Par_Gen><" + other + ">8</" + other + "><" + key + ">" + text + "</" + key + "></Par_Gen>");
+        const std::string other = std::string(key) == "EtherNetIP_NB_Input" ? "EtherNetIP_NB_Output"
+                                                                            : "EtherNetIP_NB_Input";
+        home.write("ParGen.xml",
+            "<Par_Gen><" + other + ">8</" + other + "><" + key + ">" + text + "</" + key + "></Par_Gen>");
         EXPECT_EQ(read_gsd_sizes(file, lang, &message), std::nullopt) << text;
-        EXPECT_EQ(message, std::string(key) + " in ParGen.xml is \"" + text
+        EXPECT_EQ(message,
+            std::string(key) + " in ParGen.xml is \"" + text
                 + "\", which is not a byte count, so the GSD file was not written.");
     }
 
     // Slots are numbered in one byte: a station of more modules cannot be described.
-    home.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>8128</EtherNetIP_NB_Input>"
-                             "<EtherNetIP_NB_Output>8193</EtherNetIP_NB_Output></Par_Gen>");
+    home.write("ParGen.xml",
+        "<Par_Gen><EtherNetIP_NB_Input>8128</EtherNetIP_NB_Input>"
+        "<EtherNetIP_NB_Output>8193</EtherNetIP_NB_Output></Par_Gen>");
     EXPECT_EQ(read_gsd_sizes(file, lang, &message), std::nullopt);
-    EXPECT_EQ(message, "The EtherNet/IP data of 8128 input and 8193 output bytes needs 256 modules of up to 64 bytes, "
-                       "but a GSD file can number at most 255. No file was written.");
+    EXPECT_EQ(message,
+        "The EtherNet/IP data of 8128 input and 8193 output bytes needs 256 modules of up to 64 bytes, "
+        "but a GSD file can number at most 255. No file was written.");
     home.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>2147483647</EtherNetIP_NB_Input></Par_Gen>");
     EXPECT_EQ(read_gsd_sizes(file, lang, &message), std::nullopt);
     EXPECT_NE(message.find("33554432 modules"), std::string::npos) << message;

@@ -28,7 +28,8 @@ Identity identity(std::uint32_t serial, const std::string& name)
 }
 
 // Devices at these addresses answer every request they hear, with their identity.
-FakeUdpEndpoint::Datagram answer_of(const std::string& from, const Identity& id, const std::vector<std::uint8_t>& request)
+FakeUdpEndpoint::Datagram answer_of(const std::string& from, const Identity& id,
+    const std::vector<std::uint8_t>& request)
 {
     return {from, list_identity_answer(id, *parse_list_identity_request(request)), kPort};
 }
@@ -44,9 +45,8 @@ TEST(DiscoverySearch, BroadcastsGoToEachNetworkOnceAndOutOfEachInterface)
 {
     EXPECT_EQ(broadcast_targets(kNetworks), (std::vector<std::string>{"192.168.0.255", "10.1.255.255"}));
     EXPECT_EQ(search_targets(kNetworks),
-        (std::vector<Target>{Target("192.168.0.255"), Target("10.1.255.255"),
-            Target("255.255.255.255", "192.168.0.2"), Target("255.255.255.255", "10.1.0.9"),
-            Target("255.255.255.255", "192.168.0.3")}));
+        (std::vector<Target>{Target("192.168.0.255"), Target("10.1.255.255"), Target("255.255.255.255", "192.168.0.2"),
+            Target("255.255.255.255", "10.1.0.9"), Target("255.255.255.255", "192.168.0.3")}));
     EXPECT_TRUE(search_targets({kNetworks[0]}).empty());
     EXPECT_EQ(Target("255.255.255.255", "10.1.0.9").text(), "255.255.255.255 (10.1.0.9)");
 }

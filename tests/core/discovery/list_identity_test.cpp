@@ -108,7 +108,12 @@ TEST(ListIdentity, EachFaultIsRefused)
                 b[2] = 4;
             },
             Refusal::ItemLength},
-        {"ListServices item", [](Bytes& b) { b[26] = 0x00; b[27] = 0x01; }, Refusal::OtherItem},
+        {"ListServices item",
+            [](Bytes& b) {
+                b[26] = 0x00;
+                b[27] = 0x01;
+            },
+            Refusal::OtherItem},
         {"item length one more", [](Bytes& b) { b[28] = 0x29; }, Refusal::ItemLength},
         {"item length one less", [](Bytes& b) { b[28] = 0x27; }, Refusal::ItemLength},
         {"item too short for its fields",

@@ -113,8 +113,9 @@ TEST_F(SendHistory, EntriesOfOneSecondAreNumberedAndListedNewestFirst)
     std::vector<std::string> names;
     for (const auto& e : read_history(ws.Proj_Path))
         names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"20260309T140509Z-1", "20260309T140505Z-3", "20260309T140505Z-2",
-                         "20260309T140505Z-1"}));
+    EXPECT_EQ(names,
+        (std::vector<std::string>{"20260309T140509Z-1", "20260309T140505Z-3", "20260309T140505Z-2",
+            "20260309T140505Z-1"}));
     // The project list and the documents know nothing of it.
     EXPECT_EQ(Load_Existing_Configuration(ws.Projects_Dir), std::vector<std::string>{"Plant"});
 }

@@ -60,8 +60,8 @@ TEST(LangBuiltin, ShippedLanguagesTranslateTheAddedTextsAndKeepTheirPlaceholders
 {
     const LangTable english;
     // The language's own word is the English one.
-    const std::set<std::pair<std::string, int>> same_word
-        = {{"Italiano", kTextNo}, {"Italiano", kTextServiceRefreshUnit}, {"Deutsch", kTextServiceRefreshUnit}};
+    const std::set<std::pair<std::string, int>> same_word = {{"Italiano", kTextNo},
+        {"Italiano", kTextServiceRefreshUnit}, {"Deutsch", kTextServiceRefreshUnit}};
     for (const char* language : {"English", "Italiano", "Deutsch"}) {
         SCOPED_TRACE(language);
         LangTable t;

@@ -75,7 +75,8 @@ TEST(LangCheck, LinesTheReaderDoesNotTakeAreNamedWithTheirNumber)
         EXPECT_FALSE(report.clean());
     }
     // Remarks, blank lines and lines of other words are the format's own, not faults.
-    const auto others = check(home, file.substr(0, after_header) + "; remark\r\n\r\nStraße 1\r\n" + file.substr(after_header));
+    const auto others = check(home,
+        file.substr(0, after_header) + "; remark\r\n\r\nStraße 1\r\n" + file.substr(after_header));
     EXPECT_TRUE(others.clean()) << describe_lang_check(others).front();
 }
 
@@ -91,7 +92,8 @@ TEST(LangCheck, EntriesMissingWhereEnglishHasAText)
     auto report = check(home, file);
     EXPECT_EQ(report.missing, (std::vector<int>{18, 306}));
     const auto text = describe_lang_check(report);
-    EXPECT_NE(std::find(text.begin(), text.end(), "STR18: no entry; English: \"Error! Project not Valid\""), text.end());
+    EXPECT_NE(std::find(text.begin(), text.end(), "STR18: no entry; English: \"Error! Project not Valid\""),
+        text.end());
     EXPECT_NE(std::find(text.begin(), text.end(), "STR306: no entry; English: \" / \""), text.end());
 
     // A line that loses its last digit fills the slot it lands on, not the one meant.
@@ -139,8 +141,9 @@ TEST(LangCheck, PlaceholdersAndAcceleratorKeysMustBeEnglishs)
         EXPECT_EQ(report.clean(), c.placeholders.empty() && c.accelerators.empty()) << c.line;
     }
     const auto text = describe_lang_check(check(home, complete_file() + "STR61 = %1 läuft\r\nSTR68 = Ja\r\n"));
-    EXPECT_EQ(text, (std::vector<std::string>{
-        "STR61: placeholders %1, English has %1 %2", "STR68: accelerator keys none, English has &Y"}));
+    EXPECT_EQ(text,
+        (std::vector<std::string>{"STR61: placeholders %1, English has %1 %2",
+            "STR68: accelerator keys none, English has &Y"}));
 }
 
 TEST(LangCheck, OnlyAPlainFileIsRead)

@@ -35,10 +35,10 @@ std::u32string to_u32(const std::string& utf8)
 std::string cp1252_byte(char32_t c)
 {
     static const std::map<char32_t, unsigned char> high = {{0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83},
-        {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89},
-        {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92},
-        {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98},
-        {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
+        {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A},
+        {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94},
+        {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
+        {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return std::string(1, static_cast<char>(c));
     return std::string(1, static_cast<char>(high.at(c)));
@@ -87,13 +87,20 @@ std::string encode(const std::string& utf8, Enc enc)
 const char* enc_name(Enc e)
 {
     switch (e) {
-    case Enc::Ansi: return "ANSI";
-    case Enc::Utf8: return "UTF-8";
-    case Enc::Utf8Bom: return "UTF-8+BOM";
-    case Enc::Utf16LE: return "UTF-16LE";
-    case Enc::Utf16LEBom: return "UTF-16LE+BOM";
-    case Enc::Utf16BE: return "UTF-16BE";
-    case Enc::Utf16BEBom: return "UTF-16BE+BOM";
+    case Enc::Ansi:
+        return "ANSI";
+    case Enc::Utf8:
+        return "UTF-8";
+    case Enc::Utf8Bom:
+        return "UTF-8+BOM";
+    case Enc::Utf16LE:
+        return "UTF-16LE";
+    case Enc::Utf16LEBom:
+        return "UTF-16LE+BOM";
+    case Enc::Utf16BE:
+        return "UTF-16BE";
+    case Enc::Utf16BEBom:
+        return "UTF-16BE+BOM";
     }
     return "?";
 }
@@ -101,7 +108,7 @@ const char* enc_name(Enc e)
 struct Trap
 {
     const char* what;
-    std::string file; // UTF-8 text, lines joined by "\n"
+    std::string file;                    // UTF-8 text, lines joined by "\n"
     std::map<int, std::string> expected; // exactly the slots that must change
 };
 
@@ -128,8 +135,8 @@ const std::vector<Trap>& traps()
         {"further = belong to the text", "STR18 = a = b", {{18, "a = b"}}},
         {"line trimmed of blanks and controls", " \t STR18 = trimmed \t ", {{18, "trimmed"}}},
         {"between pilcrows spaces survive", "STR305 = \u00b6 / \u00b6", {{305, " / "}}},
-        {"text ends before the second pilcrow",
-            "STR9 = \u00b6Keine Konfiguration \u00b6 ignored", {{9, "Keine Konfiguration "}}},
+        {"text ends before the second pilcrow", "STR9 = \u00b6Keine Konfiguration \u00b6 ignored",
+            {{9, "Keine Konfiguration "}}},
         {"one pilcrow cuts the text", "STR18 = abc\u00b6def", {{18, "abc"}}},
         {"pilcrow after the remark cut", "STR18 = \u00b6 x /#/ y\u00b6", {{18, " x"}}},
         {"lower-case prefix ignored", "str18 = lower", {}},

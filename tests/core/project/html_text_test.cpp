@@ -8,13 +8,8 @@ namespace {
 TEST(HtmlText, EscapesWhatCouldEndTextOrAnAttribute)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {"Plant 1", "Plant 1"},
-        {"a<b>c", "a&lt;b&gt;c"},
-        {"R&D", "R&amp;D"},
-        {"&amp;", "&amp;amp;"},
-        {"say \"hi\"", "say &quot;hi&quot;"},
-        {"it's", "it&#39;s"},
+        {"", ""}, {"Plant 1", "Plant 1"}, {"a<b>c", "a&lt;b&gt;c"}, {"R&D", "R&amp;D"}, {"&amp;", "&amp;amp;"},
+        {"say \"hi\"", "say &quot;hi&quot;"}, {"it's", "it&#39;s"},
         {"</table><script>", "&lt;/table&gt;&lt;script&gt;"},
         {"Ger\u00e4t \u00b0C", "Ger\u00e4t \u00b0C"}, // UTF-8 passes unchanged
     };

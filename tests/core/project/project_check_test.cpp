@@ -29,13 +29,13 @@ const char* const kParGen = "<Par_Gen><EtherNetIP_IP1>300</EtherNetIP_IP1><Ether
 
 // Row 2 of the read table fails whatever the byte counts; the write table's row only since the
 // output bytes shrank to 100.
-const char* const kSetAccess
-    = R"(<EtherNetIP_to_Modbus><Modbus_Read>)"
-      R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="a"/>)"
-      R"(<row Slave_ID="999" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="b"/>)"
-      R"(</Modbus_Read><Modbus_Write>)"
-      R"(<row Slave_ID="2" Type="Holding Register" Address="10" NPoint="2" PollTime="0" OnChange="Y" MaxError="0" Position="300" Bit="0" Mnemonic="w"/>)"
-      R"(</Modbus_Write></EtherNetIP_to_Modbus>)";
+const char* const kSetAccess =
+    R"(<EtherNetIP_to_Modbus><Modbus_Read>)"
+    R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="a"/>)"
+    R"(<row Slave_ID="999" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="b"/>)"
+    R"(</Modbus_Read><Modbus_Write>)"
+    R"(<row Slave_ID="2" Type="Holding Register" Address="10" NPoint="2" PollTime="0" OnChange="Y" MaxError="0" Position="300" Bit="0" Mnemonic="w"/>)"
+    R"(</Modbus_Write></EtherNetIP_to_Modbus>)";
 
 const char* const kOneFrame = R"x(<PROFINET_to_Receive_CAN><Receive_Frames>)x"
                               R"x(<row Cob_Id="0x181" Type="2.0A (11 bits)" Dimension="2" TimeOut="0" Mnemonic="f"/>)x"
@@ -43,7 +43,8 @@ const char* const kOneFrame = R"x(<PROFINET_to_Receive_CAN><Receive_Frames>)x"
 
 const char* const kTwoMapRows = R"(<Receive_Frames_Info><row B1="0" B2="1"/><row B1="2"/></Receive_Frames_Info>)";
 
-const char* const kPdoTooLong = R"(<EtherNetIP_to_PDO_CANopen><Receive_PDO><row COB-ID="0x181" Dimension="9"/></Receive_PDO></EtherNetIP_to_PDO_CANopen>)";
+const char* const kPdoTooLong =
+    R"(<EtherNetIP_to_PDO_CANopen><Receive_PDO><row COB-ID="0x181" Dimension="9"/></Receive_PDO></EtherNetIP_to_PDO_CANopen>)";
 
 struct Expected
 {
@@ -80,8 +81,8 @@ TEST(ProjectCheck, FindsEveryProblemOfEveryDocument)
 
     const std::string nmea = (home / "Receive_NMEA.xml").string();
     const std::vector<Expected> expected = {
-        {"ParGen.xml", "", 0, "EtherNetIP_IP1", "Error EtherNet/IP!! IP Address 1 must be between 0 and 255", "TFParGen",
-            0, 0},
+        {"ParGen.xml", "", 0, "EtherNetIP_IP1", "Error EtherNet/IP!! IP Address 1 must be between 0 and 255",
+            "TFParGen", 0, 0},
         // The gateway is disabled, so its octets are not checked.
         {"ParGen.xml", "", 0, "EtherNetIP_SM2", "Error EtherNet/IP!! SUBNET Mask 2 must be between 0 and 255",
             "TFParGen", 0, 5},
@@ -89,8 +90,8 @@ TEST(ProjectCheck, FindsEveryProblemOfEveryDocument)
             "EtherNetIP_NB_Input holds \"12x\", which is not a byte count: every table it bounds takes its default byte "
             "count instead.",
             "TFParGen", 0, -1},
-        {"Set_Access.xml", "Modbus_Read", 2, "Slave_ID", "Error row 2!! [Modbus Read] Slave ID must be between 1 and 247",
-            "modbus", 0, 0},
+        {"Set_Access.xml", "Modbus_Read", 2, "Slave_ID",
+            "Error row 2!! [Modbus Read] Slave ID must be between 1 and 247", "modbus", 0, 0},
         {"Set_Access.xml", "Modbus_Write", 1, "Position",
             "Error row 1!! [Modbus Write] Position must be between 0 and 99 \u2013 The row reaches past the 100 bytes "
             "that EtherNetIP_NB_Output gives now: the communication settings may have held more bytes when the table "
@@ -106,8 +107,8 @@ TEST(ProjectCheck, FindsEveryProblemOfEveryDocument)
             "position: check every frame's bytes before saving. Frames without a row start with no positions, and "
             "rows after the last frame will be dropped at the next save.",
             "can-rx-info", 0, -1},
-        {"PDO.xml", "Receive_PDO", 1, "Dimension",
-            "Error row 1!! [Receive PDO] Dimension must be between 1 and 8", "pdo", 0, 1},
+        {"PDO.xml", "Receive_PDO", 1, "Dimension", "Error row 1!! [Receive PDO] Dimension must be between 1 and 8",
+            "pdo", 0, 1},
         {"EtherNetIP_CANopen.eds", "", 0, "",
             "Row 1 of Receive_PDO in PDO.xml: the Dimension 9 is not between 0 and 8 bytes, so the EDS file was not "
             "written.",
@@ -121,8 +122,9 @@ TEST(ProjectCheck, FindsEveryProblemOfEveryDocument)
             (ProjectProblem{e.document, e.section, e.row, e.column, e.message, e.window, e.table, e.column_index}));
     }
     const auto used = [&](const std::string& name) {
-        return std::find_if(check.documents.begin(), check.documents.end(),
-            [&](auto& d) { return d.document == name; })->used;
+        return std::find_if(check.documents.begin(), check.documents.end(), [&](auto& d) {
+            return d.document == name;
+        })->used;
     };
     EXPECT_TRUE(used("Receive_NMEA.xml"));
     EXPECT_FALSE(used("Send_Frame.xml"));

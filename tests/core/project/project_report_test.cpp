@@ -16,29 +16,33 @@ using testing::TempHome;
 
 // 192.168.0.5, 255.255.255.0, gateway 192.168.0.1 disabled, RS232, 115200, no parity, 8 bits:
 // the image of this document sums to 3618.
-const char* const kParGen = "<Par_Gen><EtherNetIP_IP1>192</EtherNetIP_IP1><EtherNetIP_IP2>168</EtherNetIP_IP2>"
-                            "<EtherNetIP_IP3>0</EtherNetIP_IP3><EtherNetIP_IP4>5</EtherNetIP_IP4>"
-                            "<EtherNetIP_SM1>255</EtherNetIP_SM1><EtherNetIP_SM2>255</EtherNetIP_SM2>"
-                            "<EtherNetIP_SM3>255</EtherNetIP_SM3><EtherNetIP_SM4>0</EtherNetIP_SM4>"
-                            "<EtherNetIP_GAT1>192</EtherNetIP_GAT1><EtherNetIP_GAT2>168</EtherNetIP_GAT2>"
-                            "<EtherNetIP_GAT3>0</EtherNetIP_GAT3><EtherNetIP_GAT4>1</EtherNetIP_GAT4>"
-                            "<EtherNetIP_EN_GAT>0</EtherNetIP_EN_GAT><EtherNetIP_PORT>44818</EtherNetIP_PORT>"
-                            "<EtherNetIP_NB_Input>496</EtherNetIP_NB_Input><EtherNetIP_NB_Output>496</EtherNetIP_NB_Output>"
-                            "<Serial_SERIAL>0</Serial_SERIAL><Serial_BAUDRATE>7</Serial_BAUDRATE>"
-                            "<Serial_PARITY>0</Serial_PARITY><Serial_DATABITS>1</Serial_DATABITS></Par_Gen>";
+const char* const kParGen =
+    "<Par_Gen><EtherNetIP_IP1>192</EtherNetIP_IP1><EtherNetIP_IP2>168</EtherNetIP_IP2>"
+    "<EtherNetIP_IP3>0</EtherNetIP_IP3><EtherNetIP_IP4>5</EtherNetIP_IP4>"
+    "<EtherNetIP_SM1>255</EtherNetIP_SM1><EtherNetIP_SM2>255</EtherNetIP_SM2>"
+    "<EtherNetIP_SM3>255</EtherNetIP_SM3><EtherNetIP_SM4>0</EtherNetIP_SM4>"
+    "<EtherNetIP_GAT1>192</EtherNetIP_GAT1><EtherNetIP_GAT2>168</EtherNetIP_GAT2>"
+    "<EtherNetIP_GAT3>0</EtherNetIP_GAT3><EtherNetIP_GAT4>1</EtherNetIP_GAT4>"
+    "<EtherNetIP_EN_GAT>0</EtherNetIP_EN_GAT><EtherNetIP_PORT>44818</EtherNetIP_PORT>"
+    "<EtherNetIP_NB_Input>496</EtherNetIP_NB_Input><EtherNetIP_NB_Output>496</EtherNetIP_NB_Output>"
+    "<Serial_SERIAL>0</Serial_SERIAL><Serial_BAUDRATE>7</Serial_BAUDRATE>"
+    "<Serial_PARITY>0</Serial_PARITY><Serial_DATABITS>1</Serial_DATABITS></Par_Gen>";
 
-const char* const kSetAccess
-    = R"(<EtherNetIP_to_Modbus><Modbus_Read>)"
-      R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="pump &lt;A&gt; &amp; &quot;B&quot;"/>)"
-      R"(<row Slave_ID="7" Type="Holding Register" Address="40001" NPoint="2" PollTime="250" MaxError="3" Position="4" Bit="0" Mnemonic="flow"/>)"
-      R"(</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>)";
+const char* const kSetAccess =
+    R"(<EtherNetIP_to_Modbus><Modbus_Read>)"
+    R"(<row Slave_ID="1" Type="Coil Status" Address="0" NPoint="8" PollTime="100" MaxError="3" Position="0" Bit="0" Mnemonic="pump &lt;A&gt; &amp; &quot;B&quot;"/>)"
+    R"(<row Slave_ID="7" Type="Holding Register" Address="40001" NPoint="2" PollTime="250" MaxError="3" Position="4" Bit="0" Mnemonic="flow"/>)"
+    R"(</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>)";
 
 // The report read back as a browser's parser would see its elements.
 struct Parsed
 {
     pugi::xml_document doc;
     pugi::xml_parse_result result;
-    explicit Parsed(const std::string& html) { result = doc.load_string(html.c_str(), pugi::parse_default | pugi::parse_doctype); }
+    explicit Parsed(const std::string& html)
+    {
+        result = doc.load_string(html.c_str(), pugi::parse_default | pugi::parse_doctype);
+    }
 
     pugi::xml_node body() const { return doc.child("html").child("body"); }
     // The value beside each name of the fact tables.
@@ -116,9 +120,10 @@ TEST(ProjectReport, IsAParsableDocumentOfTheSettingsTheImageAndTheUsedTables)
     EXPECT_EQ(facts.count("OrderCode"), 0u);
 
     const auto headings = p.headings();
-    EXPECT_EQ(headings, (std::vector<std::string>{"Communication settings", "Configuration image",
-                            "Set_Access.xml \u2013 Modbus_Read", "Set_Access.xml \u2013 Modbus_Write",
-                            "Device description files", "Check Project", "Last sends to devices"}));
+    EXPECT_EQ(headings,
+        (std::vector<std::string>{"Communication settings", "Configuration image", "Set_Access.xml \u2013 Modbus_Read",
+            "Set_Access.xml \u2013 Modbus_Write", "Device description files", "Check Project",
+            "Last sends to devices"}));
     const auto image = p.doc.select_node("//h2[text()='Configuration image']").node().next_sibling("p");
     EXPECT_EQ(std::string(image.text().get()), "2048 bytes, checksum 3618");
 
@@ -126,8 +131,8 @@ TEST(ProjectReport, IsAParsableDocumentOfTheSettingsTheImageAndTheUsedTables)
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[0].front(), "N");
     EXPECT_EQ(read[0][1], "Slave ID");
-    EXPECT_EQ(read[1], (std::vector<std::string>{"1", "1", "Coil Status", "0", "8", "100", "3", "0", "0", "N",
-                           "pump <A> & \"B\""}));
+    EXPECT_EQ(read[1],
+        (std::vector<std::string>{"1", "1", "Coil Status", "0", "8", "100", "3", "0", "0", "N", "pump <A> & \"B\""}));
     EXPECT_EQ(read[2][1], "7");
     EXPECT_EQ(p.grid("Set_Access.xml \u2013 Modbus_Write").size(), 1u); // its titles only
 

@@ -17,8 +17,9 @@ TEST(DeviceAddress, FromTheProfinetKeysEachFallingBackToItsOctet)
         const char* address;
     } cases[] = {
         {"no document", nullptr, "192.168.0.5"},
-        {"all four", "<ParGen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_IP2>1</PROFINET_IP2>"
-                     "<PROFINET_IP3>2</PROFINET_IP3><PROFINET_IP4>3</PROFINET_IP4></ParGen>",
+        {"all four",
+            "<ParGen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_IP2>1</PROFINET_IP2>"
+            "<PROFINET_IP3>2</PROFINET_IP3><PROFINET_IP4>3</PROFINET_IP4></ParGen>",
             "10.1.2.3"},
         {"two missing", "<ParGen><PROFINET_IP1>10</PROFINET_IP1><PROFINET_IP4>7</PROFINET_IP4></ParGen>", "10.168.0.7"},
         {"joined as they stand", "<ParGen><PROFINET_IP1> 300</PROFINET_IP1></ParGen>", " 300.168.0.5"},

@@ -35,7 +35,6 @@ TEST_F(Traffic, EachSourceAddressHasTwentyAnswersASecond)
     EXPECT_EQ(answered("10.0.0.9", read_mode_request().bytes, 1), 0) << "still the same second";
     clock.t += 1ms;
     EXPECT_EQ(answered("10.0.0.9", read_mode_request().bytes, 25), 20) << "a new second";
-
 }
 
 // A flood of writes is not answered, but each applied one would be a line of the log: they
@@ -67,9 +66,10 @@ TEST_F(Traffic, DroppedAndIgnoredDatagramsAreSummedUpOnceASecond)
         EXPECT_TRUE(h.answer.empty());
         EXPECT_EQ(h.log, "") << "counted, not told one by one";
     }
-    EXPECT_EQ(traffic.summary(), "dropped 5 requests over 20 taken a second from one address, the last from "
-                                 "127.0.0.1:40000; ignored 2 datagrams, the last: 127.0.0.3:5000, 2 bytes: B0 takes "
-                                 "1 byte, got 2");
+    EXPECT_EQ(traffic.summary(),
+        "dropped 5 requests over 20 taken a second from one address, the last from "
+        "127.0.0.1:40000; ignored 2 datagrams, the last: 127.0.0.3:5000, 2 bytes: B0 takes "
+        "1 byte, got 2");
     EXPECT_EQ(traffic.summary(), "") << "told once";
 
     traffic.receive({"127.0.0.3", {0x41}, 5000});

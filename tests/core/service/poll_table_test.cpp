@@ -52,10 +52,13 @@ TEST(PollTable, ReadsNoMoreRowsThanTheEditorsTableHolds)
     TempHome home;
     std::string reads;
     for (int i = 1; i <= 513; ++i)
-        reads += "<row Slave_ID=\"" + std::to_string(i) + R"(" Type="Coil Status" Address="0" NPoint="1" Mnemonic=""/>)";
-    home.write("Set_Access.xml", "<EtherNetIP_to_Modbus><Modbus_Read>" + reads + "</Modbus_Read><Modbus_Write>"
-            "<row Slave_ID=\"9\" Type=\"Holding Register\" Address=\"1\" NPoint=\"2\" Mnemonic=\"w\"/>"
-            "</Modbus_Write></EtherNetIP_to_Modbus>");
+        reads += "<row Slave_ID=\"" + std::to_string(i)
+            + R"(" Type="Coil Status" Address="0" NPoint="1" Mnemonic=""/>)";
+    home.write("Set_Access.xml",
+        "<EtherNetIP_to_Modbus><Modbus_Read>" + reads
+            + "</Modbus_Read><Modbus_Write>"
+              "<row Slave_ID=\"9\" Type=\"Holding Register\" Address=\"1\" NPoint=\"2\" Mnemonic=\"w\"/>"
+              "</Modbus_Write></EtherNetIP_to_Modbus>");
     const auto table = load_poll_table(home / "Set_Access.xml");
     EXPECT_EQ(table.error, "");
     ASSERT_EQ(table.rows.size(), 513u);
@@ -84,8 +87,9 @@ TEST(PollTable, DocumentsThatGiveNoRows)
         {"no file", nullptr, false, ""},
         {"no sections", "<EtherNetIP_to_Modbus/>", true, ""},
         {"not well-formed", "<EtherNetIP_to_Modbus><Modbus_Read>", true, "line 1"},
-        {"a declaration first", "<?xml version=\"1.0\"?><EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\"/>"
-                                "</Modbus_Read></EtherNetIP_to_Modbus>",
+        {"a declaration first",
+            "<?xml version=\"1.0\"?><EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"1\"/>"
+            "</Modbus_Read></EtherNetIP_to_Modbus>",
             true, "root element"},
     };
     for (const auto& c : cases) {

@@ -106,13 +106,12 @@ TEST_F(Refresh, EachRepeatIsCountedAndItsAnswerOnce)
         {"its answer", [](Refresh& t) { t.answer(); }, 1, 1},
         {"the same answer again", [](Refresh& t) { t.answer(); }, 1, 1},
         {"a repeat left unanswered", [](Refresh& t) { t.repeat_at(kT0 + 2s); }, 2, 1},
-        {"a clicked read", [](Refresh& t) { t.session.sent(read_status_request(), kDevice, kDevice, kT0 + 3s); }, 2,
-            1},
+        {"a clicked read", [](Refresh& t) { t.session.sent(read_status_request(), kDevice, kDevice, kT0 + 3s); }, 2, 1},
         {"the clicked read's answer", [](Refresh& t) { t.answer(); }, 2, 1},
         {"a repeat", [](Refresh& t) { t.repeat_at(kT0 + 6s); }, 3, 1},
-        {"a write that leaves Last_CMD", [](Refresh& t) {
-             t.session.sent(write_status_request(PollFlags(kPolls)), kDevice, kDevice, kT0 + 6s);
-         }, 3, 1},
+        {"a write that leaves Last_CMD",
+            [](Refresh& t) { t.session.sent(write_status_request(PollFlags(kPolls)), kDevice, kDevice, kT0 + 6s); }, 3,
+            1},
         {"the repeat's answer after it", [](Refresh& t) { t.answer(); }, 3, 2},
     };
     for (const auto& s : steps) {

@@ -49,10 +49,7 @@ struct Exchanges : ::testing::Test
     FakeUdpEndpoint udp{&clock};
     const LangTable lang;
 
-    Exchange run(const std::string& typed, const Request& request)
-    {
-        return exchange(udp, clock, typed, request, 3s);
-    }
+    Exchange run(const std::string& typed, const Request& request) { return exchange(udp, clock, typed, request, 3s); }
     std::string failure(const Exchange& e) const { return e.failure ? render_message(lang, *e.failure) : ""; }
 };
 
@@ -60,11 +57,11 @@ TEST_F(Exchanges, AReadTakesTheFirstMatchingAnswerAndPassesOverTheRest)
 {
     udp.device = [](const std::string& address, const std::vector<std::uint8_t>&) {
         return std::vector<Datagram>{
-            {"10.0.0.99", {0xB4, 0x01}},  // another sender
-            {address, {0xB0, 0xFF}},      // another kind
-            {address, {0xB4}},            // empty, while a whole answer may still come
-            {address, {0xB4, 0x00}},      // the answer
-            {address, {0xB4, 0x01}},      // too late to count
+            {"10.0.0.99", {0xB4, 0x01}}, // another sender
+            {address, {0xB0, 0xFF}},     // another kind
+            {address, {0xB4}},           // empty, while a whole answer may still come
+            {address, {0xB4, 0x00}},     // the answer
+            {address, {0xB4, 0x01}},     // too late to count
         };
     };
     const auto e = run("10.0.0.5", read_mode_request());

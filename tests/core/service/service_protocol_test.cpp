@@ -70,9 +70,19 @@ TEST(ServiceProtocol, SlaveAndPollNumbersOutOfRangeSendNothing)
         const char* typed;
         int error_text; // 0: a request
     } cases[] = {
-        {true, "0", 1239}, {true, "248", 1239}, {true, "x", 1239}, {true, "", 1239}, {true, "-1", 1239},
-        {true, "1", 0}, {true, "247", 0}, {true, "$F7", 0}, // the integer form of the table editors
-        {false, "256", 1240}, {false, "-1", 1240}, {false, "1.5", 1240}, {false, "0", 0}, {false, "255", 0},
+        {true, "0", 1239},
+        {true, "248", 1239},
+        {true, "x", 1239},
+        {true, "", 1239},
+        {true, "-1", 1239},
+        {true, "1", 0},
+        {true, "247", 0},
+        {true, "$F7", 0}, // the integer form of the table editors
+        {false, "256", 1240},
+        {false, "-1", 1240},
+        {false, "1.5", 1240},
+        {false, "0", 0},
+        {false, "255", 0},
     };
     for (const auto& c : cases) {
         const auto r = c.slave ? slave_request(c.typed, 0) : poll_request(c.typed, 0);
@@ -85,8 +95,8 @@ TEST(ServiceProtocol, AnswersAreTakenOnlyAsTheirRulesSay)
 {
     Bytes full_status(130, 0);
     full_status[0] = 0xB0;
-    full_status[128] = 0x80;  // poll 1024
-    full_status[129] = 0xFF;  // past the grids: ignored
+    full_status[128] = 0x80; // poll 1024
+    full_status[129] = 0xFF; // past the grids: ignored
 
     const struct
     {
@@ -105,8 +115,8 @@ TEST(ServiceProtocol, AnswersAreTakenOnlyAsTheirRulesSay)
         {"B0 before any request", -1, bytes({0xB0, 0x05}), std::nullopt},
         {"B2 with six bytes: one counter, the last byte ignored", 2, bytes({0xB2, 1, 0, 0, 0x80, 9}),
             ErrorsAnswer{{2147483649u}}},
-        {"B2 with two counters, least significant byte first", 2, bytes({0xB2, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF}),
-            ErrorsAnswer{{0x12345678u, 0xFFFFFFFFu}}},
+        {"B2 with two counters, least significant byte first", 2,
+            bytes({0xB2, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF}), ErrorsAnswer{{0x12345678u, 0xFFFFFFFFu}}},
         {"B2 alone", 2, bytes({0xB2}), EmptyAnswer{0xB2}},
         {"B2 without a whole counter", 2, bytes({0xB2, 1, 2, 3}), EmptyAnswer{0xB2}},
         {"B2 while B0 is awaited", 0, bytes({0xB2, 1, 0, 0, 0}), std::nullopt},

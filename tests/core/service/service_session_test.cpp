@@ -125,7 +125,8 @@ TEST(ServiceSession, AWaitRunsOutOnceAtItsEndAndNamesTheDevice)
     EXPECT_FALSE(s.wait_ran_out(kT0 + 4s)) << "told once";
     EXPECT_EQ(s.wait_left(kT0 + 4s), std::nullopt);
     EXPECT_TRUE(s.take("10.0.0.7", kStatusAnswer)) << "a late answer is still taken";
-    EXPECT_EQ(render_message(lang, s.empty_answer()), "The answer from plc.local (10.0.0.7) held no data, so nothing was read.");
+    EXPECT_EQ(render_message(lang, s.empty_answer()),
+        "The answer from plc.local (10.0.0.7) held no data, so nothing was read.");
 
     // Each read waits from its own leaving.
     s.sent(read_status_request(), kDevice, kDevice, kT0 + 10s);

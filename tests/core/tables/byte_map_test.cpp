@@ -76,13 +76,13 @@ TEST(ByteMap, FramesByCobIdAndPanelsBeyondTheDimensionNotInUse)
     MapFixture fx(true, {{"0x181", "3"}, {"$2A0", "8"}, {"0x7FF", "0"}},
         {positions({0, 1, 2, 3, 4, 5, 6, 7}), positions({8, 9, 10, 11, 12, 13, 14, 15})});
     const ByteMap map = fx.load();
-    EXPECT_EQ(map.issues(), (std::vector<TextMessage>{
-                                {2030, {"Receive_Info.xml", "2", "Receive_Frame.xml", "3"}}}));
+    EXPECT_EQ(map.issues(), (std::vector<TextMessage>{{2030, {"Receive_Info.xml", "2", "Receive_Frame.xml", "3"}}}));
     ASSERT_EQ(map.frames(), 3);
     EXPECT_EQ(map.Cob_Id(0), "0x181");
     EXPECT_EQ(map.Cob_Id(1), "$2A0");
     EXPECT_EQ(map.Dim(0), 3);
-    EXPECT_EQ(shown(map, 0), (std::vector<std::string>{"0", "1", "2", "(none)", "(none)", "(none)", "(none)", "(none)"}));
+    EXPECT_EQ(shown(map, 0),
+        (std::vector<std::string>{"0", "1", "2", "(none)", "(none)", "(none)", "(none)", "(none)"}));
     EXPECT_EQ(shown(map, 1), (std::vector<std::string>{"8", "9", "10", "11", "12", "13", "14", "15"}));
     EXPECT_EQ(shown(map, 2), std::vector<std::string>(8, "(none)")) << "a frame without an info row";
     EXPECT_EQ(map.position(0, 4), 65535);
@@ -116,8 +116,20 @@ TEST(ByteMap, TypedPositionsNoneFormsAndTheRangeOfTheData)
             const char* typed;
             int stored; // -1: refused
         } cases[] = {
-            {"495", 495}, {"0", 0}, {" 17 ", 17}, {"0x1F", 31}, {"none", 65535}, {"NONE", 65535}, {" None ", 65535},
-            {"", 65535}, {"   ", 65535}, {"496", -1}, {"-1", -1}, {"65535", -1}, {"nothing", -1}, {"1 2", -1},
+            {"495", 495},
+            {"0", 0},
+            {" 17 ", 17},
+            {"0x1F", 31},
+            {"none", 65535},
+            {"NONE", 65535},
+            {" None ", 65535},
+            {"", 65535},
+            {"   ", 65535},
+            {"496", -1},
+            {"-1", -1},
+            {"65535", -1},
+            {"nothing", -1},
+            {"1 2", -1},
         };
         for (const auto& c : cases) {
             ASSERT_FALSE(map.store(0, 3, "7"));
@@ -134,7 +146,8 @@ TEST(ByteMap, TypedPositionsNoneFormsAndTheRangeOfTheData)
         }
         ASSERT_FALSE(map.store(0, 8, "none"));
         EXPECT_EQ(map.shown(0, 8), "none");
-        EXPECT_EQ(render_failure(lang, *map.store(0, 1, "1000")), "Error Byte 1!! Value have to be between 0 to 495 or none");
+        EXPECT_EQ(render_failure(lang, *map.store(0, 1, "1000")),
+            "Error Byte 1!! Value have to be between 0 to 495 or none");
     }
 }
 
@@ -184,18 +197,19 @@ TEST(ByteMap, WhatTheDocumentsHoldThatIsNotANumber)
         {positions({0, 1, 2, 3, 4, 5, 6, 7}), R"(B1="x" B2="" B3="none" B4="70000" B5="-2" B6="0x10" B7="7" B8="8")",
             R"(B1="$20" B3="junk")"});
     const ByteMap map = fx.load();
-    EXPECT_EQ(map.issues(), (std::vector<TextMessage>{
-                                {2032, {"1", "0x181", "three"}},
-                                {2032, {"2", "0x182", "12"}},
-                                {2033, {"2", "0x182", "1", "x"}},
-                                {2033, {"2", "0x182", "4", "70000"}},
-                                {2033, {"2", "0x182", "5", "-2"}},
-                            }));
+    EXPECT_EQ(map.issues(),
+        (std::vector<TextMessage>{
+            {2032, {"1", "0x181", "three"}},
+            {2032, {"2", "0x182", "12"}},
+            {2033, {"2", "0x182", "1", "x"}},
+            {2033, {"2", "0x182", "4", "70000"}},
+            {2033, {"2", "0x182", "5", "-2"}},
+        }));
     EXPECT_EQ(map.Dim(0), 8);
     EXPECT_EQ(shown(map, 0), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(shown(map, 1), (std::vector<std::string>{"none", "none", "none", "none", "none", "16", "7", "8"}));
-    EXPECT_EQ(shown(map, 2), (std::vector<std::string>{"32", "none", "(none)", "(none)", "(none)", "(none)", "(none)",
-                                 "(none)"}))
+    EXPECT_EQ(shown(map, 2),
+        (std::vector<std::string>{"32", "none", "(none)", "(none)", "(none)", "(none)", "(none)", "(none)"}))
         << "byte 3 is not in use, so its text is of no concern";
 
     const LangTable lang;
@@ -243,8 +257,9 @@ TEST(ByteMap, EachFrameCarriesItsMnemonic)
 {
     for (const bool rx : {true, false}) {
         MapFixture fx(rx, {});
-        const std::string rows = R"(<row Cob_Id="0x181" Dimension="2" Mnemonic="Motor &lt;A&gt;"/>)"
-                                 R"(<row Cob_Id="0x182" Dimension="2"/><row Cob_Id="0x183" Dimension="2" Mnemonic="Valve"/>)";
+        const std::string rows =
+            R"(<row Cob_Id="0x181" Dimension="2" Mnemonic="Motor &lt;A&gt;"/>)"
+            R"(<row Cob_Id="0x182" Dimension="2"/><row Cob_Id="0x183" Dimension="2" Mnemonic="Valve"/>)";
         fx.home.write(rx ? "Receive_Frame.xml" : "Send_Frame.xml",
             rx ? "<PROFINET_to_Receive_CAN><Receive_Frames>" + rows + "</Receive_Frames></PROFINET_to_Receive_CAN>"
                : "<PROFINET_to_Send_CAN><Send_Frames>" + rows + "</Send_Frames></PROFINET_to_Send_CAN>");
@@ -273,7 +288,8 @@ TEST(ByteMap, AFrameDocumentThatCannotBeReadIsSaid)
         fx.home.write("Receive_Frame.xml", frames);
         const ByteMap map = fx.load();
         EXPECT_EQ(map.frames(), 0);
-        ASSERT_EQ(map.issues(), (std::vector<TextMessage>{{2031, {"Receive_Frame.xml", "Receive_Info.xml"}}})) << frames;
+        ASSERT_EQ(map.issues(), (std::vector<TextMessage>{{2031, {"Receive_Frame.xml", "Receive_Info.xml"}}}))
+            << frames;
         EXPECT_EQ(render_message(lang, map.issues()[0]),
             "Receive_Frame.xml cannot be read, so no frame is known and the map shows none. Saving now would replace "
             "Receive_Info.xml with an empty map.");

@@ -117,7 +117,8 @@ TEST(CanFrameCheck, EveryUsedRowUpToRow500)
         EXPECT_EQ(first_failure(walk, tables, {0}), std::nullopt);
         const int prefix = receive ? 1912 : 2113;
         set_row(tables[0], 499, {{"Dimension", "12"}});
-        EXPECT_EQ(first_failure(walk, tables, {0}), (CheckFailure{0, 500, prefix, receive ? 1916 : 2117, std::nullopt}));
+        EXPECT_EQ(first_failure(walk, tables, {0}),
+            (CheckFailure{0, 500, prefix, receive ? 1916 : 2117, std::nullopt}));
         set_row(tables[0], 3, {{receive ? "TimeOut" : "Timer_Send", "-5"}});
         EXPECT_EQ(all_failures(walk, tables, {0}),
             (std::vector<CheckFailure>{{0, 4, prefix, receive ? 1917 : 2118, std::nullopt},
@@ -136,8 +137,10 @@ TEST(CanFrameDocument, SavedAndLoadedAsTheEditorsKeepThem)
     TempHome home;
     auto tables = blank_tables(can_send_frame::document());
     set_row(tables[0], 0, kSend);
-    set_row(tables[0], 1, with(kSend, {{"Cob_Id", "$1ABCDEF"}, {"Type", "2.0B (29 bits)"}, {"Dimension", "0"},
-                                          {"Send_Type", "On Data Change"}, {"Mnemonic", "a \"quoted\" <name>"}}));
+    set_row(tables[0], 1,
+        with(kSend,
+            {{"Cob_Id", "$1ABCDEF"}, {"Type", "2.0B (29 bits)"}, {"Dimension", "0"}, {"Send_Type", "On Data Change"},
+                {"Mnemonic", "a \"quoted\" <name>"}}));
     ASSERT_TRUE(save_table_document(home / "Send_Frame.xml", can_send_frame::document(), tables));
     EXPECT_EQ(home.read("Send_Frame.xml"),
         "<PROFINET_to_Send_CAN><Send_Frames>"
@@ -154,7 +157,8 @@ TEST(CanFrameDocument, SavedAndLoadedAsTheEditorsKeepThem)
     std::string rows = R"x(<row Cob_Id="1" Type="2.0A (11 bits)" TimeOut="10"/>)x";
     for (int i = 2; i <= 600; ++i)
         rows += "<row Cob_Id=\"" + std::to_string(i) + "\"/>";
-    home.write("Receive_Frame.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>" + rows
+    home.write("Receive_Frame.xml",
+        "<PROFINET_to_Receive_CAN><Receive_Frames>" + rows
             + "</Receive_Frames></PROFINET_to_Receive_CAN><!--SW_VERSION = 1.100-->");
     const auto rx = load_table_document(home / "Receive_Frame.xml", can_rec_frames::document());
     EXPECT_EQ(rx.issues, (std::vector<TextMessage>{{1804, {"Receive_Frames", "600", "500"}}}));

@@ -33,9 +33,20 @@ TEST(CanInfo, PositionAndDimensionTexts)
         std::optional<int> position;
         int dimension;
     } cases[] = {
-        {"", 65535, -1}, {"none", 65535, -1}, {" NoNe ", 65535, -1}, {"65535", 65535, -1}, {"0", 0, 0},
-        {"8", 8, 8}, {"9", 9, -1}, {"$10", 16, -1}, {"0x3", 3, 3}, {"65534", 65534, -1}, {"65536", std::nullopt, -1},
-        {"-1", std::nullopt, -1}, {"x", std::nullopt, -1}, {"1.5", std::nullopt, -1},
+        {"", 65535, -1},
+        {"none", 65535, -1},
+        {" NoNe ", 65535, -1},
+        {"65535", 65535, -1},
+        {"0", 0, 0},
+        {"8", 8, 8},
+        {"9", 9, -1},
+        {"$10", 16, -1},
+        {"0x3", 3, 3},
+        {"65534", 65534, -1},
+        {"65536", std::nullopt, -1},
+        {"-1", std::nullopt, -1},
+        {"x", std::nullopt, -1},
+        {"1.5", std::nullopt, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(can_info::position_value(c.text), c.position) << c.text;
@@ -48,10 +59,11 @@ TEST(CanInfo, PositionAndDimensionTexts)
 TEST(CanInfo, ThroughTheTableCommandsLikeEveryOtherDocument)
 {
     TempHome home;
-    home.write("Receive_Frame.xml", "<PROFINET_to_Receive_CAN><Receive_Frames>"
-                                    "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"2\" TimeOut=\"0\"/>"
-                                    "<row Cob_Id=\"0x281\" Type=\"2.0A (11 bits)\" Dimension=\"8\" TimeOut=\"0\"/>"
-                                    "</Receive_Frames></PROFINET_to_Receive_CAN>");
+    home.write("Receive_Frame.xml",
+        "<PROFINET_to_Receive_CAN><Receive_Frames>"
+        "<row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"2\" TimeOut=\"0\"/>"
+        "<row Cob_Id=\"0x281\" Type=\"2.0A (11 bits)\" Dimension=\"8\" TimeOut=\"0\"/>"
+        "</Receive_Frames></PROFINET_to_Receive_CAN>");
     home.write("ParGen.xml", "<Par_Gen><Eth_NumByte_IN>100</Eth_NumByte_IN></Par_Gen>");
     const TableKind& kind = *find_table_kind("can-rx-info");
     const DocumentDesc& doc = *kind.document;
@@ -88,7 +100,8 @@ TEST(CanInfo, ThroughTheTableCommandsLikeEveryOtherDocument)
     imported = import_csv(doc, before.tables, 0, "B1,B2,B3\nnone,,40\n5,40,0x28\n");
     ASSERT_TRUE(imported.ok());
     EXPECT_EQ(rendered(imported.tables),
-        (std::vector<std::string>{"Error!! The Byte 40 is used in COB ID 0x281 in Byte 3 and in COB ID 0x281 in Byte 2"}));
+        (std::vector<std::string>{
+            "Error!! The Byte 40 is used in COB ID 0x281 in Byte 3 and in COB ID 0x281 in Byte 2"}));
 
     imported = import_csv(doc, before.tables, 0, "B1,B2,B3\nnone,,40\n5,41,0x28\n");
     ASSERT_TRUE(imported.ok());
@@ -111,13 +124,15 @@ TEST(CanInfo, EveryFailingFrameOnceInFrameOrder)
     std::string frames;
     for (int f = 1; f <= 4; ++f)
         frames += "<row Cob_Id=\"" + std::to_string(f) + "\" Dimension=\"8\"/>";
-    home.write("Send_Frame.xml", "<PROFINET_to_Send_CAN><Send_Frames>" + frames + "</Send_Frames></PROFINET_to_Send_CAN>");
-    home.write("Send_Info.xml", "<Send_Frames_Info>"
-                                "<row B1=\"1\" B2=\"500\" B3=\"600\"/>"
-                                "<row B1=\"1\" B2=\"1\" B3=\"1\"/>"
-                                "<row B8=\"499\"/>"
-                                "<row B7=\"500\"/>"
-                                "</Send_Frames_Info>");
+    home.write("Send_Frame.xml",
+        "<PROFINET_to_Send_CAN><Send_Frames>" + frames + "</Send_Frames></PROFINET_to_Send_CAN>");
+    home.write("Send_Info.xml",
+        "<Send_Frames_Info>"
+        "<row B1=\"1\" B2=\"500\" B3=\"600\"/>"
+        "<row B1=\"1\" B2=\"1\" B3=\"1\"/>"
+        "<row B8=\"499\"/>"
+        "<row B7=\"500\"/>"
+        "</Send_Frames_Info>");
     const auto l = load_table_document(home / "Send_Info.xml", sen_info::document());
     ASSERT_TRUE(l.complete());
     EXPECT_EQ(all_failures(&sen_info::check_walk, l.tables, {500}),

@@ -15,7 +15,8 @@ namespace {
 using testing::set_row;
 using Fields = std::vector<std::string>;
 
-struct ParseCase {
+struct ParseCase
+{
     const char* what;
     std::string text;
     std::vector<std::pair<int, Fields>> records; // line, fields
@@ -28,7 +29,10 @@ TEST(Csv, Parse)
         {"CR LF", "a,b\r\n1,2\r\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
         {"LF, no final line end", "a,b\n1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
         {"CR alone", "a\rb\r", {{1, {"a"}}, {2, {"b"}}}},
-        {"byte-order mark", "\xEF\xBB\xBF" "a,b\n", {{1, {"a", "b"}}}},
+        {"byte-order mark",
+            "\xEF\xBB\xBF"
+            "a,b\n",
+            {{1, {"a", "b"}}}},
         {"quoted commas and quotes", "\"x,y\",\"say \"\"hi\"\"\"\n", {{1, {"x,y", "say \"hi\""}}}},
         {"line breaks inside quotes", "\"two\nlines\",\"crlf\r\nkept\"\nnext\n",
             {{1, {"two\nlines", "crlf\r\nkept"}}, {4, {"next"}}}},
@@ -126,8 +130,8 @@ TEST(CsvImport, AwkwardTextsTravelThroughASpreadsheetAndTheDocument)
         "=cmd|' /C calc'!A0", "'=HYPERLINK(\"x\")", "''@SUM(A1)", "-5", "\r=1"};
     auto tables = sample_tables();
     for (size_t i = 0; i < texts.size(); ++i)
-        set_row(tables[W], static_cast<int>(i), {{"Slave_ID", std::to_string(i + 1)}, {"Mnemonic", texts[i]},
-                                                    {"Address", texts[(i + 3) % texts.size()]}});
+        set_row(tables[W], static_cast<int>(i),
+            {{"Slave_ID", std::to_string(i + 1)}, {"Mnemonic", texts[i]}, {"Address", texts[(i + 3) % texts.size()]}});
     const std::string csv = export_csv(tables[W]);
     EXPECT_TRUE(csv.starts_with("Slave_ID,Type,Address,NPoint,PollTime,OnChange,MaxError,Position,Bit,Swap,"
                                 "Force_F16,Mnemonic\r\n"));
@@ -167,7 +171,8 @@ TEST(CsvImport, RefusedWithTheLineItConcerns)
     std::string too_many = header;
     for (int i = 0; i < 513; ++i)
         too_many += row;
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string csv;
         std::vector<TextMessage> problems;
@@ -181,8 +186,8 @@ TEST(CsvImport, RefusedWithTheLineItConcerns)
                 {1813, {"1", "Position"}}, {1813, {"1", "Bit"}}, {1813, {"1", "Mnemonic"}}}},
         {"a write column in the read table", header.substr(0, header.size() - 2) + ",Force_F16\n",
             {{1811, {"1", "Force_F16", "Modbus_Read"}}}},
-        {"names are compared exactly", "slave_id" + header.substr(8), {{1811, {"1", "slave_id", "Modbus_Read"}},
-                                                                     {1813, {"1", "Slave_ID"}}}},
+        {"names are compared exactly", "slave_id" + header.substr(8),
+            {{1811, {"1", "slave_id", "Modbus_Read"}}, {1813, {"1", "Slave_ID"}}}},
         {"a record of another width", header + row + "2,Coil Status\r\n" + row + "3,a,b,c,d,e,f,g,h,i\r\n",
             {{1814, {"3", "2", "9"}}, {1814, {"5", "10", "9"}}}},
         {"lines count inside quoted fields", header + "1,Coil Status,0,1,100,0,0,0,\"a\nb\nc\"\r\n2,x\r\n",
@@ -206,7 +211,8 @@ TEST(CsvImport, RefusedWithTheLineItConcerns)
 TEST(CsvImport, ProblemsReadAsTheUserSeesThem)
 {
     const LangTable lang;
-    EXPECT_EQ(render_message(lang, {1811, {"1", "Colour", "Modbus_Read"}}), "Line 1: Colour is not a column of Modbus_Read.");
+    EXPECT_EQ(render_message(lang, {1811, {"1", "Colour", "Modbus_Read"}}),
+        "Line 1: Colour is not a column of Modbus_Read.");
     EXPECT_EQ(render_message(lang, {1815, {"514", "512"}}), "Line 514: more rows than the table holds (512).");
     EXPECT_EQ(render_message(lang, {1803, {"3", "Modbus_Read", "Address"}}),
         "Loading stopped at row 3 of Modbus_Read: the attribute Address is missing. The rows from there on were not "

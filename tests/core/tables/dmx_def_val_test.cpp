@@ -57,8 +57,9 @@ TEST(DmxDocument, LoadsTheFirst512ElementsAndSaysWhenThereAreMore)
         {"10 rows", "<DMX_Default_Values>" + rows(10) + "</DMX_Default_Values><!--SW_VERSION = 1.101-->", 10, {}},
         {"600 rows", "<DMX_Default_Values>" + rows(600) + "</DMX_Default_Values>", 512,
             {{1804, {"DMX_Default_Values", "600", "512"}}}},
-        {"every child element counts, whatever its name", "<Other><row Default_Value=\"1\" Mnemonic=\"ch1\"/>"
-                                                         "<X Default_Value=\"2\" Mnemonic=\"ch2\"/></Other>",
+        {"every child element counts, whatever its name",
+            "<Other><row Default_Value=\"1\" Mnemonic=\"ch1\"/>"
+            "<X Default_Value=\"2\" Mnemonic=\"ch2\"/></Other>",
             2, {}},
     };
     for (const auto& c : cases) {
@@ -68,8 +69,8 @@ TEST(DmxDocument, LoadsTheFirst512ElementsAndSaysWhenThereAreMore)
         EXPECT_EQ(l.issues, c.issues) << c.what;
         const RuleTable& t = l.tables[0];
         EXPECT_EQ(t.used_rows(), 512) << c.what;
-        EXPECT_EQ(t.row_texts(c.filled - 1), (std::vector<std::string>{std::to_string(c.filled % 256),
-                                                 "ch" + std::to_string(c.filled)}))
+        EXPECT_EQ(t.row_texts(c.filled - 1),
+            (std::vector<std::string>{std::to_string(c.filled % 256), "ch" + std::to_string(c.filled)}))
             << c.what;
         if (c.filled < 512) {
             EXPECT_EQ(t.row_texts(c.filled), (std::vector<std::string>{"0", ""})) << c.what;
@@ -78,7 +79,8 @@ TEST(DmxDocument, LoadsTheFirst512ElementsAndSaysWhenThereAreMore)
     }
 
     // A Row without Default_Value shows 0; one without Mnemonic an empty text.
-    home.write("DMX.xml", "<DMX_Default_Values><Row Mnemonic=\"dimmer\"/><Row Default_Value=\"7\"/></DMX_Default_Values>");
+    home.write("DMX.xml",
+        "<DMX_Default_Values><Row Mnemonic=\"dimmer\"/><Row Default_Value=\"7\"/></DMX_Default_Values>");
     const auto l = load_table_document(home / "DMX.xml", dmx());
     EXPECT_TRUE(l.complete());
     EXPECT_EQ(l.tables[0].row_texts(0), (std::vector<std::string>{"0", "dimmer"}));
@@ -93,8 +95,17 @@ TEST(DmxCheck, EveryChannelFrom0To255)
         const char* value;
         bool passes;
     } cases[] = {
-        {"0", true}, {"255", true}, {"0xFF", true}, {"$10", true}, {" 12", true},
-        {"256", false}, {"-1", false}, {"", false}, {"  ", false}, {"12 ", false}, {"ten", false},
+        {"0", true},
+        {"255", true},
+        {"0xFF", true},
+        {"$10", true},
+        {" 12", true},
+        {"256", false},
+        {"-1", false},
+        {"", false},
+        {"  ", false},
+        {"12 ", false},
+        {"ten", false},
     };
     for (const auto& c : cases) {
         auto tables = blank_tables(dmx());

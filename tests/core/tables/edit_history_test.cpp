@@ -41,9 +41,8 @@ TEST(EditHistory, EveryEditIsOneStepThatUndoAndRedoReverse)
         {"insert", 1, [](RuleTable& t) { t.Insert_Row(3); }, 3, -1, {1, 3, 10, 0}},
         {"delete", 0, [](RuleTable& t) { t.Delete_Row(0); }, 0, -1, {0, 0, 9, 0}},
         {"paste row", 0, [&](RuleTable& t) { Paste_Row(t, 20, clipboard); }, 20, 20, {0, 20, 20, 0}},
-        {"block", 1,
-            [](RuleTable& t) { put_block(t, take_block(t, 496, parse_block("7\t8\r\n9\t10\r\n"), 8, 2, {})); }, 8, 9,
-            {1, 8, 9, 2}},
+        {"block", 1, [](RuleTable& t) { put_block(t, take_block(t, 496, parse_block("7\t8\r\n9\t10\r\n"), 8, 2, {})); },
+            8, 9, {1, 8, 9, 2}},
         {"fill column", 0, [](RuleTable& t) { t.fill_column(8, "Y"); }, 0, -1, {0, 0, 511, 8}},
         {"replace rows", 1, [](RuleTable& t) { t.clear(); }, 0, -1, {1, 0, 9, 0}},
     };
@@ -51,7 +50,8 @@ TEST(EditHistory, EveryEditIsOneStepThatUndoAndRedoReverse)
         std::vector<RuleTable> tables = modbus_tables();
         const std::vector<RuleTable> before = tables;
         EditHistory history;
-        const auto span = history.apply(tables[static_cast<size_t>(c.table)], c.table, c.change, c.first_row, c.last_row);
+        const auto span = history.apply(tables[static_cast<size_t>(c.table)], c.table, c.change, c.first_row,
+            c.last_row);
         ASSERT_TRUE(span) << c.name;
         EXPECT_EQ(*span, c.span) << c.name;
         const std::vector<RuleTable> after = tables;
@@ -72,7 +72,8 @@ TEST(EditHistory, StepsUndoInTurnAndANewEditDropsWhatWasUndone)
     std::vector<RuleTable> tables = modbus_tables();
     EditHistory history;
     const auto set = [&](int t, int row, const char* text) {
-        return history.apply(tables[static_cast<size_t>(t)], t, [&](RuleTable& tb) { tb.set_cell(row, 0, text); }, row, row);
+        return history.apply(
+            tables[static_cast<size_t>(t)], t, [&](RuleTable& tb) { tb.set_cell(row, 0, text); }, row, row);
     };
     set(0, 0, "a");
     set(1, 5, "b");
@@ -97,7 +98,8 @@ TEST(EditHistory, AChangeThatChangesNothingIsNoStep)
     EditHistory history;
     EXPECT_FALSE(history.apply(tables[0], 0, [](RuleTable& t) { t.set_cell(0, 0, "1:0"); }));
     // Deleting the last, blank row of a table only blanks it again.
-    EXPECT_FALSE(history.apply(tables[0], 0, [](RuleTable& t) { t.Delete_Row(511); }, 511));
+    EXPECT_FALSE(history.apply(
+        tables[0], 0, [](RuleTable& t) { t.Delete_Row(511); }, 511));
     EXPECT_FALSE(history.can_undo());
 }
 
@@ -116,7 +118,8 @@ TEST(EditHistory, TheOldestStepsGoFirstAndClearForgetsAll)
     std::vector<RuleTable> tables = modbus_tables();
     EditHistory history;
     for (std::size_t i = 0; i < EditHistory::kMaxSteps + 5; ++i)
-        history.apply(tables[0], 0, [&](RuleTable& t) { t.set_cell(0, 0, std::to_string(i)); }, 0, 0);
+        history.apply(
+            tables[0], 0, [&](RuleTable& t) { t.set_cell(0, 0, std::to_string(i)); }, 0, 0);
     EXPECT_EQ(history.steps(), EditHistory::kMaxSteps);
     std::size_t undone = 0;
     while (history.undo(tables))

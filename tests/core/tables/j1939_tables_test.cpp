@@ -74,8 +74,7 @@ TEST(ReceiveJ1939Check, TheRowsInOrderAndTheRunningBudget)
         {"a Start Byte that is no number", {single("x", "1")}, 496, rx(1, 1524)},
         // A single-frame row counts its N° Byte: 2 + 8 fit 10 (adding 8 more would not).
         {"a single-frame row counts its N° Byte", then({single("1", "2")}, repeat(1)), 10, std::nullopt},
-        {"a single-frame row counts its N° Byte, refused", then({single("1", "3")}, repeat(1)), 10,
-            over(2, 1521, 10)},
+        {"a single-frame row counts its N° Byte, refused", then({single("1", "3")}, repeat(1)), 10, over(2, 1521, 10)},
         {"62 plain rows within 496", repeat(62), 496, std::nullopt},
         {"62 plain rows past 400", repeat(62), 400, over(51, 1521, 400)},
         {"a transport-protocol row counts its N° Byte", then({with({{"TP", "Y"}}, single("0", "489"))}, repeat(1)), 496,
@@ -106,8 +105,8 @@ TEST(TransmitJ1939Check, TheRowsInOrderAndTheRunningBudget)
         {"On Timer with Send Timer 0", {{{"On_Timer", "Y"}, {"Send_Timer", "0"}}}, 496, tx(1, 1623)},
         {"On Timer with Send Timer 65535", {{{"On_Timer", "Y"}, {"Send_Timer", "65535"}}}, 496, std::nullopt},
         {"without On Timer the Send Timer is not looked at", {{{"Send_Timer", "0"}}}, 496, std::nullopt},
-        {"the budget comes before the Send Timer",
-            {{{"TP_NumByte", "496"}}, {{"On_Timer", "Y"}, {"Send_Timer", "0"}}}, 496, over(2, 1622, 496)},
+        {"the budget comes before the Send Timer", {{{"TP_NumByte", "496"}}, {{"On_Timer", "Y"}, {"Send_Timer", "0"}}},
+            496, over(2, 1622, 496)},
         {"an empty PGN ends the table", {{}, {{"PGN", ""}, {"Priority", "9"}}}, 496, std::nullopt},
     };
     run_rows_cases(transmit_j1939::document(), &transmit_j1939::check_walk, kTransmit, cases);
@@ -116,7 +115,8 @@ TEST(TransmitJ1939Check, TheRowsInOrderAndTheRunningBudget)
 TEST(J1939Check, TheTextsOfTheErrorBoxes)
 {
     const LangTable lang;
-    EXPECT_EQ(render_failure(lang, rx(4, 1526)), "Error in row 4!! The Number Bytes plus Start Byte must be minor of 9");
+    EXPECT_EQ(render_failure(lang, rx(4, 1526)),
+        "Error in row 4!! The Number Bytes plus Start Byte must be minor of 9");
     // This text has no blank before the budget.
     EXPECT_EQ(render_failure(lang, tx(1, 1621, 496)), "Error in row 1!! Num Byte must be between 1 and496");
     EXPECT_EQ(render_failure(lang, over(2, 1622, 496)), "Error!! Too many bytes of data, the max number is 496");

@@ -52,8 +52,8 @@ TEST(LiveCheck, EachFailingCellIsFoundByItsRowAndColumn)
         {0, 0, "Address", false},
         {0, 5, "MaxError", false},
         {1, 0, "Type", true},
-        {1, 1, "Type", false},     // past the used rows
-        {2, 0, "Type", false},     // no such table
+        {1, 1, "Type", false}, // past the used rows
+        {2, 0, "Type", false}, // no such table
         {0, 600, "Address", false},
     };
     for (const auto& c : cells) {
@@ -100,15 +100,15 @@ TEST(LiveCheck, NextAndPreviousGoInTheChecksOrderAndRoundTheEnds)
         std::size_t expected;
     } cases[] = {
         {0, 0, true, 0},
-        {0, 1, true, 1},   // on a failing row: the next one
+        {0, 1, true, 1}, // on a failing row: the next one
         {0, 3, true, 1},
-        {0, 4, true, 2},   // on to the other table
+        {0, 4, true, 2}, // on to the other table
         {0, 300, true, 2},
-        {1, 0, true, 0},   // round the end
+        {1, 0, true, 0}, // round the end
         {1, 200, true, 0},
         {1, 0, false, 1},
         {0, 4, false, 0},
-        {0, 1, false, 2},  // round the beginning
+        {0, 1, false, 2}, // round the beginning
         {0, 0, false, 2},
         {1, 5, false, 2},
     };

@@ -39,7 +39,8 @@ Cells row_of(const DocumentDesc& doc, int t, const Cells& base, const Cells& ove
     return cells;
 }
 
-struct Case {
+struct Case
+{
     const char* what;
     int table;
     Cells overrides;
@@ -54,7 +55,8 @@ void run_cases(const DocumentDesc& doc, CheckWalk walk, const Cells& base, int p
     EXPECT_EQ(lang[prefix], "Error row ");
     for (const auto& c : cases) {
         if (c.message) {
-            EXPECT_TRUE(lang[c.message].starts_with(c.table == R ? "!! [Modbus Read] " : "!! [Modbus Write] ")) << c.what;
+            EXPECT_TRUE(lang[c.message].starts_with(c.table == R ? "!! [Modbus Read] " : "!! [Modbus Write] "))
+                << c.what;
         }
         auto tables = blank_tables(doc);
         set_row(tables[static_cast<size_t>(c.table)], 0, row_of(doc, c.table, base, c.overrides));
@@ -150,8 +152,8 @@ TEST(MbTcpMasterCheck, EachStepOfBothTables)
         // With output 100 and input 496: the read table holds 0..99, the write table 0..495.
         {"read registers past output 100", R, {{"Position", "90"}, {"NPoint", "6"}}, {100, 496}, 1344},
         {"read registers within output 100", R, {{"Position", "90"}, {"NPoint", "5"}}, {100, 496}, 0},
-        {"write at 495 with input 496", W, {{"Position", "495"}, {"Type", "Coil Status"}, {"NPoint", "8"}},
-            {100, 496}, 0},
+        {"write at 495 with input 496", W, {{"Position", "495"}, {"Type", "Coil Status"}, {"NPoint", "8"}}, {100, 496},
+            0},
         {"write bytes past input", W, {{"Position", "495"}, {"NPoint", "1"}}, {100, 496}, 1355},
     };
     run_cases(mb_tcp_master::document(), &mb_tcp_master::check_walk, kTcp, 1333, cases);
@@ -187,7 +189,8 @@ TEST(ModbusCheck, TheMessageAsTheWindowShowsIt)
     const std::pair<CheckFailure, const char*> cases[] = {
         {{R, 1, 631, 635, 125}, "Error row 1!! [Modbus Read] NPoint must be between 1 and 125"},
         {{W, 12, 631, 647, 495}, "Error row 12!! [Modbus Write] Position must be between 0 and 495"},
-        {{R, 3, 631, 640, {}}, "Error row 3!! [Modbus Read] Too many bytes to save starting from the Position indicate"},
+        {{R, 3, 631, 640, {}},
+            "Error row 3!! [Modbus Read] Too many bytes to save starting from the Position indicate"},
         {{R, 2, 1333, 1334, {}},
             "Error row 2!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
         {{W, 512, 1333, 1350, 1968}, "Error row 512!! [Modbus Write] NPoint must be between 1 and 1968"},
@@ -203,7 +206,8 @@ TEST(ModbusCheck, BoundsComeFromTheCommunicationDocument)
 {
     TempHome home;
     const auto pargen = home / "ParGen.xml";
-    struct Case {
+    struct Case
+    {
         const char* xml; // nullptr: no document
         std::vector<int> serial, tcp;
     };

@@ -37,7 +37,10 @@ struct Tables
 {
     const TableKind& k;
     std::vector<RuleTable> tables = blank_tables(*k.document);
-    explicit Tables(const char* name) : k(kind(name)) {}
+    explicit Tables(const char* name)
+        : k(kind(name))
+    {
+    }
     void row(int t, int r, const Cells& base, const Cells& overrides = {})
     {
         set_row(tables[static_cast<size_t>(t)], r, with(base, overrides));
@@ -50,8 +53,8 @@ Reply counting(int function, int, int address, int count)
 {
     Reply r{Reply::Status::answered, 0, {}, {}};
     for (int i = 0; i < count; ++i)
-        r.values.push_back(function <= 2 ? static_cast<uint16_t>((address + i) % 2)
-                                         : static_cast<uint16_t>(100 + address + i));
+        r.values.push_back(
+            function <= 2 ? static_cast<uint16_t>((address + i) % 2) : static_cast<uint16_t>(100 + address + i));
     return r;
 }
 
@@ -61,7 +64,9 @@ std::vector<PollResult> run(const PollPlan& plan, FakeModbusMaster& master, Poll
     std::vector<PollResult> out;
     const std::atomic<bool> cancel{cancelled};
     run_polls(plan, master, options, cancel, [&](const PollResult& r) { out.push_back(r); });
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return std::pair{a.table, a.row} < std::pair{b.table, b.row}; });
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return std::pair{a.table, a.row} < std::pair{b.table, b.row};
+    });
     return out;
 }
 
@@ -150,16 +155,17 @@ TEST(ModbusDryRun, OutcomesOfAPartlyAnsweringTable)
     t.row(0, 3, kTcpRead, {{"IP_Address", "127.0.0.3"}});
     t.row(0, 4, kTcpRead, {{"IP_Address", "127.0.0.4"}});
     t.row(0, 5, kTcpRead, {{"NPoint", "0"}});
-    t.row(1, 0, kTcpWrite, {{"IP_Address", "127.0.0.1"}, {"Type", "Coil Status"}, {"Address", "4"}, {"NPoint", "4"},
-                               {"Slave_ID", "9"}});
+    t.row(1, 0, kTcpWrite,
+        {{"IP_Address", "127.0.0.1"}, {"Type", "Coil Status"}, {"Address", "4"}, {"NPoint", "4"}, {"Slave_ID", "9"}});
     FakeModbusMaster master;
     master.slaves["127.0.0.1:502"] = {FakeModbusMaster::Reach::open, [](int f, int u, int a, int n) {
                                           if (a == 9999)
                                               return Reply{Reply::Status::exception, 2, {}, {}};
                                           return counting(f, u, a, n);
                                       }};
-    master.slaves["127.0.0.2:502"] = {FakeModbusMaster::Reach::open,
-        [](int, int, int, int) { return Reply{Reply::Status::no_answer, 0, {}, {}}; }};
+    master.slaves["127.0.0.2:502"] = {FakeModbusMaster::Reach::open, [](int, int, int, int) {
+                                          return Reply{Reply::Status::no_answer, 0, {}, {}};
+                                      }};
     master.slaves["127.0.0.3:502"] = {FakeModbusMaster::Reach::silent, {}};
     // 127.0.0.4 is not listed: refused.
 
@@ -169,8 +175,9 @@ TEST(ModbusDryRun, OutcomesOfAPartlyAnsweringTable)
     for (const auto& r : results)
         outcomes.push_back(r.outcome);
     using O = PollOutcome;
-    EXPECT_EQ(outcomes, (std::vector<O>{O::answered, O::exception, O::no_answer, O::no_answer, O::not_reached,
-                            O::not_tested, O::answered}));
+    EXPECT_EQ(outcomes,
+        (std::vector<O>{O::answered, O::exception, O::no_answer, O::no_answer, O::not_reached, O::not_tested,
+            O::answered}));
 
     const LangTable lang;
     std::vector<std::string> details;
@@ -190,8 +197,9 @@ TEST(ModbusDryRun, OutcomesOfAPartlyAnsweringTable)
     for (const auto& r : master.requests())
         if (r.slave == "127.0.0.1:502")
             to_first.push_back(r);
-    EXPECT_EQ(to_first, (std::vector<Request>{{"127.0.0.1:502", 3, 1, 10, 3}, {"127.0.0.1:502", 3, 1, 9999, 1},
-                            {"127.0.0.1:502", 1, 9, 4, 4}}));
+    EXPECT_EQ(to_first,
+        (std::vector<Request>{{"127.0.0.1:502", 3, 1, 10, 3}, {"127.0.0.1:502", 3, 1, 9999, 1},
+            {"127.0.0.1:502", 1, 9, 4, 4}}));
     EXPECT_EQ(master.requests().size(), 4u); // and one to the slave that never answers
 }
 
@@ -217,8 +225,9 @@ TEST(ModbusDryRun, SerialRowsGoOverTheOneLineOfTheSettings)
     EXPECT_EQ(line.parity, 'E');
     EXPECT_EQ(line.data_bits, 7);
     EXPECT_EQ(line.stop_bits, 2);
-    EXPECT_EQ(master.requests(), (std::vector<Request>{{"/dev/ttyUSB0", 3, 1, 0, 1}, {"/dev/ttyUSB0", 4, 2, 0, 1},
-                                     {"/dev/ttyUSB0", 3, 3, 0, 1}}));
+    EXPECT_EQ(master.requests(),
+        (std::vector<Request>{{"/dev/ttyUSB0", 3, 1, 0, 1}, {"/dev/ttyUSB0", 4, 2, 0, 1},
+            {"/dev/ttyUSB0", 3, 3, 0, 1}}));
     EXPECT_EQ(poll_summary(LangTable{}, results), "3 answered");
 
     // A port that cannot be opened leaves every row not reached.

@@ -21,10 +21,10 @@ using testing::TempHome;
 using Case = testing::RowsCase;
 using testing::then;
 
-const Cells kReceive = {{"PGN", "126208"}, {"SA", "0"}, {"TP", "N"}, {"FP", "N"}, {"TP_Start", ""},
-    {"TP_NByte", ""}, {"Delete", "N"}, {"Mnemonic", ""}};
-const Cells kTransmit = {{"Priority", "6"}, {"PGN", "129025"}, {"SA", "0"}, {"TP", "N"}, {"FP", "N"},
-    {"TP_NByte", ""}, {"T_Type", "On Data Change"}, {"SendTimer", ""}, {"Mnemonic", ""}};
+const Cells kReceive = {{"PGN", "126208"}, {"SA", "0"}, {"TP", "N"}, {"FP", "N"}, {"TP_Start", ""}, {"TP_NByte", ""},
+    {"Delete", "N"}, {"Mnemonic", ""}};
+const Cells kTransmit = {{"Priority", "6"}, {"PGN", "129025"}, {"SA", "0"}, {"TP", "N"}, {"FP", "N"}, {"TP_NByte", ""},
+    {"T_Type", "On Data Change"}, {"SendTimer", ""}, {"Mnemonic", ""}};
 
 // A row's own failure, after "Error in row " and the row number.
 CheckFailure rx(int row, int message)
@@ -63,13 +63,13 @@ TEST(ReceiveNmeaCheck, TheRowsInOrderAndTheRunningBudget)
             rx(1, 718)},
         {"transport protocol without Start Byte", {{{"TP", "Y"}, {"TP_NByte", "5"}}}, 500, rx(1, 718)},
         {"transport protocol N° Byte -1", {{{"TP", "Y"}, {"TP_Start", "0"}, {"TP_NByte", "-1"}}}, 500, rx(1, 719)},
-        {"transport protocol N° Byte near the int limit", {{{"TP", "Y"}, {"TP_Start", "1"}, {"TP_NByte", "2147483647"}}},
-            500, rx(1, 719)},
+        {"transport protocol N° Byte near the int limit",
+            {{{"TP", "Y"}, {"TP_Start", "1"}, {"TP_NByte", "2147483647"}}}, 500, rx(1, 719)},
         {"fast packet up to byte 223", {{{"FP", "Y"}, {"TP_Start", "200"}, {"TP_NByte", "23"}}}, 500, std::nullopt},
         {"fast packet past byte 223", {{{"FP", "Y"}, {"TP_Start", "200"}, {"TP_NByte", "24"}}}, 500, rx(1, 721)},
         {"fast packet Start Byte 224", {{{"FP", "Y"}, {"TP_Start", "224"}, {"TP_NByte", "0"}}}, 500, rx(1, 720)},
-        {"both ticked: the transport protocol's limits", {{{"TP", "Y"}, {"FP", "Y"}, {"TP_Start", "1000"},
-            {"TP_NByte", "300"}}}, 500, std::nullopt},
+        {"both ticked: the transport protocol's limits",
+            {{{"TP", "Y"}, {"FP", "Y"}, {"TP_Start", "1000"}, {"TP_NByte", "300"}}}, 500, std::nullopt},
         {"both ticked: the transport protocol's messages", {{{"TP", "Y"}, {"FP", "Y"}, {"TP_Start", "1786"}}}, 500,
             rx(1, 718)},
         {"neither ticked: Start Byte and N° Byte are not looked at", {{{"TP_Start", "x"}, {"TP_NByte", "-3"}}}, 500,
@@ -79,8 +79,8 @@ TEST(ReceiveNmeaCheck, TheRowsInOrderAndTheRunningBudget)
         {"62 plain rows within 500", repeat(62), 500, std::nullopt},
         {"62 plain rows within 496", repeat(62), 496, std::nullopt},
         {"62 plain rows past 400", repeat(62), 400, over(51, 722, 400)},
-        {"a transport-protocol row counts its N° Byte", then({{{"TP", "Y"}, {"TP_Start", "0"}, {"TP_NByte", "492"}}},
-            repeat(1)), 500, std::nullopt},
+        {"a transport-protocol row counts its N° Byte",
+            then({{{"TP", "Y"}, {"TP_Start", "0"}, {"TP_NByte", "492"}}}, repeat(1)), 500, std::nullopt},
         {"a transport-protocol row counts its N° Byte, refused",
             then({{{"TP", "Y"}, {"TP_Start", "0"}, {"TP_NByte", "493"}}}, repeat(1)), 500, over(2, 722, 500)},
         {"a fast-packet row of no bytes", then({{{"FP", "Y"}, {"TP_Start", "5"}, {"TP_NByte", "0"}}}, repeat(1)), 8,
@@ -125,8 +125,7 @@ TEST(TransmitNmeaCheck, TheRowsInOrderAndTheRunningBudget)
         {"a transport-protocol row counts its Num Byte", then({{{"TP", "Y"}, {"TP_NByte", "496"}}}, repeat(1)), 500,
             over(2, 822, 500)},
         {"the budget comes before the type", then(repeat(1), {{{"T_Type", "x"}}}), 15, over(2, 822, 15)},
-        {"an empty PGN ends the table", {{}, {{"PGN", ""}, {"Priority", "9"}}, {{"Priority", "9"}}}, 500,
-            std::nullopt},
+        {"an empty PGN ends the table", {{}, {{"PGN", ""}, {"Priority", "9"}}, {{"Priority", "9"}}}, 500, std::nullopt},
     };
     run_rows_cases(transmit_nmea::document(), &transmit_nmea::check_walk, kTransmit, cases);
 }
@@ -164,8 +163,7 @@ TEST(NmeaDocuments, MissingAttributesLoadEmptyOrUnticked)
     home.write("Transmit_NMEA.xml", R"(<Other><row PGN="129025"/></Other>)");
     const auto tx_load = load_table_document(home / "Transmit_NMEA.xml", transmit_nmea::document());
     ASSERT_TRUE(tx_load.complete()) << tx_load.error;
-    EXPECT_EQ(tx_load.tables[0].row_texts(0),
-        (std::vector<std::string>{"", "129025", "", "N", "N", "", "", "", ""}));
+    EXPECT_EQ(tx_load.tables[0].row_texts(0), (std::vector<std::string>{"", "129025", "", "N", "N", "", "", "", ""}));
 }
 
 TEST(NmeaDocuments, TheBytesOfSavedDocuments)

@@ -56,7 +56,8 @@ TEST(PdoCheck, EachStepOfBothTables)
     run_check_cases(pdo::document(), &pdo::check_walk, {kReceive, kTransmit}, 935, cases);
 
     const LangTable lang;
-    EXPECT_EQ(render_failure(lang, {Rx, 30, 935, 939, 499}), "Error row 30!! [Receive PDO] Address Byte2 must be between 0 and 499");
+    EXPECT_EQ(render_failure(lang, {Rx, 30, 935, 939, 499}),
+        "Error row 30!! [Receive PDO] Address Byte2 must be between 0 and 499");
     EXPECT_EQ(render_failure(lang, {Tx, 1, 935, 948, std::nullopt}),
         "Error row 1!! [Transmit PDO] Dimension must be between 1 and 8");
 }

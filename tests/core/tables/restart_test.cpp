@@ -29,8 +29,8 @@ TEST(ReStart, SelectAllThenOkSavesAllNodesTicked)
     restart::Select_Clear_All(tables[0], true);
     const std::string selected = table_document_xml(doc, tables);
     EXPECT_EQ(selected,
-        "<Enable_ReStart_CANopen>" + rows_of("Y", 4) + R"(<row Enable_ReStart="Y" Mnemonic="pump"/>)" + rows_of("Y", 122)
-            + "</Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->");
+        "<Enable_ReStart_CANopen>" + rows_of("Y", 4) + R"(<row Enable_ReStart="Y" Mnemonic="pump"/>)"
+            + rows_of("Y", 122) + "</Enable_ReStart_CANopen><!--SW_VERSION = 1.303-->");
 
     // No data check: the window saves whatever it holds.
     EXPECT_EQ(all_failures(&restart::check_walk, tables, {0}).size(), 0u);
@@ -64,7 +64,8 @@ TEST(ReStart, LoadingFillsNodesInOrderAndTheRestReadNo)
         const auto loaded = load_table_document(home / "ReStart.xml", doc);
         EXPECT_EQ(loaded.complete(), c.complete) << c.what;
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(loaded.tables[0].row_texts(k), c.first_rows[static_cast<size_t>(k)]) << c.what << ", node " << k + 1;
+            EXPECT_EQ(loaded.tables[0].row_texts(k), c.first_rows[static_cast<size_t>(k)])
+                << c.what << ", node " << k + 1;
         EXPECT_EQ(loaded.tables[0].used_rows(), 127) << c.what;
     }
 }

@@ -110,16 +110,17 @@ TEST(PasteRow, OutcomesDecidedBeforeAnythingChanges)
 {
     RuleTable t(read_desc());
     set_row(t, 1, {{"Slave_ID", "2"}, {"Type", "Coil Status"}, {"Mnemonic", "pump"}});
-    set_row(t, 2, {{"Swap", "Y"}});             // only a ticked box
+    set_row(t, 2, {{"Swap", "Y"}});            // only a ticked box
     set_row(t, 3, {{"Mnemonic", "  note  "}}); // text outside the key counts too
-    set_row(t, 4, {{"Address", "   "}});        // blanks only do not
+    set_row(t, 4, {{"Address", "   "}});       // blanks only do not
 
     RowClipboard clip;
     Copy_Row(t, 1, clip);
     RowClipboard other;
     Copy_Row(RuleTable(set_access::document().tables[set_access::Write]), 0, other);
 
-    struct Case {
+    struct Case
+    {
         int row;
         bool copied;
         const RowClipboard* clipboard;

@@ -54,7 +54,8 @@ TEST(SdoClientCheck, EachStepOfBothTables)
     const LangTable lang;
     EXPECT_EQ(render_failure(lang, {R, 7, 1031, 1032, std::nullopt}),
         "Error row 7!! [SDO Read] Device ID must be between 1 and 127");
-    EXPECT_EQ(render_failure(lang, {W, 2, 1031, 1049, 499}), "Error row 2!! [SDO Write] Address Byte4 must be between 0 and 499");
+    EXPECT_EQ(render_failure(lang, {W, 2, 1031, 1049, 499}),
+        "Error row 2!! [SDO Write] Address Byte4 must be between 0 and 499");
 }
 
 TEST(SdoClientDocument, TheWriteRowKeepsItsOnChangeBetweenPollTimeAndTheAddresses)

@@ -66,8 +66,9 @@ const DocumentDesc& flat()
 TEST(LoadTableDocument, OptionalAttributesTakeTheirDefaultsAndValuesStayVerbatim)
 {
     TempHome home;
-    const auto l = load(home, "<EtherNetIP_to_Modbus><Modbus_Read>" + read_row(" 7 ", "") + read_row("8")
-            + "</Modbus_Read><Modbus_Write>" + write_row("9") + "</Modbus_Write></EtherNetIP_to_Modbus>");
+    const auto l = load(home,
+        "<EtherNetIP_to_Modbus><Modbus_Read>" + read_row(" 7 ", "") + read_row("8") + "</Modbus_Read><Modbus_Write>"
+            + write_row("9") + "</Modbus_Write></EtherNetIP_to_Modbus>");
     ASSERT_TRUE(l.complete()) << l.error;
     const auto& read = l.tables[R];
     EXPECT_EQ(read.used_rows(), 2);
@@ -75,8 +76,8 @@ TEST(LoadTableDocument, OptionalAttributesTakeTheirDefaultsAndValuesStayVerbatim
     EXPECT_EQ(read.cell(0, read.desc().column_of("Swap")), "N");
     EXPECT_EQ(read.cell(1, read.desc().column_of("Swap")), "Y");
     const auto& write = l.tables[W];
-    EXPECT_EQ(write.row_texts(0), (std::vector<std::string>{"9", "Holding Register", "1", "2", "0", "Y", "0", "4", "0",
-                                      "N", "N", ""}));
+    EXPECT_EQ(write.row_texts(0),
+        (std::vector<std::string>{"9", "Holding Register", "1", "2", "0", "Y", "0", "4", "0", "N", "N", ""}));
 }
 
 const std::string kRowWithoutAddress = "<EtherNetIP_to_Modbus><Modbus_Read>" + read_row("1") + read_row("2")
@@ -131,9 +132,10 @@ TEST(LoadTableDocument, ARowWithoutARequiredAttributeStopsTheLoad)
     EXPECT_EQ(l.tables[R], [] {
         RuleTable t(set_access::document().tables[R]);
         for (int r = 0; r < 2; ++r)
-            set_row(t, r, {{"Slave_ID", std::to_string(r + 1)}, {"Type", "Coil Status"}, {"Address", "0"},
-                              {"NPoint", "8"}, {"PollTime", "100"}, {"MaxError", "3"}, {"Position", "0"}, {"Bit", "0"},
-                              {"Swap", "Y"}, {"Mnemonic", "m"}});
+            set_row(t, r,
+                {{"Slave_ID", std::to_string(r + 1)}, {"Type", "Coil Status"}, {"Address", "0"}, {"NPoint", "8"},
+                    {"PollTime", "100"}, {"MaxError", "3"}, {"Position", "0"}, {"Bit", "0"}, {"Swap", "Y"},
+                    {"Mnemonic", "m"}});
         return t;
     }()) << "the rows before it stay, the failing one is not half loaded";
     EXPECT_EQ(l.tables[W].used_rows(), 0) << "nothing after the stop is loaded";
@@ -160,8 +162,9 @@ TEST(LoadTableDocument, RowsBeyondTheGridAreReportedNotDroppedSilently)
     std::string rows;
     for (int i = 1; i <= 600; ++i)
         rows += write_row(std::to_string(i));
-    const auto l = load(home, "<EtherNetIP_to_Modbus><Modbus_Read>" + read_row("1") + "</Modbus_Read><Modbus_Write>"
-            + rows + "</Modbus_Write></EtherNetIP_to_Modbus>");
+    const auto l = load(home,
+        "<EtherNetIP_to_Modbus><Modbus_Read>" + read_row("1") + "</Modbus_Read><Modbus_Write>" + rows
+            + "</Modbus_Write></EtherNetIP_to_Modbus>");
     ASSERT_EQ(l.issues.size(), 1u);
     EXPECT_EQ(l.issues[0], (TextMessage{1804, {"Modbus_Write", "600", "512"}}));
     EXPECT_EQ(l.held, (std::vector<int>{1, 600}));
@@ -177,7 +180,8 @@ TEST(LoadTableDocument, RowsAfterAnEmptyKeyAreReported)
 {
     TempHome home;
     const DocumentDesc& nmea = receive_nmea::document();
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string xml;
         const DocumentDesc* desc;
@@ -196,12 +200,14 @@ TEST(LoadTableDocument, RowsAfterAnEmptyKeyAreReported)
             "<R><Modbus_Read>" + read_row("1") + read_row(" ") + read_row("3") + "</Modbus_Read></R>", &modbus(),
             {{1817, {"2", "Modbus_Read", "Slave_ID"}}}},
         {"with more rows than the grid",
-            R"(<Receive_NMEA_2000><row SA="1"/>)" + [] {
-                std::string rows;
-                for (int i = 0; i < 62; ++i)
-                    rows += R"(<row PGN="1"/>)";
-                return rows;
-            }() + "</Receive_NMEA_2000>",
+            R"(<Receive_NMEA_2000><row SA="1"/>)" +
+                [] {
+                    std::string rows;
+                    for (int i = 0; i < 62; ++i)
+                        rows += R"(<row PGN="1"/>)";
+                    return rows;
+                }()
+                + "</Receive_NMEA_2000>",
             &nmea, {{1817, {"1", "Receive_NMEA_2000", "PGN"}}, {1804, {"Receive_NMEA_2000", "63", "62"}}}},
     };
     for (const auto& c : cases) {
@@ -214,7 +220,8 @@ TEST(LoadTableDocument, RowsAfterAnEmptyKeyAreReported)
 TEST(LoadTableDocument, TheReadingRuleOfEveryDocument)
 {
     TempHome home;
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string xml;
         int read_rows;
@@ -273,9 +280,11 @@ TEST(LoadTableDocument, MalformedDocumentsAreNotReadInPart)
         std::string xml;
         std::string error; // after "<file>: "; empty: well-formed
     } cases[] = {
-        {"a second top-level element", "<R>" + read + "</R>\n<R><Modbus_Write>" + write_row("2") + "</Modbus_Write></R>",
+        {"a second top-level element",
+            "<R>" + read + "</R>\n<R><Modbus_Write>" + write_row("2") + "</Modbus_Write></R>",
             "line 2, column 1: a second top-level element, <R>, after the root element"},
-        {"text after the root", "<R>" + read + "</R>\n\n  trailing words\n", "line 3, column 3: text outside the root element"},
+        {"text after the root", "<R>" + read + "</R>\n\n  trailing words\n",
+            "line 3, column 3: text outside the root element"},
         {"text before the root", "words <R>" + read + "</R>", "line 1, column 1: text outside the root element"},
         {"a reference to NUL in a value", "<R>\n<Modbus_Read><row Slave_ID=\"1&#0;2\"/></Modbus_Read></R>",
             "line 2, column 30: a character reference to NUL, which no document may hold"},
@@ -317,9 +326,9 @@ TEST(SaveTableDocument, TheBytesOfASavedDocument)
 {
     TempHome home;
     auto tables = blank_tables(modbus());
-    set_row(tables[R], 0, {{"Slave_ID", "1"}, {"Type", "Coil Status"}, {"Address", " 0"}, {"NPoint", "8"},
-                              {"PollTime", "100"}, {"MaxError", "3"}, {"Position", "0"}, {"Bit", "0"}, {"Swap", "N"},
-                              {"Mnemonic", "a<b & \"c\""}});
+    set_row(tables[R], 0,
+        {{"Slave_ID", "1"}, {"Type", "Coil Status"}, {"Address", " 0"}, {"NPoint", "8"}, {"PollTime", "100"},
+            {"MaxError", "3"}, {"Position", "0"}, {"Bit", "0"}, {"Swap", "N"}, {"Mnemonic", "a<b & \"c\""}});
     set_row(tables[R], 2, {{"Slave_ID", "3"}}); // after the first empty key: neither checked nor saved
     ASSERT_TRUE(save_table_document(home / "Set_Access.xml", modbus(), tables));
     EXPECT_EQ(home.read("Set_Access.xml"),
@@ -338,12 +347,12 @@ TEST(SaveTableDocument, TheBytesOfASavedDocument)
 TEST(SaveTableDocument, AwkwardTextsReadBackUnchanged)
 {
     TempHome home;
-    const std::vector<std::string> texts = {"comma, here", "quote \" and 'apostrophe'", "two\nlines",
-        "crlf\r\nline", "\ttab", "  leading and trailing  ", "Größe °C", "温度", "<tag>&amp;", ""};
+    const std::vector<std::string> texts = {"comma, here", "quote \" and 'apostrophe'", "two\nlines", "crlf\r\nline",
+        "\ttab", "  leading and trailing  ", "Größe °C", "温度", "<tag>&amp;", ""};
     auto tables = blank_tables(modbus());
     for (size_t i = 0; i < texts.size(); ++i)
-        set_row(tables[W], static_cast<int>(i), {{"Slave_ID", std::to_string(i + 1)}, {"Mnemonic", texts[i]},
-                                                    {"Type", texts[(i + 1) % texts.size()]}});
+        set_row(tables[W], static_cast<int>(i),
+            {{"Slave_ID", std::to_string(i + 1)}, {"Mnemonic", texts[i]}, {"Type", texts[(i + 1) % texts.size()]}});
     ASSERT_TRUE(save_table_document(home / "d.xml", modbus(), tables));
     const auto l = load_table_document(home / "d.xml", modbus());
     ASSERT_TRUE(l.complete()) << l.error;
@@ -352,17 +361,25 @@ TEST(SaveTableDocument, AwkwardTextsReadBackUnchanged)
 
 TEST(SaveTableDocument, ACellXmlCannotHoldLeavesTheFileUntouched)
 {
-    struct Case {
+    struct Case
+    {
         std::string text;
         bool storable;
     };
     const Case cases[] = {
-        {"plain", true}, {"tab\tlf\ncr\r", true}, {"é ü 温 😀", true}, {"", true},
-        {std::string("nul\0", 4), false}, {"bell\a", false}, {"esc\x1b", false},
+        {"plain", true},
+        {"tab\tlf\ncr\r", true},
+        {"é ü 温 😀", true},
+        {"", true},
+        {std::string("nul\0", 4), false},
+        {"bell\a", false},
+        {"esc\x1b", false},
         {"\xC3", false},         // cut short
         {"\xC0\xAF", false},     // overlong
         {"\xED\xA0\x80", false}, // surrogate
-        {"\xF4\x90\x80\x80", false}, {"\xEF\xBF\xBF", false}, {"\x80", false},
+        {"\xF4\x90\x80\x80", false},
+        {"\xEF\xBF\xBF", false},
+        {"\x80", false},
     };
     TempHome home;
     for (const auto& c : cases) {

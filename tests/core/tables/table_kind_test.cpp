@@ -51,8 +51,9 @@ TEST(TableKinds, FrameTablesTakeTheirBudgetsFromTheirOwnKeys)
 {
     TempHome home;
     const auto pargen = home / "ParGen.xml";
-    struct Case {
-        const char* xml; // nullptr: no document
+    struct Case
+    {
+        const char* xml;          // nullptr: no document
         std::vector<int> budgets; // nmea-rx, nmea-tx, j1939-rx, j1939-tx
     };
     const Case cases[] = {
@@ -99,8 +100,9 @@ TEST(TableKinds, TheByteMapsFollowTheirFrameTables)
 TEST(TableKinds, BoundsFromTheCommunicationDocument)
 {
     TempHome home;
-    home.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>100</EtherNetIP_NB_Input>"
-                             "<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output></Par_Gen>");
+    home.write("ParGen.xml",
+        "<Par_Gen><EtherNetIP_NB_Input>100</EtherNetIP_NB_Input>"
+        "<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output></Par_Gen>");
     const ParGenReader pargen(home / "ParGen.xml");
     const ParGenReader missing(home / "none.xml");
     const std::pair<const char*, std::vector<int>> cases[] = {
@@ -127,8 +129,9 @@ TEST(TableKinds, ImportThenTheWholeCheck)
     TempHome home;
     const TableKind& kind = *find_table_kind("modbus-tcp");
     const DocumentDesc& doc = *kind.document;
-    home.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
-                             "<EtherNetIP_NB_Output>100</EtherNetIP_NB_Output></Par_Gen>");
+    home.write("ParGen.xml",
+        "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
+        "<EtherNetIP_NB_Output>100</EtherNetIP_NB_Output></Par_Gen>");
     const auto bounds = read_bounds(doc, ParGenReader(home / "ParGen.xml"));
 
     auto current = blank_tables(doc);
@@ -146,11 +149,12 @@ TEST(TableKinds, ImportThenTheWholeCheck)
     std::vector<std::string> shown;
     for (const auto& f : all_failures(kind.check, imported.tables, bounds))
         shown.push_back(render_failure(lang, f));
-    EXPECT_EQ(shown, (std::vector<std::string>{
-                         "Error row 2!! [Modbus Read] Too many bytes to save starting from the Position indicate",
-                         "Error row 3!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)",
-                         "Error row 1!! [Modbus Write] Slave ID must be between 0 and 255",
-                     }));
+    EXPECT_EQ(shown,
+        (std::vector<std::string>{
+            "Error row 2!! [Modbus Read] Too many bytes to save starting from the Position indicate",
+            "Error row 3!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)",
+            "Error row 1!! [Modbus Write] Slave ID must be between 0 and 255",
+        }));
 }
 
 } // namespace

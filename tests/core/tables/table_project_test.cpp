@@ -31,7 +31,10 @@ struct Project
     }
     fs::path file(const char* name) const { return ws.Proj_Path / name; }
     std::string read(const char* name) const { return home.read("PROJECTS/Plant/" + std::string(name)); }
-    void write(const char* name, const std::string& data) const { home.write("PROJECTS/Plant/" + std::string(name), data); }
+    void write(const char* name, const std::string& data) const
+    {
+        home.write("PROJECTS/Plant/" + std::string(name), data);
+    }
 };
 
 const TableKind& tcp()
@@ -50,8 +53,9 @@ TEST(TableProject, DocumentFileBoundsAndWhatLoadingReports)
     auto b = project_bounds(p.ws, *tcp().document);
     EXPECT_EQ(b.bounds, (std::vector<int>{500, 500}));
     EXPECT_FALSE(b.issue);
-    p.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
-                          "<EtherNetIP_NB_Output>100</EtherNetIP_NB_Output></Par_Gen>");
+    p.write("ParGen.xml",
+        "<Par_Gen><EtherNetIP_NB_Input>496</EtherNetIP_NB_Input>"
+        "<EtherNetIP_NB_Output>100</EtherNetIP_NB_Output></Par_Gen>");
     b = project_bounds(p.ws, *tcp().document);
     EXPECT_EQ(b.bounds, (std::vector<int>{100, 496}));
     EXPECT_FALSE(b.issue);
@@ -73,8 +77,9 @@ TEST(TableProject, DocumentFileBoundsAndWhatLoadingReports)
     EXPECT_TRUE(texts[0].ends_with("): nothing was loaded, and the next save will replace it.")) << texts[0];
     p.write("MB_TCP_Master.xml", "<!-- x --><EtherNetIP_to_Modbus_TCP_Master/>");
     texts = load_issue_texts(lang, load_table_document(p.file("MB_TCP_Master.xml"), *tcp().document));
-    EXPECT_EQ(texts, (std::vector<std::string>{"The document does not begin with its root element: nothing was "
-                                               "loaded, and the next save will replace it."}));
+    EXPECT_EQ(texts,
+        (std::vector<std::string>{"The document does not begin with its root element: nothing was "
+                                  "loaded, and the next save will replace it."}));
 }
 
 const char* const kHeader = "IP_Address,Port,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Mnemonic\n";
@@ -141,12 +146,14 @@ TEST(TableProject, ImportKeepsWhatADocumentReadInPartWouldLose)
     const LangTable lang;
     const std::vector<int> bounds{496, 496};
     // The read section stops at its second row, so the write section is never read.
-    const std::string damaged = R"(<EtherNetIP_to_Modbus_TCP_Master><Modbus_Read><row IP_Address="10.0.0.2" Port="502" )"
-                                R"(Slave_ID="1" Type="Coil Status" Address="0" NPoint="1" PollTime="1" MaxError="0" )"
-                                R"(Position="0" Bit="0" Mnemonic=""/><row IP_Address="10.0.0.3"/></Modbus_Read>)"
-                                R"(<Modbus_Write><row IP_Address="10.0.0.9"/></Modbus_Write></EtherNetIP_to_Modbus_TCP_Master>)";
+    const std::string damaged =
+        R"(<EtherNetIP_to_Modbus_TCP_Master><Modbus_Read><row IP_Address="10.0.0.2" Port="502" )"
+        R"(Slave_ID="1" Type="Coil Status" Address="0" NPoint="1" PollTime="1" MaxError="0" )"
+        R"(Position="0" Bit="0" Mnemonic=""/><row IP_Address="10.0.0.3"/></Modbus_Read>)"
+        R"(<Modbus_Write><row IP_Address="10.0.0.9"/></Modbus_Write></EtherNetIP_to_Modbus_TCP_Master>)";
     p.write("MB_TCP_Master.xml", damaged);
-    const auto r = import_table_file(p.file("MB_TCP_Master.xml"), tcp(), 0, std::string(kHeader) + kGoodRow, bounds, lang);
+    const auto r = import_table_file(p.file("MB_TCP_Master.xml"), tcp(), 0, std::string(kHeader) + kGoodRow, bounds,
+        lang);
     EXPECT_EQ(r.result, Result::refused);
     EXPECT_EQ(r.messages,
         (std::vector<std::string>{"Loading stopped at row 2 of Modbus_Read: the attribute Port is missing. The rows "

@@ -25,7 +25,10 @@ struct Project
         ws.create_folders();
         EXPECT_EQ(Create_New_Project(ws, "Plant"), 0);
     }
-    void write(const char* name, const std::string& data) const { home.write("PROJECTS/Plant/" + std::string(name), data); }
+    void write(const char* name, const std::string& data) const
+    {
+        home.write("PROJECTS/Plant/" + std::string(name), data);
+    }
 };
 
 const TableKind& modbus()
@@ -33,7 +36,8 @@ const TableKind& modbus()
     return *find_table_kind("modbus");
 }
 
-const char* const kRow = R"(Type="Holding Register" Address="0" NPoint="1" PollTime="100" MaxError="0" Position="0" Bit="0" Mnemonic="pump")";
+const char* const kRow =
+    R"(Type="Holding Register" Address="0" NPoint="1" PollTime="100" MaxError="0" Position="0" Bit="0" Mnemonic="pump")";
 
 TEST(TableSession, WithoutAProjectTheTablesAreBlankAndNothingIsSaid)
 {
@@ -52,9 +56,11 @@ TEST(TableSession, OpeningSaysWhatTheBoundsAndTheLoadingFound)
 {
     Project p;
     const LangTable lang;
-    p.write("ParGen.xml", "<Par_Gen><EtherNetIP_NB_Input>96</EtherNetIP_NB_Input>"
-                          "<EtherNetIP_NB_Output>40</EtherNetIP_NB_Output></Par_Gen>");
-    p.write("Set_Access.xml", std::string("<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"7\" ") + kRow
+    p.write("ParGen.xml",
+        "<Par_Gen><EtherNetIP_NB_Input>96</EtherNetIP_NB_Input>"
+        "<EtherNetIP_NB_Output>40</EtherNetIP_NB_Output></Par_Gen>");
+    p.write("Set_Access.xml",
+        std::string("<EtherNetIP_to_Modbus><Modbus_Read><row Slave_ID=\"7\" ") + kRow
             + "/><row Slave_ID=\"8\"/></Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>");
     OpenTable opened = open_table(p.ws, modbus(), lang);
     EXPECT_EQ(opened.file, p.ws.Proj_Path / "Set_Access.xml");
@@ -64,8 +70,10 @@ TEST(TableSession, OpeningSaysWhatTheBoundsAndTheLoadingFound)
     EXPECT_EQ(opened.tables()[0].used_rows(), 1);
     EXPECT_EQ(opened.tables()[0].cell(0, 0), "7");
     EXPECT_TRUE(opened.readable());
-    EXPECT_EQ(opened.messages(), (std::vector<std::string>{"Loading stopped at row 2 of Modbus_Read: the attribute "
-        "Type is missing. The rows from there on were not loaded and will be dropped at the next save."}));
+    EXPECT_EQ(opened.messages(),
+        (std::vector<std::string>{
+            "Loading stopped at row 2 of Modbus_Read: the attribute "
+            "Type is missing. The rows from there on were not loaded and will be dropped at the next save."}));
     // The files are stamped as they stood before the reading.
     EXPECT_EQ(opened.loaded, loaded_table_files(opened.file, *modbus().document));
 

@@ -17,15 +17,15 @@ using testing::TempHome;
 using Bytes = std::vector<std::uint8_t>;
 
 // The document as the Set Communication window writes it, with some keys changed or removed.
-std::string pargen(const std::map<std::string, std::optional<std::string>>& changes = {}, const std::string& before = "")
+std::string pargen(const std::map<std::string, std::optional<std::string>>& changes = {},
+    const std::string& before = "")
 {
-    const std::vector<std::pair<std::string, std::string>> keys = {
-        {"EtherNetIP_IP1", "192"}, {"EtherNetIP_IP2", "168"}, {"EtherNetIP_IP3", "0"}, {"EtherNetIP_IP4", "5"},
-        {"EtherNetIP_SM1", "255"}, {"EtherNetIP_SM2", "255"}, {"EtherNetIP_SM3", "255"}, {"EtherNetIP_SM4", "0"},
-        {"EtherNetIP_GAT1", "192"}, {"EtherNetIP_GAT2", "168"}, {"EtherNetIP_GAT3", "0"}, {"EtherNetIP_GAT4", "1"},
-        {"EtherNetIP_EN_GAT", "0"}, {"EtherNetIP_PORT", "44818"}, {"EtherNetIP_NB_Input", "496"},
-        {"EtherNetIP_NB_Output", "496"}, {"Serial_SERIAL", "0"}, {"Serial_BAUDRATE", "7"}, {"Serial_PARITY", "0"},
-        {"Serial_DATABITS", "1"}};
+    const std::vector<std::pair<std::string, std::string>> keys = {{"EtherNetIP_IP1", "192"}, {"EtherNetIP_IP2", "168"},
+        {"EtherNetIP_IP3", "0"}, {"EtherNetIP_IP4", "5"}, {"EtherNetIP_SM1", "255"}, {"EtherNetIP_SM2", "255"},
+        {"EtherNetIP_SM3", "255"}, {"EtherNetIP_SM4", "0"}, {"EtherNetIP_GAT1", "192"}, {"EtherNetIP_GAT2", "168"},
+        {"EtherNetIP_GAT3", "0"}, {"EtherNetIP_GAT4", "1"}, {"EtherNetIP_EN_GAT", "0"}, {"EtherNetIP_PORT", "44818"},
+        {"EtherNetIP_NB_Input", "496"}, {"EtherNetIP_NB_Output", "496"}, {"Serial_SERIAL", "0"},
+        {"Serial_BAUDRATE", "7"}, {"Serial_PARITY", "0"}, {"Serial_DATABITS", "1"}};
     std::string xml = before + "<Par_Gen>";
     for (const auto& [key, value] : keys) {
         const auto it = changes.find(key);
@@ -69,8 +69,7 @@ TEST_F(BankImageTest, WithoutDocumentOnlyTheDefaultsAreSet)
 {
     const Bank bank = build(std::nullopt);
     const std::map<size_t, std::uint8_t> expected = {{16, 0x08}, {20, 0x01}, {52, 0x10}, {53, 0x27}, {54, 0x12},
-        {55, 0xAF}, {56, 0x12}, {57, 0xAF}, {64, 0x08}, {68, 0x01}, {96, 0x80}, {97, 0x08}, {2044, 0x53},
-        {2045, 0x02}};
+        {55, 0xAF}, {56, 0x12}, {57, 0xAF}, {64, 0x08}, {68, 0x01}, {96, 0x80}, {97, 0x08}, {2044, 0x53}, {2045, 0x02}};
     for (size_t i = 0; i < kBankSize; ++i) {
         const auto it = expected.find(i);
         EXPECT_EQ(bank.Bank_Image[i], it == expected.end() ? 0 : it->second) << "offset " << i;
@@ -95,9 +94,8 @@ TEST_F(BankImageTest, DocumentValuesLandAtTheirOffsets)
     const Bytes fallback_addresses = {0xC0, 0xA8, 0x00, 0x05, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
     const std::vector<ImageCase> cases = {
         {"typical, gateway disabled", pargen(),
-            {{40, fallback_addresses}, {12, baud_115200}, {60, baud_115200}, {16, bits_8}, {64, bits_8},
-                {97, {0x09}}, {116, {0xF0, 0x01, 0x00, 0x00}}, {120, {0xF0, 0x01, 0x00, 0x00}},
-                {2044, {0x22, 0x0E, 0x00, 0x00}}},
+            {{40, fallback_addresses}, {12, baud_115200}, {60, baud_115200}, {16, bits_8}, {64, bits_8}, {97, {0x09}},
+                {116, {0xF0, 0x01, 0x00, 0x00}}, {120, {0xF0, 0x01, 0x00, 0x00}}, {2044, {0x22, 0x0E, 0x00, 0x00}}},
             3618},
         {"gateway enabled", pargen({{"EtherNetIP_EN_GAT", "1"}}), {{48, {0xC0, 0xA8, 0x00, 0x01}}}, 2959},
         {"gateway text true", pargen({{"EtherNetIP_EN_GAT", "true"}}), {{48, no_gateway}}, std::nullopt},
@@ -107,8 +105,8 @@ TEST_F(BankImageTest, DocumentValuesLandAtTheirOffsets)
         {"serial zero with a blank", pargen({{"Serial_SERIAL", " 0"}}), {{97, {0x08}}}, std::nullopt},
         {"serial two zeros", pargen({{"Serial_SERIAL", "00"}}), {{97, {0x08}}}, std::nullopt},
         {"serial key missing", pargen({{"Serial_SERIAL", std::nullopt}}), {{97, {0x08}}}, std::nullopt},
-        {"baud index 0", pargen({{"Serial_BAUDRATE", "0"}}), {{12, {0xB0, 0x04, 0x00, 0x00}}, {60, {0xB0, 0x04, 0x00, 0x00}}},
-            std::nullopt},
+        {"baud index 0", pargen({{"Serial_BAUDRATE", "0"}}),
+            {{12, {0xB0, 0x04, 0x00, 0x00}}, {60, {0xB0, 0x04, 0x00, 0x00}}}, std::nullopt},
         {"baud index 3", pargen({{"Serial_BAUDRATE", "3"}}), {{12, baud_9600}, {60, baud_9600}}, std::nullopt},
         {"baud index 6", pargen({{"Serial_BAUDRATE", "6"}}), {{12, {0x00, 0xE1, 0x00, 0x00}}}, std::nullopt},
         {"baud index 8", pargen({{"Serial_BAUDRATE", "8"}}), {{12, baud_9600}, {60, baud_9600}}, std::nullopt},
@@ -181,10 +179,11 @@ TEST_F(BankImageTest, UnusedFieldsAreSerialisedAtTheirOffsets)
     p.Field_1912[127] = 0x7F;
     p.Field_2040 = 0x10203040;
     bank.Serialize_Bank();
-    const std::vector<std::pair<size_t, Bytes>> expected = {{8, {0x01, 0x02, 0x03, 0x04}}, {36, {0xA4, 0xA3, 0xA2, 0xA1}},
-        {58, {0xEF, 0xBE}}, {95, {0x11}}, {106, {0x33, 0x22}}, {252, {0x88, 0x77, 0x66, 0x55}}, {315, {0x99}},
-        {348, {0x0D, 0x0C, 0x0B, 0x0A}}, {507, {0x42}}, {584, {0x0D, 0xF0, 0xFE, 0xCA}}, {587, {0xCA, 0x00}},
-        {1911, {0x00, 0x01}}, {2039, {0x7F}}, {2040, {0x40, 0x30, 0x20, 0x10}}};
+    const std::vector<std::pair<size_t, Bytes>> expected = {{8, {0x01, 0x02, 0x03, 0x04}},
+        {36, {0xA4, 0xA3, 0xA2, 0xA1}}, {58, {0xEF, 0xBE}}, {95, {0x11}}, {106, {0x33, 0x22}},
+        {252, {0x88, 0x77, 0x66, 0x55}}, {315, {0x99}}, {348, {0x0D, 0x0C, 0x0B, 0x0A}}, {507, {0x42}},
+        {584, {0x0D, 0xF0, 0xFE, 0xCA}}, {587, {0xCA, 0x00}}, {1911, {0x00, 0x01}}, {2039, {0x7F}},
+        {2040, {0x40, 0x30, 0x20, 0x10}}};
     for (const auto& [offset, bytes] : expected)
         EXPECT_EQ(at(bank, offset, bytes.size()), bytes) << "offset " << offset;
     for (size_t i = 588; i < 1912; ++i)

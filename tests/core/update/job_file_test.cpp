@@ -116,8 +116,9 @@ TEST_F(JobFileTest, OperationsFollowTheCheckBoxes)
         std::vector<std::string> names;
         for (auto child : root.children())
             names.push_back(child.name());
-        EXPECT_EQ(names, (std::vector<std::string>{"Version", "Title", "IP_Address_Dev", "Application_Port", "Boot_Port",
-                             "Boot_Port_Sec", "Address_Protection", "Protections", "Operations"}));
+        EXPECT_EQ(names,
+            (std::vector<std::string>{"Version", "Title", "IP_Address_Dev", "Application_Port", "Boot_Port",
+                "Boot_Port_Sec", "Address_Protection", "Protections", "Operations"}));
         std::vector<Op> ops;
         for (auto op : root.child("Operations").children("Operation")) {
             EXPECT_EQ(std::distance(op.begin(), op.end()), 20);

@@ -38,8 +38,8 @@ TEST_F(UpdateDeviceTest, ImageThenMissingFilesThenCheckThenAddress)
     EXPECT_EQ(home.read("PROJECTS/Plant/bin/bank.bin").size(), 2048u);
 
     EXPECT_EQ(update.missing_files(true),
-        (std::vector<std::string>{
-            "Firmware file Sim4821.sim not found; it is expected in " + (home / "MASTER").string(),
+        (std::vector<std::string>{"Firmware file Sim4821.sim not found; it is expected in "
+                + (home / "MASTER").string(),
             "Updater Ethernet_Update not found; it is expected in " + home.path().string()}));
     install_updater();
     EXPECT_TRUE(update.missing_files(false).empty());
@@ -134,8 +134,8 @@ TEST_F(UpdateDeviceTest, ReportSaysHowTheUpdaterEndedWithItsLastLines)
             name + " ended with exit code 3: the update failed, and the device may not hold what was ticked.\n\n"
                 + "Last lines of " + log + ":\nconnecting\nerror: device refused"},
         {"killed", {Outcome::Finished, -1, {}}, 150000ms, "", false,
-            name + " ended with exit code -1: the update failed, and the device may not hold what was ticked.\n\n"
-                + log + " is empty: the updater wrote nothing."},
+            name + " ended with exit code -1: the update failed, and the device may not hold what was ticked.\n\n" + log
+                + " is empty: the updater wrote nothing."},
         {"still running", {Outcome::StillRunning, -1, {}}, 150000ms, "writing 40%\n", false,
             name + " is still running after 150 s. No longer waiting for it, so how the update ends is not known; "
                 + "it goes on writing into " + log + ".\n\nLast lines of " + log + ":\nwriting 40%"},
@@ -180,7 +180,8 @@ TEST_F(UpdateDeviceTest, NothingToWriteWithoutFirmwareOrConfiguration)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::vector<bool>{c.firmware, c.read_firmware, c.config, c.read_config}));
-        EXPECT_EQ(update.nothing_to_write({{"10", "0", "0", "7"}, c.firmware, c.read_firmware, c.config, c.read_config}),
+        EXPECT_EQ(
+            update.nothing_to_write({{"10", "0", "0", "7"}, c.firmware, c.read_firmware, c.config, c.read_config}),
             c.said);
     }
     EXPECT_TRUE(launcher.started.empty());
@@ -208,7 +209,8 @@ TEST(UpdateDeviceRelativeHome, UpdaterAndJobGetFullPaths)
     EXPECT_EQ(ports.launcher.last_options.working_dir, home.string());
     std::ifstream in(home / "Ethernet_Update.xml");
     const std::string job((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(job.find("<Ope_FileName>" + (home / "MASTER/Sim4821.sim").string() + "</Ope_FileName>"), std::string::npos)
+    EXPECT_NE(job.find("<Ope_FileName>" + (home / "MASTER/Sim4821.sim").string() + "</Ope_FileName>"),
+        std::string::npos)
         << job;
     EXPECT_NE(job.find("<Ope_FileName>" + (home / "PROJECTS/Plant/bin/bank.bin").string() + "</Ope_FileName>"),
         std::string::npos)

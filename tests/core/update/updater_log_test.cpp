@@ -60,8 +60,7 @@ TEST(UpdaterLogTail, ShowsTheLastLinesAsTheyCanBeShown)
         {"exactly as long as shown", repeat("a", 200) + "\n", {repeat("a", 200)}},
         // 1.2 MB: only its end is read, and the line the read began in is left out.
         {"a huge log", numbered_lines(1, 100000), numbered(99991, 100000)},
-        {"a huge log of one line, cut inside a character", repeat("\u20ac", 10000),
-            {repeat("\u20ac", 200) + "\u2026"}},
+        {"a huge log of one line, cut inside a character", repeat("\u20ac", 10000), {repeat("\u20ac", 200) + "\u2026"}},
         {"empty", "", {}},
     };
     for (const auto& c : cases) {

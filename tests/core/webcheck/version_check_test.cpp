@@ -16,21 +16,23 @@ TEST(ConvVersion, Texts)
     } cases[] = {
         {"1.203", 1203},
         {"VER. 1.204", 1204},
-        {"VER.   1.204  ", 1204},       // trimmed after the first space
-        {"ver. 1.204", 1204},           // the prefix is not looked at
-        {"1x203", 1203},                // the second character is skipped whatever it is
-        {"1\xC3\xA9" "203", 1203},      // also when it is not a one-byte character
-        {"1.2034", 1203},               // only the first five characters count
+        {"VER.   1.204  ", 1204}, // trimmed after the first space
+        {"ver. 1.204", 1204},     // the prefix is not looked at
+        {"1x203", 1203},          // the second character is skipped whatever it is
+        {"1\xC3\xA9"
+         "203",
+            1203},        // also when it is not a one-byte character
+        {"1.2034", 1203}, // only the first five characters count
         {"9.999", 9999},
         {"0.000", 0},
-        {"VER. 2", -1},                 // fewer than five characters after the space
+        {"VER. 2", -1}, // fewer than five characters after the space
         {"VER.", -1},
         {"VER. ", -1},
         {"", -1},
         {"1.20", -1},
         {"1.2x3", -1},
         {"1.2 3", -1},
-        {"A B 1.204", -1},              // only the part after the first space is read
+        {"A B 1.204", -1}, // only the part after the first space is read
         {"VER. a.bcd", -1},
     };
     for (const auto& c : cases)
@@ -47,7 +49,7 @@ TEST(IsNewerVersion, AnswersAgainstOwnVersion)
         {"VER. 1.204", true},
         {"VER. 1.204\r\n", true},
         {"  ver. 1.300 ", true},
-        {"1.300", true},                // the version alone, without the prefix
+        {"1.300", true}, // the version alone, without the prefix
         {"VER. 1.203", false},
         {"VER. 1.202", false},
         {"VER. 0.000", false},
@@ -73,8 +75,7 @@ TEST(CheckVersion, RequestAndDecision)
     EXPECT_TRUE(Check_Version(http, "https://mirror.test/v.asp"));
     ASSERT_EQ(http.urls.size(), 1u);
     EXPECT_EQ(http.urls[0], "https://mirror.test/v.asp?nomesw=PX4821");
-    const HttpClient::Headers accept{
-        {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"}};
+    const HttpClient::Headers accept{{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"}};
     EXPECT_EQ(http.last_headers, accept);
 
     // A failed request counts as no answer, whatever body came with it.
@@ -85,10 +86,13 @@ TEST(CheckVersion, RequestAndDecision)
 
     http.response = {true, 200, "VER. 1.203", {}};
     bool answered = false;
-    check_version_async(http, [&](bool newer) {
-        answered = true;
-        EXPECT_FALSE(newer);
-    }, "https://mirror.test/v.asp?lang=en");
+    check_version_async(
+        http,
+        [&](bool newer) {
+            answered = true;
+            EXPECT_FALSE(newer);
+        },
+        "https://mirror.test/v.asp?lang=en");
     EXPECT_TRUE(answered);
     EXPECT_EQ(http.urls.back(), "https://mirror.test/v.asp?lang=en&nomesw=PX4821");
 }
