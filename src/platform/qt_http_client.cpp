@@ -1,5 +1,7 @@
 #include "platform/qt_http_client.h"
 
+#include "core/app/text_convert.h"
+
 #include <QEventLoop>
 #include <QNetworkProxy>
 #include <QObject>
@@ -38,27 +40,11 @@ std::string_view trim_blanks(std::string_view s)
     return s;
 }
 
-// Digits in the given base only; empty when there are none, others follow or it exceeds limit.
+// Digits in the given base only; empty when there are none or others follow, limit + 1 past it.
 std::optional<std::size_t> parse_size(std::string_view s, int base, std::size_t limit)
 {
-    if (s.empty())
-        return std::nullopt;
-    std::size_t value = 0;
-    for (const char c : s) {
-        int d = -1;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        if (d < 0)
-            return std::nullopt;
-        value = value * static_cast<std::size_t>(base) + static_cast<std::size_t>(d);
-        if (value > limit)
-            return limit + 1;
-    }
-    return value;
+    const auto value = parse_digits(s, base, limit);
+    return value ? std::optional<std::size_t>(static_cast<std::size_t>(*value)) : std::nullopt;
 }
 
 // One GET: connect, send, read the head and the body by their framing, answer once.

@@ -71,24 +71,10 @@ std::optional<std::uint32_t> cob_id_value(std::string_view s)
         base = 16;
         s.remove_prefix(2);
     }
-    if (s.empty())
+    const auto value = parse_digits(s, base, 0xFFFFFFFFULL);
+    if (!value || *value > 0xFFFFFFFFULL)
         return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : s) {
-        int d = -1;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        if (d < 0)
-            return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
-        if (value > 0xFFFFFFFFULL)
-            return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
+    return static_cast<std::uint32_t>(*value);
 }
 
 // The document as its editor loads it; false with the refusal when it exists but the editor

@@ -89,5 +89,32 @@ TEST(TextConvert, DecimalOrHexTakesThePrefixesLeadingBlanksAndSign)
     }
 }
 
+// Digits alone, capped: a number too long for any type says "too large", never wraps round.
+TEST(TextConvert, DigitsAreReadUpToTheirLimit)
+{
+    constexpr std::uint64_t kLimit = 0xFFFFFFFF;
+    const struct
+    {
+        const char* text;
+        int base;
+        std::optional<std::uint64_t> value;
+    } cases[] = {
+        {"0", 10, 0},
+        {"4294967295", 10, kLimit},
+        {"4294967296", 10, kLimit + 1},
+        {"99999999999999999999999999", 10, kLimit + 1},
+        {"80000201", 16, 0x80000201},
+        {"FFffFFff", 16, kLimit},
+        {"100000000", 16, kLimit + 1},
+        {"1f", 10, {}},
+        {"", 16, {}},
+        {" 1", 10, {}},
+        {"-1", 10, {}},
+        {"12x", 16, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_digits(c.text, c.base, kLimit), c.value) << '"' << c.text << "\" base " << c.base;
+}
+
 } // namespace
 } // namespace trelmar
