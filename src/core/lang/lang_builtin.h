@@ -17,7 +17,7 @@ const std::vector<BuiltinText>& builtin_texts();
 
 // Messages this system adds, each in a free slot after the last built-in text of the block of
 // the window that shows it, so that language files translate them like the rest (the list is
-// in HACKING.md). "%1", "%2" stand for the values filled in.
+// in src/core/lang/README.md). "%1", "%2" stand for the values filled in.
 inline constexpr int kTextUpdaterRunning = 61;    // main window: while the updater runs
 inline constexpr int kTextGsdTooManyModules = 62; // main window, GSD file: in, out, modules
 // The EDS file of the family's main window (Build_EDS_File, trelmar-cli eds write).
