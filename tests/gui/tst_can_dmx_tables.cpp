@@ -178,6 +178,7 @@ private slots:
     void byteMapMarksAndAsksAboutUnsavedEntries_data();
     void byteMapMarksAndAsksAboutUnsavedEntries();
     void byteMapUndoesAndRedoesEachEntry();
+    void byteMapButtonsHaveIconsAndHints();
     void dmxChannelsDefaultsCheckAndSave();
     void dmxDocumentsOfOtherSizes();
     void everyWindowFollowsALanguageChange();
@@ -901,6 +902,30 @@ void TestCanDmxTables::byteMapUndoesAndRedoesEachEntry()
         key(list, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w->map().position(0, 1), 30);
         QCOMPARE(w->windowTitle(), title);
+        w->hide();
+    }
+}
+
+void TestCanDmxTables::byteMapButtonsHaveIconsAndHints()
+{
+    struct Hint
+    {
+        const char* control;
+        int receive_text, send_text;
+    };
+    const std::vector<Hint> hints{{"Btn_OK", 2043, 2238}, {"Btn_Cancel", 2044, 2239}, {"Btn_Define_Frames", 2042, 2237},
+        {"Edit1", 2045, 2240}, {"Edit8", 2045, 2240}};
+    for (const bool receive : {true, false}) {
+        FamilyProject f;
+        auto* w = f.open<TFByteMapEditor>(receive ? "TF_Rec_Info" : "TF_Sen_Info");
+        for (const Hint& h : hints) {
+            auto* c = control(w, h.control);
+            const std::string hint = f.app.text(receive ? h.receive_text : h.send_text);
+            QVERIFY2(!hint.empty(), h.control);
+            QCOMPARE(c->toolTip(), QString::fromStdString(hint));
+            if (auto* b = qobject_cast<QPushButton*>(c))
+                QVERIFY2(!b->icon().isNull(), h.control);
+        }
         w->hide();
     }
 }

@@ -161,12 +161,15 @@ void TFByteMapEditor::Set_Lang()
     L_SW_Desc->setText(qtext(text_index(kDescription)));
     Btn_OK->setText(qtext(text_index(kOK)));
     Btn_Cancel->setText(qtext(text_index(kCancel)));
+    Btn_OK->setToolTip(qtext(m_receive ? kTextRecInfoOkHint : kTextSenInfoOkHint));
+    Btn_Cancel->setToolTip(qtext(m_receive ? kTextRecInfoCancelHint : kTextSenInfoCancelHint));
     ST_Title_Cob->setText(qtext(text_index(kTitleCob)));
     ST_Title_Bytes->setText(qtext(text_index(kTitleBytes)));
     for (int i = 0; i < kBytes; ++i) {
         L_Byte[i]->setText(qtext(text_index(kFirstByte + i)));
         L_Of_EtherNetIP[i]->setText(qtext(text_index(kOfEtherNetIP)));
         L_Not_In_Use[i]->setText(qtext(text_index(kNotInUse)));
+        Edit[i]->setToolTip(qtext(m_receive ? kTextRecInfoByteHint : kTextSenInfoByteHint));
         for (auto* l : {L_Byte[i], L_Of_EtherNetIP[i], L_Not_In_Use[i]})
             l->adjustSize();
     }
