@@ -132,6 +132,12 @@ void enter_position(QWidget* w, int k, const QString& text)
     QCoreApplication::processEvents();
 }
 
+void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(w, k, modifiers);
+    QCoreApplication::processEvents();
+}
+
 TFByteMapEditor* open_active(FamilyProject& f, const char* name)
 {
     auto* w = f.open<TFByteMapEditor>(name);
@@ -139,6 +145,16 @@ TFByteMapEditor* open_active(FamilyProject& f, const char* name)
     if (!QTest::qWaitForWindowActive(w))
         qFatal("%s does not become active", name);
     return w;
+}
+
+// A map of two frames of three and two bytes, nothing placed yet, in the window shown.
+TFByteMapEditor* open_two_frames(FamilyProject& f, bool receive)
+{
+    f.write("ParGen.xml",
+        receive ? "<Par_Gen><Eth_NumByte_IN>496</Eth_NumByte_IN></Par_Gen>"
+                : "<Par_Gen><Eth_NumByte_OUT>496</Eth_NumByte_OUT></Par_Gen>");
+    f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml", frames(receive, {{"0x100", "3"}, {"0x200", "2"}}));
+    return open_active(f, receive ? "TF_Rec_Info" : "TF_Sen_Info");
 }
 
 } // namespace
@@ -159,6 +175,10 @@ private slots:
     void receiveMapRefusesABytePositionUsedTwice();
     void sendMapSavesSharedPositions();
     void byteMapSaysWhatItCouldNotPair();
+    void byteMapMarksAndAsksAboutUnsavedEntries_data();
+    void byteMapMarksAndAsksAboutUnsavedEntries();
+    void byteMapUndoesAndRedoesEachEntry();
+    void byteMapButtonsHaveIconsAndHints();
     void dmxChannelsDefaultsCheckAndSave();
     void dmxDocumentsOfOtherSizes();
     void everyWindowFollowsALanguageChange();
@@ -717,6 +737,197 @@ void TestCanDmxTables::byteMapSaysWhatItCouldNotPair()
                                  "map shows none. Saving now would replace Send_Info.xml with an "
                                  "empty map."});
     QCOMPARE(listed(w), QStringList{});
+}
+
+void TestCanDmxTables::byteMapMarksAndAsksAboutUnsavedEntries_data()
+{
+    QTest::addColumn<bool>("receive");
+    QTest::addColumn<QString>("way");
+    for (const bool receive : {true, false})
+        for (const char* way : {"Btn_Cancel", "Escape", "close box"})
+            QTest::addRow("%s %s", receive ? "receive" : "send", way) << receive << QString::fromLatin1(way);
+}
+
+void TestCanDmxTables::byteMapMarksAndAsksAboutUnsavedEntries()
+{
+    QFETCH(bool, receive);
+    QFETCH(QString, way);
+    FamilyProject f;
+    const QString title = receive ? QStringLiteral("Receive CAN Frames Info") : QStringLiteral("Send CAN Frames Info");
+    const std::vector<std::string> question{"q: Do you want to exit without saving changes?"};
+    const auto leave = [&way](TFByteMapEditor* w) {
+        if (way == QLatin1String("Btn_Cancel"))
+            press(w, "Btn_Cancel");
+        else if (way == QLatin1String("Escape"))
+            key(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            w->close();
+        QCoreApplication::processEvents();
+    };
+
+    // Nothing changed: it closes at once.
+    auto* w = open_two_frames(f, receive);
+    QCOMPARE(w->windowTitle(), title);
+    leave(w);
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QVERIFY(!w->isVisible());
+
+    // The mark follows what the map holds, not how many entries were made.
+    w = open_two_frames(f, receive);
+    enter_position(w, 1, "5");
+    QCOMPARE(w->windowTitle(), title + " *");
+    enter_position(w, 1, "none");
+    QCOMPARE(w->windowTitle(), title);
+    enter_position(w, 2, "0x10");
+    QCOMPARE(w->windowTitle(), title + " *");
+
+    // Refused, the window stays with its entries; agreed, it closes and writes nothing.
+    f.prompt.answers = {false};
+    leave(w);
+    QCOMPARE(texts(f.prompt), question);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->map().position(0, 2), 16);
+    f.prompt.shown.clear();
+    f.prompt.answers = {true};
+    leave(w);
+    QCOMPARE(texts(f.prompt), question);
+    QVERIFY(!w->isVisible());
+    QVERIFY(!f.exists(receive ? "Receive_Info.xml" : "Send_Info.xml"));
+
+    // Typed and not yet stored counts too; saved, the next showing starts unmarked.
+    f.prompt.shown.clear();
+    w = open_two_frames(f, receive);
+    QCOMPARE(w->windowTitle(), title);
+    edit(w, 3)->setFocus(Qt::TabFocusReason);
+    edit(w, 3)->selectAll();
+    QTest::keyClicks(edit(w, 3), "9");
+    f.prompt.answers = {false};
+    leave(w);
+    QCOMPARE(texts(f.prompt), question);
+    QVERIFY(w->isVisible());
+    f.prompt.shown.clear();
+    press(w, "Btn_OK");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QVERIFY(!w->isVisible());
+    w = open_two_frames(f, receive);
+    QCOMPARE(w->map().position(0, 3), 9);
+    QCOMPARE(w->windowTitle(), title);
+    leave(w);
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QVERIFY(!w->isVisible());
+}
+
+void TestCanDmxTables::byteMapUndoesAndRedoesEachEntry()
+{
+    for (const bool receive : {true, false}) {
+        FamilyProject f;
+        auto* w = open_two_frames(f, receive);
+        const QString title = w->windowTitle();
+        auto* list = control<QListWidget>(w, "ListBox1");
+        enter_position(w, 1, "10");
+        enter_position(w, 2, "11");
+        enter_position(w, 2, "11");  // the same again is no step
+        enter_position(w, 3, "496"); // refused: no step
+        QCOMPARE(texts(f.prompt).size(), size_t{1});
+        enter_position(w, 3, "12");
+        list->setFocus(Qt::TabFocusReason);
+        key(list, Qt::Key_Down);
+        QCOMPARE(w->shown_frame(), 1);
+        enter_position(w, 1, "20");
+        QCOMPARE(w->history().steps(), size_t{4});
+
+        // Each key one step, wherever the focus is, the step's frame and box shown.
+        struct Press
+        {
+            Qt::KeyboardModifiers modifiers;
+            Qt::Key key;
+            int frame, byte;
+            QStringList panels;
+            bool marked;
+        };
+        const QStringList none3{"(none)", "(none)", "(none)", "(none)", "(none)"};
+        const std::vector<Press> presses{
+            {Qt::ControlModifier, Qt::Key_Z, 1, 1, QStringList{"none", "none"} + none3 + QStringList{"(none)"}, true},
+            {Qt::ControlModifier, Qt::Key_Z, 0, 3, QStringList{"10", "11", "none"} + none3, true},
+            {Qt::ControlModifier, Qt::Key_Z, 0, 2, QStringList{"10", "none", "none"} + none3, true},
+            {Qt::ControlModifier, Qt::Key_Y, 0, 2, QStringList{"10", "11", "none"} + none3, true},
+            {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, 0, 3, QStringList{"10", "11", "12"} + none3, true},
+            {Qt::ControlModifier, Qt::Key_Y, 1, 1, QStringList{"20", "none"} + none3 + QStringList{"(none)"}, true},
+            {Qt::ControlModifier, Qt::Key_Y, 1, 1, QStringList{"20", "none"} + none3 + QStringList{"(none)"}, true},
+        };
+        for (size_t i = 0; i < presses.size(); ++i) {
+            const Press& p = presses[i];
+            key(QApplication::focusWidget(), p.key, p.modifiers);
+            const QByteArray where = QByteArray::number(static_cast<int>(i));
+            QVERIFY2(w->shown_frame() == p.frame, where);
+            QVERIFY2(list->currentRow() == p.frame, where);
+            QVERIFY2(QApplication::focusWidget() == edit(w, p.byte), where);
+            QVERIFY2(panels(w) == p.panels, where);
+            QVERIFY2(w->windowTitle().endsWith(" *") == p.marked, where);
+        }
+
+        // Text typed and not yet stored is the box's own to undo: the map's steps stay.
+        edit(w, 2)->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit(w, 2), "7");
+        key(edit(w, 2), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit(w, 2)->text(), QStringLiteral("none"));
+        QCOMPARE(w->map().position(1, 1), 20);
+        QCOMPARE(w->history().steps(), size_t{4});
+
+        // All undone, the map is as loaded again; an entry then drops what was undone.
+        for (int i = 0; i < 4; ++i)
+            key(list, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->windowTitle(), title);
+        QVERIFY(!w->history().can_undo());
+        enter_position(w, 1, "30");
+        key(list, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->map().position(0, 1), 30);
+        QCOMPARE(w->map().position(0, 2), 65535);
+        QCOMPARE(w->history().steps(), size_t{1});
+
+        // What OK saves is what the undoing left.
+        f.prompt.shown.clear();
+        press(w, "Btn_OK");
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+        QVERIFY(!w->isVisible());
+        const std::string root = receive ? "Receive_Frames_Info" : "Send_Frames_Info";
+        QCOMPARE(f.read(receive ? "Receive_Info.xml" : "Send_Info.xml"),
+            QString::fromStdString("<" + root + ">"
+                + R"(<row B1="30" B2="65535" B3="65535" B4="65535" B5="65535" B6="65535" B7="65535" B8="65535"/>)"
+                + R"(<row B1="65535" B2="65535" B3="65535" B4="65535" B5="65535" B6="65535" B7="65535" B8="65535"/>)"
+                + "</" + root + "><!--SW_VERSION = 1.100-->"));
+
+        // A new showing has no steps of the one before.
+        w = open_two_frames(f, receive);
+        key(list, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->map().position(0, 1), 30);
+        QCOMPARE(w->windowTitle(), title);
+        w->hide();
+    }
+}
+
+void TestCanDmxTables::byteMapButtonsHaveIconsAndHints()
+{
+    struct Hint
+    {
+        const char* control;
+        int receive_text, send_text;
+    };
+    const std::vector<Hint> hints{{"Btn_OK", 2043, 2238}, {"Btn_Cancel", 2044, 2239}, {"Btn_Define_Frames", 2042, 2237},
+        {"Edit1", 2045, 2240}, {"Edit8", 2045, 2240}};
+    for (const bool receive : {true, false}) {
+        FamilyProject f;
+        auto* w = f.open<TFByteMapEditor>(receive ? "TF_Rec_Info" : "TF_Sen_Info");
+        for (const Hint& h : hints) {
+            auto* c = control(w, h.control);
+            const std::string hint = f.app.text(receive ? h.receive_text : h.send_text);
+            QVERIFY2(!hint.empty(), h.control);
+            QCOMPARE(c->toolTip(), QString::fromStdString(hint));
+            if (auto* b = qobject_cast<QPushButton*>(c))
+                QVERIFY2(!b->icon().isNull(), h.control);
+        }
+        w->hide();
+    }
 }
 
 void TestCanDmxTables::dmxChannelsDefaultsCheckAndSave()

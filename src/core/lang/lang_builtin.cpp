@@ -1136,6 +1136,14 @@ const std::vector<BuiltinText>& added_texts()
         {kTextSenInfoDefineFrames, "Define &Frames"},
         {kTextSenInfoDefineFramesHint,
             "Opens the Send CAN Frames table. When it closes, this window shows the frames it holds."},
+        {kTextRecInfoOkHint, "Checks every frame's positions and saves the map (Ctrl+Enter)."},
+        {kTextRecInfoCancelHint, "Closes the window without saving; with positions changed it asks first (Esc)."},
+        {kTextRecInfoByteHint,
+            "The byte of the EtherNet/IP input data this byte goes to, or none. Ctrl+Z undoes the last position entered, Ctrl+Y redoes it."},
+        {kTextSenInfoOkHint, "Checks every frame's positions and saves the map (Ctrl+Enter)."},
+        {kTextSenInfoCancelHint, "Closes the window without saving; with positions changed it asks first (Esc)."},
+        {kTextSenInfoByteHint,
+            "The byte of the EtherNet/IP output data that fills this byte, or none. Ctrl+Z undoes the last position entered, Ctrl+Y redoes it."},
     };
     return texts;
 }

@@ -229,6 +229,12 @@ inline constexpr int kTextRecInfoDefineFramesHint = 2042;
 inline constexpr int kTextSenInfoDefineFramesFirst = 2235;
 inline constexpr int kTextSenInfoDefineFrames = 2236;
 inline constexpr int kTextSenInfoDefineFramesHint = 2237;
+inline constexpr int kTextRecInfoOkHint = 2043;
+inline constexpr int kTextRecInfoCancelHint = 2044;
+inline constexpr int kTextRecInfoByteHint = 2045;
+inline constexpr int kTextSenInfoOkHint = 2238;
+inline constexpr int kTextSenInfoCancelHint = 2239;
+inline constexpr int kTextSenInfoByteHint = 2240;
 
 // Check Project and the commissioning report: the main window's actions, the Problems window
 // (TFProblems) and the report's texts.

@@ -124,6 +124,22 @@ std::optional<CheckFailure> ByteMap::store(int f, int k, std::string_view text)
     return std::nullopt;
 }
 
+void ByteMap::put(int f, int k, std::uint16_t position)
+{
+    if (in_use(f, k))
+        m_load.tables.at(0).set_cell(f, kFirstByteColumn + k - 1, std::to_string(position));
+}
+
+std::vector<std::uint16_t> ByteMap::positions() const
+{
+    std::vector<std::uint16_t> all;
+    all.reserve(static_cast<size_t>(frames()) * kBytes);
+    for (int f = 0; f < frames(); ++f)
+        for (int k = 1; k <= kBytes; ++k)
+            all.push_back(position(f, k));
+    return all;
+}
+
 std::optional<CheckFailure> ByteMap::Controlla_dati() const
 {
     std::optional<CheckFailure> first;
@@ -144,6 +160,41 @@ GuardedSave ByteMap::save_unless_changed(const std::filesystem::path& info_file,
 {
     return save_table_unless_changed(info_file, document(), m_load.tables, m_loaded, prompt, lang,
         m_receive ? kTextRecInfoChangedOnDisk : kTextSenInfoChangedOnDisk, error);
+}
+
+void ByteMapHistory::record(const Step& step)
+{
+    if (step.before == step.after)
+        return;
+    m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_done), m_steps.end());
+    m_steps.push_back(step);
+    if (m_steps.size() > kMaxSteps)
+        m_steps.pop_front();
+    m_done = m_steps.size();
+}
+
+std::optional<ByteMapHistory::Step> ByteMapHistory::undo(ByteMap& map)
+{
+    if (!can_undo())
+        return std::nullopt;
+    const Step& step = m_steps[--m_done];
+    map.put(step.frame, step.byte, step.before);
+    return step;
+}
+
+std::optional<ByteMapHistory::Step> ByteMapHistory::redo(ByteMap& map)
+{
+    if (!can_redo())
+        return std::nullopt;
+    const Step& step = m_steps[m_done++];
+    map.put(step.frame, step.byte, step.after);
+    return step;
+}
+
+void ByteMapHistory::clear()
+{
+    m_steps.clear();
+    m_done = 0;
 }
 
 } // namespace trelmar

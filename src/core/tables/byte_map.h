@@ -8,7 +8,9 @@
 #include "core/tables/table_document.h"
 #include "core/tables/table_session.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,6 +62,11 @@ public:
     // none, a number from 0 to Num_Byte_Max - 1 that position; anything else is refused with
     // the failure to show, and nothing is stored. A byte not in use takes nothing.
     std::optional<CheckFailure> store(int f, int k, std::string_view text);
+    // Puts back a position store() took before (undo, redo): unchecked, since Num_Byte_Max may
+    // not hold what the document held. A byte not in use takes nothing.
+    void put(int f, int k, std::uint16_t position);
+    // Every frame's eight positions, frame by frame: what the window shows, to tell a change.
+    std::vector<std::uint16_t> positions() const;
 
     // OK's check: every position in range, and in the receive map each used once. row is the
     // frame (from 1); the byte is in the message.
@@ -81,6 +88,38 @@ private:
     LoadedFiles m_loaded;
     std::vector<std::string> m_mnemonics;
     int m_bound = 0;
+};
+
+// Undo and redo of a byte map's entries: each position stored is one step.
+class ByteMapHistory
+{
+public:
+    // The oldest steps go first, so that a long session's history does not grow without end.
+    static constexpr std::size_t kMaxSteps = 200;
+
+    struct Step
+    {
+        int frame = 0; // from 0
+        int byte = 1;  // 1 .. 8
+        std::uint16_t before = ByteMap::kNone, after = ByteMap::kNone;
+        friend bool operator==(const Step&, const Step&) = default;
+    };
+
+    // A step that changes nothing is none; the steps undone before are then gone.
+    void record(const Step& step);
+    // Puts the last step's position back as before it (undo) or after it (redo) into map;
+    // none when there is nothing to undo or redo.
+    std::optional<Step> undo(ByteMap& map);
+    std::optional<Step> redo(ByteMap& map);
+
+    bool can_undo() const { return m_done > 0; }
+    bool can_redo() const { return m_done < m_steps.size(); }
+    std::size_t steps() const { return m_steps.size(); }
+    void clear();
+
+private:
+    std::deque<Step> m_steps;
+    std::size_t m_done = 0; // steps applied; those after it can be redone
 };
 
 } // namespace trelmar

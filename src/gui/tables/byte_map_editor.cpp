@@ -11,6 +11,7 @@
 #include "gui/tables/editor_keys.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,7 +119,8 @@ void TFByteMapEditor::build()
     P_No_Frames->setGeometry(kPanelsLeft, kPanelTop, kPanelWidth, kPanelPitch * (kBytes - 1) + 41);
     L_No_Frames = make_label(P_No_Frames, "L_No_Frames", kHintMargin, kHintMargin);
     L_No_Frames->setWordWrap(true);
-    Btn_Define_Frames = make_button(P_No_Frames, "Btn_Define_Frames", QRect(kHintMargin, 0, 110, 28));
+    Btn_Define_Frames = make_button(P_No_Frames, "Btn_Define_Frames", QRect(kHintMargin, 0, 110, 28),
+        ":/icons/open.png");
     Btn_Define_Frames->setAutoDefault(false);
     Btn_Define_Frames->setEnabled(static_cast<bool>(m_open_frame_table));
     connect(Btn_Define_Frames, &QPushButton::clicked, this, &TFByteMapEditor::Btn_Define_FramesClick);
@@ -152,19 +154,22 @@ void TFByteMapEditor::build()
 
 void TFByteMapEditor::Set_Lang()
 {
-    setWindowTitle(qtext(text_index(kCaption)));
+    update_title();
     // Before the first showing there are no controls: build() copies their texts then.
     if (!built())
         return;
     L_SW_Desc->setText(qtext(text_index(kDescription)));
     Btn_OK->setText(qtext(text_index(kOK)));
     Btn_Cancel->setText(qtext(text_index(kCancel)));
+    Btn_OK->setToolTip(qtext(m_receive ? kTextRecInfoOkHint : kTextSenInfoOkHint));
+    Btn_Cancel->setToolTip(qtext(m_receive ? kTextRecInfoCancelHint : kTextSenInfoCancelHint));
     ST_Title_Cob->setText(qtext(text_index(kTitleCob)));
     ST_Title_Bytes->setText(qtext(text_index(kTitleBytes)));
     for (int i = 0; i < kBytes; ++i) {
         L_Byte[i]->setText(qtext(text_index(kFirstByte + i)));
         L_Of_EtherNetIP[i]->setText(qtext(text_index(kOfEtherNetIP)));
         L_Not_In_Use[i]->setText(qtext(text_index(kNotInUse)));
+        Edit[i]->setToolTip(qtext(m_receive ? kTextRecInfoByteHint : kTextSenInfoByteHint));
         for (auto* l : {L_Byte[i], L_Of_EtherNetIP[i], L_Not_In_Use[i]})
             l->adjustSize();
     }
@@ -202,6 +207,8 @@ void TFByteMapEditor::FormShow()
         m_map->open(std::move(opened));
     }
 
+    m_loaded = m_map->positions();
+    m_history.clear();
     m_frame = -1;
     fill_list();
     const bool no_frames = m_map->frames() == 0;
@@ -220,6 +227,7 @@ void TFByteMapEditor::FormShow()
     } else {
         select_frame(0);
     }
+    update_title();
     ListBox1->setFocus();
 }
 
@@ -328,6 +336,7 @@ bool TFByteMapEditor::EditExit(int k)
     if (k < 1 || k > kBytes || m_frame < 0)
         return true;
     QLineEdit* edit = Edit[k - 1];
+    const std::uint16_t before = m_map->position(m_frame, k);
     if (const auto failure = m_map->store(m_frame, k, edit->text().toStdString())) {
         m_typed[k - 1] = true;
         m_services.prompt.error(render_failure(m_services.app.lang, *failure));
@@ -337,7 +346,77 @@ bool TFByteMapEditor::EditExit(int k)
     }
     m_typed[k - 1] = false;
     edit->setText(qs(m_map->shown(m_frame, k)));
+    m_history.record({m_frame, k, before, m_map->position(m_frame, k)});
+    update_title();
     return true;
+}
+
+bool TFByteMapEditor::modified() const
+{
+    return m_map && m_map->positions() != m_loaded;
+}
+
+bool TFByteMapEditor::text_pending() const
+{
+    for (int i = 0; i < kBytes; ++i)
+        if (m_typed[i] && m_frame >= 0 && Edit[i]->text().toStdString() != m_map->shown(m_frame, i + 1))
+            return true;
+    return false;
+}
+
+void TFByteMapEditor::update_title()
+{
+    const QString title = qtext(text_index(kCaption));
+    setWindowTitle(modified() ? title + QString::fromLatin1(kModifiedMark) : title);
+}
+
+void TFByteMapEditor::reject()
+{
+    if ((modified() || text_pending()) && !m_services.prompt.ask(text(474)))
+        return;
+    TFForm::reject();
+}
+
+bool TFByteMapEditor::undo()
+{
+    ensure_built();
+    return m_map && step_done(m_history.undo(*m_map));
+}
+
+bool TFByteMapEditor::redo()
+{
+    ensure_built();
+    return m_map && step_done(m_history.redo(*m_map));
+}
+
+bool TFByteMapEditor::step_done(const std::optional<ByteMapHistory::Step>& step)
+{
+    if (!step)
+        return false;
+    // Text typed and not stored belongs to the frame shown; the step's frame replaces it.
+    select_frame(step->frame);
+    Edit[step->byte - 1]->setFocus(Qt::OtherFocusReason);
+    Edit[step->byte - 1]->selectAll();
+    update_title();
+    return true;
+}
+
+bool TFByteMapEditor::history_key(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Undo))
+        return undo(), true;
+    const auto combo = key.keyCombination();
+    if (combo == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)
+        || combo == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z))
+        return redo(), true;
+    return false;
+}
+
+void TFByteMapEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (history_key(*event))
+        return;
+    TFForm::keyPressEvent(event);
 }
 
 int TFByteMapEditor::failing_byte(const CheckFailure& failure) const
@@ -424,6 +503,12 @@ bool TFByteMapEditor::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
+    // A box with text of its own not yet stored undoes its typing itself; otherwise the keys
+    // undo and redo the window's entries wherever the focus is.
+    if (event->type() == QEvent::KeyPress)
+        for (int i = 0; i < kBytes; ++i)
+            if (watched == Edit[i] && !m_typed[i] && history_key(*static_cast<QKeyEvent*>(event)))
+                return true;
     if (event->type() == QEvent::FocusOut) {
         // Another window taking the focus (a message box among them) is no leaving of the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

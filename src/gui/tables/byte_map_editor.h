@@ -7,11 +7,13 @@
 #include "gui/common/tf_form.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,6 +45,18 @@ public:
     // The map's check; the first failure in one error box, its frame and byte shown.
     bool Controlla_dati();
     void Btn_OKClick();
+    // Cancel, Escape and the close box: with entries changed since the showing, only when the
+    // user agrees to lose them.
+    void reject() override;
+
+    // While the positions differ from what the showing loaded, the title ends in kModifiedMark.
+    static constexpr const char* kModifiedMark = " *";
+    bool modified() const;
+    // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z: one stored entry each, its frame shown and its box
+    // focused. False when there was nothing to undo or redo.
+    bool undo();
+    bool redo();
+    const ByteMapHistory& history() const { return m_history; }
 
     // The frame table's window, which Btn_Define_Frames opens while the map has no frame; the
     // map is read again when it closes. Without one the button is disabled.
@@ -61,11 +75,14 @@ protected:
     void build() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int text_index(int offset) const;
     // A box holds text it has not stored (refused, or typed and not yet left): the frame stays.
     bool refusal_pending() const;
+    // A box holds text other than its byte's position, typed and not stored.
+    bool text_pending() const;
     void show_frame(int f);
     void select_frame(int f);
     // The byte that a failure of the check is about, 0 when it names none.
@@ -73,11 +90,17 @@ private:
     void show_load_messages();
     void fill_list();
     void show_no_frames_hint(bool shown);
+    void update_title();
+    bool step_done(const std::optional<ByteMapHistory::Step>& step);
+    // Ctrl+Z or a redo key, seen by the window rather than by a box's own undo.
+    bool history_key(const QKeyEvent& key);
 
     const bool m_receive;
     const TableKind& m_kind;
     // Made when shown: a window nobody opens holds no table.
     std::optional<ByteMap> m_map;
+    std::vector<std::uint16_t> m_loaded;
+    ByteMapHistory m_history;
     int m_frame = -1;
     // Typed into since the frame was shown or the box last stored: its exit has work to do.
     std::array<bool, kBytes> m_typed{};

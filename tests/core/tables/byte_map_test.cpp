@@ -296,5 +296,72 @@ TEST(ByteMap, AFrameDocumentThatCannotBeReadIsSaid)
     }
 }
 
+TEST(ByteMapHistory, EachStoredPositionIsOneStepUndoneAndRedone)
+{
+    // A document's position beyond the data comes back by undo although typing it is refused.
+    MapFixture fx(true, {{"0x100", "3"}, {"0x200", "2"}}, {positions({0, 600, 65535}), positions({3, 4})});
+    ByteMap map = fx.load("<Eth_NumByte_IN>496</Eth_NumByte_IN>");
+    const auto loaded = map.positions();
+    ASSERT_EQ(loaded.size(), 16u);
+    ByteMapHistory history;
+
+    struct Entry
+    {
+        int frame, byte;
+        std::string typed;
+    };
+    for (const Entry& e : std::vector<Entry>{{0, 2, "7"}, {1, 1, "none"}, {0, 2, "0x10"}}) {
+        const auto before = map.position(e.frame, e.byte);
+        ASSERT_FALSE(map.store(e.frame, e.byte, e.typed));
+        history.record({e.frame, e.byte, before, map.position(e.frame, e.byte)});
+    }
+    // Nothing changed: no step.
+    history.record({0, 1, 0, 0});
+    EXPECT_EQ(history.steps(), 3u);
+    EXPECT_EQ(shown(map, 0),
+        (std::vector<std::string>{"0", "16", "none", "(none)", "(none)", "(none)", "(none)", "(none)"}));
+
+    using Step = ByteMapHistory::Step;
+    EXPECT_EQ(history.undo(map), (Step{0, 2, 7, 16}));
+    EXPECT_EQ(history.undo(map), (Step{1, 1, 3, ByteMap::kNone}));
+    EXPECT_EQ(history.undo(map), (Step{0, 2, 600, 7}));
+    EXPECT_FALSE(history.undo(map));
+    EXPECT_EQ(map.positions(), loaded);
+    EXPECT_EQ(history.redo(map), (Step{0, 2, 600, 7}));
+    EXPECT_EQ(map.position(0, 2), 7);
+
+    // A new entry after an undo: what was undone can no longer be redone.
+    ASSERT_FALSE(map.store(1, 2, "9"));
+    history.record({1, 2, 4, 9});
+    EXPECT_FALSE(history.can_redo());
+    EXPECT_FALSE(history.redo(map));
+    EXPECT_EQ(history.steps(), 2u);
+
+    // A byte not in use takes nothing, as store() does.
+    map.put(1, 5, 12);
+    EXPECT_EQ(map.position(1, 5), ByteMap::kNone);
+}
+
+TEST(ByteMapHistory, TheOldestStepsGoFirst)
+{
+    MapFixture fx(false, {{"0x100", "1"}});
+    ByteMap map = fx.load();
+    ByteMapHistory history;
+    const int entries = static_cast<int>(ByteMapHistory::kMaxSteps) + 5;
+    for (int i = 0; i < entries; ++i)
+        history.record({0, 1, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
+    EXPECT_EQ(history.steps(), ByteMapHistory::kMaxSteps);
+    int undone = 0;
+    std::optional<ByteMapHistory::Step> last;
+    while (const auto step = history.undo(map)) {
+        last = step;
+        ++undone;
+    }
+    EXPECT_EQ(undone, static_cast<int>(ByteMapHistory::kMaxSteps));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->before, entries - static_cast<int>(ByteMapHistory::kMaxSteps));
+    EXPECT_EQ(map.position(0, 1), last->before);
+}
+
 } // namespace
 } // namespace trelmar
