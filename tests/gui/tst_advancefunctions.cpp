@@ -17,6 +17,9 @@
 #include "support/temp_home.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,6 +72,14 @@ struct Fixture : GuiPorts<>
     {
         if (Create_New_Project(app.ws, "Plant") != 0)
             qFatal("cannot create the project");
+    }
+    // Shown and active, as the window a user works in: its keys reach it.
+    void show_active() const
+    {
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qFatal("the Advanced Functions window does not become active");
     }
     template <class T = QWidget> T* get(const char* name) const { return control<T>(w, name); }
     void click(const char* button) const { QTest::mouseClick(get<QWidget>(button), Qt::LeftButton); }
@@ -138,6 +149,10 @@ private slots:
     void theSwitchesSitInARowOfTheirOwnBelowExit();
     void everyRowShowsItsPollNumberAndWholeDescription();
     void theProjectsPollsAlone();
+    void everyButtonHasAnIconAndAHint();
+    void ctrlCCopiesTheSelectedCellsOfTheGridInView();
+    void findLeavesMatchingPollsInViewAndEscapeClosesIt();
+    void theGridsTakeTheRoomAndTheUsersSizeIsRemembered();
     void theRepeatedReadFollowsThePageAndTheClock();
     void aRepeatThatFailsStopsTheRepeating();
     void openingTakesAddressAndDescriptionsAndOpensThePort();
@@ -311,6 +326,249 @@ void TestAdvanceFunctions::theProjectsPollsAlone()
     QVERIFY(!only->isChecked());
     QVERIFY(!only->isEnabled());
     QCOMPARE(f.rows("ACG2"), 1024);
+}
+
+namespace {
+
+// Clicks the cell, then with Shift and the arrows stretches the selection over rows more rows
+// and columns more columns, as a user selects.
+void select_cells(QTableView* grid, int row, int column, int rows, int columns)
+{
+    const QModelIndex start = grid->model()->index(row, column);
+    grid->scrollTo(start);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(start).center());
+    for (int i = 0; i < rows; ++i)
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    for (int i = 0; i < columns; ++i)
+        QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+}
+
+// The rows of the grid in view, from 0.
+std::vector<int> shown_rows(const QTableView* grid)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (!grid->isRowHidden(r))
+            rows.push_back(r);
+    return rows;
+}
+
+} // namespace
+
+void TestAdvanceFunctions::everyButtonHasAnIconAndAHint()
+{
+    Fixture f;
+    f.w->show();
+    const struct
+    {
+        const char* button;
+        const char* hint;
+    } buttons[] = {
+        {"Btn_Read_Status", "Asks the gateway which polls are enabled."},
+        {"Btn_Write_Status", "Sends the Write Status column to the gateway."},
+        {"Btn_Copy", "Puts each poll's read status into its write status; nothing is sent."},
+        {"Btn_Read_Errors", "Asks the gateway for each poll's error counter."},
+        {"Btn_Read_Status_Transparent_Mode", "Asks the gateway whether its transparent mode is on."},
+        {"Btn_Write_Status_Transparent_Mode", "Switches the gateway's transparent mode as chosen in the list."},
+        {"Btn_B5_Write", "Enables or disables every poll of this slave."},
+        {"Btn_B6_Write", "Enables or disables this one poll."},
+        {"Btn_Exit", "Closes the window (Esc)."},
+    };
+    for (const auto& b : buttons) {
+        auto* button = f.get<QPushButton>(b.button);
+        QVERIFY2(!button->icon().isNull(), b.button);
+        QVERIFY2(!button->icon().pixmap(16, 16).isNull(), b.button);
+        QCOMPARE(button->toolTip(), QString::fromUtf8(b.hint));
+        // The caption stays as it was.
+        QVERIFY2(!button->text().isEmpty(), b.button);
+    }
+    QCOMPARE(f.get<QPushButton>("Btn_Read_Status")->text(), QStringLiteral("Read Status"));
+}
+
+void TestAdvanceFunctions::ctrlCCopiesTheSelectedCellsOfTheGridInView()
+{
+    Fixture f;
+    f.show_active();
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x05});
+    auto* acg = f.get<QTableView>("ACG");
+    select_cells(acg, 0, 1, 2, 1);
+    QTest::keyClick(acg, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+        QStringLiteral("Disable\tEnable\r\nEnable\tEnable\r\nDisable\tEnable\r\n"));
+
+    // The current cell alone when nothing is selected; the empty N column as an empty field.
+    acg->selectionModel()->clearSelection();
+    QTest::keyClick(acg, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Enable\r\n"));
+    select_cells(acg, 3, 0, 0, 1);
+    QTest::keyClick(acg, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("\tEnable\r\n"));
+
+    f.show_page(1);
+    f.click("Btn_Read_Errors");
+    f.answer({0xB2, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x80});
+    auto* acg2 = f.get<QTableView>("ACG2");
+    select_cells(acg2, 0, 1, 1, 0);
+    QTest::keyClick(acg2, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\r\n2147483649\r\n"));
+
+    // In the address box the key copies the box's own text.
+    auto* address = f.get<QLineEdit>("E_IP_Address");
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClick(address, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("192.168.0.5"));
+}
+
+void TestAdvanceFunctions::findLeavesMatchingPollsInViewAndEscapeClosesIt()
+{
+    Fixture f;
+    f.show_active();
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x05});
+    f.show_page(1);
+    f.click("Btn_Read_Errors");
+    f.answer({0xB2, 0x07, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x80});
+    f.show_page(0);
+    auto* acg = f.get<QTableView>("ACG");
+    auto* acg2 = f.get<QTableView>("ACG2");
+    auto* find = f.get<QLineEdit>("E_Find");
+    QVERIFY(!find->isVisible());
+    QCOMPARE(f.get("PageControl1")->y(), 106);
+
+    acg->setFocus();
+    QTest::keyClick(acg, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(find->isVisible());
+    QCOMPARE(QApplication::focusWidget(), find);
+    QCOMPARE(find->placeholderText(), QStringLiteral("Find a poll number or text (Esc closes)"));
+    // The line sits above the grids, which give it their room.
+    QVERIFY(find->geometry().bottom() < f.get("PageControl1")->y());
+    QCOMPARE(f.get("PageControl1")->geometry().bottom(), 106 + 310 - 1);
+
+    const struct
+    {
+        const char* text;
+        std::vector<int> status_rows, error_rows;
+    } cases[] = {
+        {"Disable", {0, 2}, {}},
+        {"disABLE", {0, 2}, {}},
+        {"1024", {1023}, {1023}},
+        {"2147483649", {}, {1}},
+        {"7", {6}, {0, 1, 6}},
+    };
+    for (const auto& c : cases) {
+        find->selectAll();
+        QTest::keyClicks(find, QString::fromLatin1(c.text));
+        if (std::string_view(c.text) == "7") {
+            // Among the first ten polls: the other matches have a 7 in their numbers. Poll 2's
+            // counter holds one too.
+            std::vector<int> first;
+            for (int r : shown_rows(acg))
+                if (r < 10)
+                    first.push_back(r);
+            QCOMPARE(first, c.status_rows);
+            first.clear();
+            for (int r : shown_rows(acg2))
+                if (r < 10)
+                    first.push_back(r);
+            QCOMPARE(first, c.error_rows);
+            continue;
+        }
+        QCOMPARE(shown_rows(acg), c.status_rows);
+        QCOMPARE(shown_rows(acg2), c.error_rows);
+    }
+    // The row headers keep the real poll numbers.
+    find->selectAll();
+    QTest::keyClicks(find, QStringLiteral("Disable"));
+    QCOMPARE(acg->verticalHeader()->logicalIndexAt(acg->visualRect(acg->model()->index(2, 1)).center().y()), 2);
+    QCOMPARE(acg->model()->headerData(2, Qt::Vertical).toInt(), 3);
+    // A copy leaves out the polls the find hides.
+    select_cells(acg, 0, 1, 1, 0);
+    QTest::keyClick(acg, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Disable\r\nDisable\r\n"));
+    // An answer changes what is found.
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x02});
+    QCOMPARE(shown_rows(acg), std::vector<int>{1});
+
+    // The first Escape closes the line and shows every poll; the next one the window.
+    find->setFocus();
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    QVERIFY(f.w->isVisible());
+    QCOMPARE(shown_rows(acg).size(), size_t(1024));
+    QCOMPARE(shown_rows(acg2).size(), size_t(1024));
+    QCOMPARE(f.get("PageControl1")->y(), 106);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!f.w->isVisible());
+
+    // Every opening shows every poll, without the line.
+    f.show_active();
+    QTest::keyClick(acg, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(find->isVisible());
+    QTest::keyClicks(find, QStringLiteral("Disable"));
+    f.w->hide();
+    f.w->show();
+    QVERIFY(!find->isVisible());
+    QCOMPARE(shown_rows(acg).size(), size_t(1024));
+}
+
+void TestAdvanceFunctions::theGridsTakeTheRoomAndTheUsersSizeIsRemembered()
+{
+    Fixture f;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto sizes = f.home / "Trelmar_windows.xml";
+    f.show_active();
+    QCOMPARE(f.w->size(), QSize(635, 495));
+    QVERIFY(f.w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    f.w->hide();
+    // A size the user did not give is not remembered.
+    QVERIFY(!std::filesystem::exists(sizes));
+
+    f.w->show();
+    f.w->resize(900, 700);
+    QCoreApplication::processEvents();
+    const struct
+    {
+        const char* control;
+        QRect where;
+    } places[] = {
+        {"E_IP_Address", {130, 77, 180, 21}},
+        {"PageControl1", {8, 106, 619 + 265, 310 + 205}},
+        {"ACG", {4, 4, 605 + 265, 236 + 205}},
+        {"ACG2", {4, 4, 605 + 265, 236 + 205}},
+        {"Btn_Read_Status", {4, 248 + 205, 130, 28}},
+        {"Btn_Copy", {280, 248 + 205, 130, 28}},
+        {"Btn_Read_Errors", {4, 248 + 205, 130, 28}},
+        {"Btn_Exit", {16, 431 + 205, 110, 28}},
+        {"Btn_B5_Write", {300, 37, 130, 28}},
+    };
+    for (const auto& p : places)
+        QCOMPARE(f.get(p.control)->geometry(), p.where);
+    for (const char* name : {"CB_Project_Polls", "CB_Auto_Refresh", "SE_Refresh_Seconds", "L_Refresh_Unit"}) {
+        const QRect r = f.get(name)->geometry();
+        QVERIFY2(r.top() >= 465 + 205 && r.bottom() < 700, name);
+    }
+    // The find line takes its room from the grids; the buttons below them stay in view.
+    QTest::keyClick(f.get("ACG"), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.get("PageControl1")->geometry(), QRect(8, 136, 884, 485));
+    QCOMPARE(f.get("ACG")->geometry(), QRect(4, 4, 870, 411));
+    QCOMPARE(f.get("Btn_Read_Status")->y(), 248 + 205 - 30);
+    QCOMPARE(f.get("E_Find")->width(), 884);
+    f.w->hide();
+
+    QVERIFY(std::filesystem::exists(sizes));
+    f.w->show();
+    QCOMPARE(f.w->size(), QSize(900, 700));
+    QCOMPARE(f.w->frameGeometry().center(), screen.center());
+    f.w->hide();
+    // A remembered size larger than the screen is fitted again.
+    f.home.write("Trelmar_windows.xml",
+        "<Window_Sizes><window name=\"FAdvanceFunctions\" width=\"3000\" height=\"2000\"/></Window_Sizes>");
+    f.w->show();
+    QVERIFY(screen.contains(f.w->frameGeometry()));
+    QVERIFY(f.get("Btn_Exit")->geometry().bottom() < f.w->height());
 }
 
 void TestAdvanceFunctions::theRepeatedReadFollowsThePageAndTheClock()

@@ -90,12 +90,23 @@ int CellBlock::width() const
 
 std::string format_block(const RuleTable& table, int first_row, int last_row, int first_column, int last_column)
 {
-    std::string out;
+    CellBlock block;
     for (int r = first_row; r <= last_row; ++r) {
-        for (int c = first_column; c <= last_column; ++c) {
-            if (c > first_column)
+        auto& row = block.rows.emplace_back();
+        for (int c = first_column; c <= last_column; ++c)
+            row.push_back(table.cell(r, c));
+    }
+    return format_block(block);
+}
+
+std::string format_block(const CellBlock& block)
+{
+    std::string out;
+    for (const auto& row : block.rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
                 out += '\t';
-            const std::string cell = guard_formula(table.cell(r, c));
+            const std::string cell = guard_formula(row[c]);
             if (!needs_quotes(cell)) {
                 out += cell;
                 continue;

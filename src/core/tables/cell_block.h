@@ -24,6 +24,8 @@ struct CellBlock
 // each row ending with CR LF. A cell a spreadsheet would run as a formula is guarded
 // (guard_formula): what is copied out is data, never a command.
 std::string format_block(const RuleTable& table, int first_row, int last_row, int first_column, int last_column);
+// The same for cells that are no table's, such as a grid's shown texts.
+std::string format_block(const CellBlock& block);
 
 // The reverse of format_block, also for what a spreadsheet copies: the line break after the
 // last row ends it and adds no empty row; a field that opens a quote it does not close as

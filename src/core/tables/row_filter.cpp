@@ -33,4 +33,10 @@ bool row_matches(const RuleTable& table, int row, const RowFilter& filter)
     return false;
 }
 
+bool cells_match(const std::vector<std::string_view>& cells, std::string_view text)
+{
+    return text.empty()
+        || std::any_of(cells.begin(), cells.end(), [text](std::string_view c) { return contains_folded(c, text); });
+}
+
 } // namespace trelmar

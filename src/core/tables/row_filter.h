@@ -4,6 +4,8 @@
 #include "core/tables/rule_table.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace trelmar {
 
@@ -16,5 +18,8 @@ struct RowFilter
 
 // A check box's "Y" or "N" is not text a user looks for, so its cells are not searched.
 bool row_matches(const RuleTable& table, int row, const RowFilter& filter);
+
+// Whether one of cells holds text, letters of either case alike; an empty text is in any row.
+bool cells_match(const std::vector<std::string_view>& cells, std::string_view text);
 
 } // namespace trelmar

@@ -1,18 +1,29 @@
 #include "gui/service/UAdvanceFunctions.h"
 
+#include "core/app/product.h"
+#include "core/app/window_sizes.h"
+#include "core/lang/lang_builtin.h"
 #include "core/service/device_address.h"
 #include "core/service/poll_table.h"
 #include "core/service/service_client.h"
+#include "core/tables/cell_block.h"
+#include "core/tables/row_filter.h"
 #include "gui/service/poll_grid_model.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHideEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -21,6 +32,9 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <variant>
 
 namespace trelmar {
@@ -33,6 +47,12 @@ constexpr int kClientHeight = 465;
 constexpr int kExtrasHeight = 30;
 // The tab captions' type goes down to this size before they need scroll arrows.
 constexpr double kSmallestTabPoints = 7.0;
+// The page control and the grids as the window first shows them.
+constexpr QRect kPages(8, 106, kClientWidth - 16, 310);
+constexpr QRect kGrid(4, 4, kClientWidth - 30, 236);
+constexpr int kFindHeight = 30;
+// Room for the title, the address, the tabs and a few rows of a grid.
+constexpr int kSmallestHeight = 400;
 
 QWidget* tab_page(const char* name)
 {
@@ -55,7 +75,9 @@ TFAdvanceFunctions::TFAdvanceFunctions(Services& services, QWidget* parent)
     : TFForm(services, parent)
 {
     setObjectName(QStringLiteral("FAdvanceFunctions"));
-    set_client_size(kClientWidth, kClientHeight + kExtrasHeight);
+    make_resizable(kClientWidth, kClientHeight + kExtrasHeight);
+    // The pages' controls keep their places across the window.
+    setMinimumSize(kClientWidth, kSmallestHeight);
     Set_Lang();
 }
 
@@ -69,7 +91,7 @@ void TFAdvanceFunctions::build()
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(8, 106, kClientWidth - 16, 310);
+    PageControl1->setGeometry(kPages);
     TS_B0B1 = tab_page("TS_B0B1");
     TS_B2 = tab_page("TS_B2");
     TS_B3B4 = tab_page("TS_B3B4");
@@ -86,32 +108,33 @@ void TFAdvanceFunctions::build()
     ACG->setItemDelegateForColumn(2, new WriteStatusDelegate(ACG));
     ACG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
         | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    Btn_Read_Status = make_button(TS_B0B1, "Btn_Read_Status", QRect(4, 248, 130, 28));
-    Btn_Write_Status = make_button(TS_B0B1, "Btn_Write_Status", QRect(142, 248, 130, 28));
-    Btn_Copy = make_button(TS_B0B1, "Btn_Copy", QRect(280, 248, 130, 28));
+    Btn_Read_Status = make_button(TS_B0B1, "Btn_Read_Status", QRect(4, 248, 130, 28), ":/icons/import.png");
+    Btn_Write_Status = make_button(TS_B0B1, "Btn_Write_Status", QRect(142, 248, 130, 28), ":/icons/export.png");
+    Btn_Copy = make_button(TS_B0B1, "Btn_Copy", QRect(280, 248, 130, 28), ":/icons/copy_row.png");
 
     m_errors_model = new PollGridModel(*m_grids, {Column::Number, Column::Errors, Column::Description}, this);
     ACG2 = make_grid(TS_B2, "ACG2", m_errors_model, {40, 85, 475});
-    Btn_Read_Errors = make_button(TS_B2, "Btn_Read_Errors", QRect(4, 248, 130, 28));
+    Btn_Read_Errors = make_button(TS_B2, "Btn_Read_Errors", QRect(4, 248, 130, 28), ":/icons/import.png");
 
     L_RS_TransparentMode = make_label(TS_B3B4, "L_RS_TransparentMode", 12, 14, true);
-    Btn_Read_Status_Transparent_Mode = make_button(TS_B3B4, "Btn_Read_Status_Transparent_Mode", QRect(12, 36, 130, 28));
+    Btn_Read_Status_Transparent_Mode = make_button(TS_B3B4, "Btn_Read_Status_Transparent_Mode", QRect(12, 36, 130, 28),
+        ":/icons/import.png");
     L_Status_TransparenMode = make_label(TS_B3B4, "L_Status_TransparenMode", 156, 43);
     L_WS_TransparentMode = make_label(TS_B3B4, "L_WS_TransparentMode", 12, 94, true);
     CB_WS_TransparentMode = make_list(TS_B3B4, "CB_WS_TransparentMode", QRect(12, 118, 130, 22));
     Btn_Write_Status_Transparent_Mode = make_button(TS_B3B4, "Btn_Write_Status_Transparent_Mode",
-        QRect(156, 115, 130, 28));
+        QRect(156, 115, 130, 28), ":/icons/export.png");
 
     L_Title_B5 = make_label(TS_B5B6, "L_Title_B5", 12, 14, true);
     L_B5_IDDlave = make_label(TS_B5B6, "L_B5_IDDlave", 12, 43);
     E_B5_IDSlave = make_edit(TS_B5B6, "E_B5_IDSlave", QRect(110, 40, 60, 21));
     CB_B5_EnableDisable = make_list(TS_B5B6, "CB_B5_EnableDisable", QRect(180, 40, 110, 22));
-    Btn_B5_Write = make_button(TS_B5B6, "Btn_B5_Write", QRect(300, 37, 130, 28));
+    Btn_B5_Write = make_button(TS_B5B6, "Btn_B5_Write", QRect(300, 37, 130, 28), ":/icons/export.png");
     L_Title_B6 = make_label(TS_B5B6, "L_Title_B6", 12, 100, true);
     L_B6_NumPoll = make_label(TS_B5B6, "L_B6_NumPoll", 12, 129);
     E_B6_NumPoll = make_edit(TS_B5B6, "E_B6_NumPoll", QRect(110, 126, 60, 21));
     CB_B6_EnableDisable = make_list(TS_B5B6, "CB_B6_EnableDisable", QRect(180, 126, 110, 22));
-    Btn_B6_Write = make_button(TS_B5B6, "Btn_B6_Write", QRect(300, 123, 130, 28));
+    Btn_B6_Write = make_button(TS_B5B6, "Btn_B6_Write", QRect(300, 123, 130, 28), ":/icons/export.png");
     E_B5_IDSlave->setText(QStringLiteral("1"));
     E_B6_NumPoll->setText(QStringLiteral("1"));
 
@@ -148,7 +171,37 @@ void TFAdvanceFunctions::build()
     L_Status_TransparenMode->setText(QStringLiteral("--"));
     L_Status_TransparenMode->adjustSize();
 
-    QWidget* order[] = {E_IP_Address, PageControl1, ACG, Btn_Read_Status, Btn_Write_Status, Btn_Copy, ACG2,
+    E_Find = make_edit(this, "E_Find", QRect(kPages.x(), kPages.y(), kPages.width(), 24));
+    E_Find->setClearButtonEnabled(true);
+    E_Find->hide();
+    connect(E_Find, &QLineEdit::textChanged, this, &TFAdvanceFunctions::apply_filter);
+    A_Find = new QAction(this);
+    A_Find->setObjectName(QStringLiteral("A_Find"));
+    A_Find->setShortcut(QKeySequence::Find);
+    connect(A_Find, &QAction::triggered, this, &TFAdvanceFunctions::Find_Click);
+    addAction(A_Find);
+    A_Copy = new QAction(this);
+    A_Copy->setObjectName(QStringLiteral("A_Copy"));
+    A_Copy->setShortcut(QKeySequence::Copy);
+    // The grid's key: an edit box copies its own text.
+    A_Copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(A_Copy, &QAction::triggered, this, &TFAdvanceFunctions::Copy_Cells);
+    for (QTableView* grid : {ACG, ACG2}) {
+        // One rectangle of cells, as a spreadsheet selects them.
+        grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+        grid->addAction(A_Copy);
+    }
+    // Answers and edits change the cells a find looks in.
+    for (PollGridModel* model : {m_status_model, m_errors_model}) {
+        connect(model, &QAbstractItemModel::dataChanged, this, &TFAdvanceFunctions::apply_filter);
+        connect(model, &QAbstractItemModel::modelReset, this, &TFAdvanceFunctions::apply_filter);
+    }
+    for (QWidget* below :
+        std::initializer_list<QWidget*>{Btn_Read_Status, Btn_Write_Status, Btn_Copy, Btn_Read_Errors, Btn_Exit,
+            L_No_Answer, CB_Project_Polls, CB_Auto_Refresh, SE_Refresh_Seconds, L_Refresh_Unit, L_Refresh_Count})
+        m_below_grids.emplace_back(below, below->y());
+
+    QWidget* order[] = {E_IP_Address, E_Find, PageControl1, ACG, Btn_Read_Status, Btn_Write_Status, Btn_Copy, ACG2,
         Btn_Read_Errors, Btn_Read_Status_Transparent_Mode, CB_WS_TransparentMode, Btn_Write_Status_Transparent_Mode,
         E_B5_IDSlave, CB_B5_EnableDisable, Btn_B5_Write, E_B6_NumPoll, CB_B6_EnableDisable, Btn_B6_Write, Btn_Exit,
         CB_Project_Polls, CB_Auto_Refresh, SE_Refresh_Seconds};
@@ -190,7 +243,7 @@ QTableView* TFAdvanceFunctions::make_grid(QWidget* page, const char* name, PollG
 {
     auto* grid = new QTableView(page);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setGeometry(4, 4, kClientWidth - 30, 236);
+    grid->setGeometry(kGrid);
     // The poll numbers: the N column is the device's and stays empty.
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -260,6 +313,16 @@ void TFAdvanceFunctions::apply_texts()
              L_Title_B6, L_B6_NumPoll})
         label->adjustSize();
 
+    const std::pair<QPushButton*, int> hints[] = {{Btn_Read_Status, kTextServiceReadStatusHint},
+        {Btn_Write_Status, kTextServiceWriteStatusHint}, {Btn_Copy, kTextServiceCopyHint},
+        {Btn_Read_Errors, kTextServiceReadErrorsHint}, {Btn_Read_Status_Transparent_Mode, kTextServiceReadModeHint},
+        {Btn_Write_Status_Transparent_Mode, kTextServiceWriteModeHint}, {Btn_B5_Write, kTextServiceSlaveHint},
+        {Btn_B6_Write, kTextServicePollHint}, {Btn_Exit, kTextServiceExitHint}};
+    for (const auto& [button, hint] : hints)
+        button->setToolTip(at(hint));
+    E_Find->setPlaceholderText(at(kTextServiceFind));
+    E_Find->setToolTip(at(kTextServiceFind));
+
     CB_Project_Polls->setText(at(kTextServiceProjectPolls));
     CB_Project_Polls->setToolTip(at(kTextServiceProjectPollsHint));
     CB_Auto_Refresh->setText(at(kTextServiceRefresh));
@@ -303,6 +366,7 @@ void TFAdvanceFunctions::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         FormShow();
+        fit_to_screen();
         centre_on_screen();
     }
     TFForm::showEvent(event);
@@ -313,6 +377,152 @@ void TFAdvanceFunctions::hideEvent(QHideEvent* event)
     if (!event->spontaneous())
         FormClose();
     TFForm::hideEvent(event);
+    // Only a size the user gave is remembered; one that failed to be written is forgotten.
+    const QSize now = isMaximized() ? normalGeometry().size() : size();
+    if (built() && m_opened_size.isValid() && now != m_opened_size)
+        remember_size(window_sizes_file(), objectName().toStdString(), {now.width(), now.height()});
+    m_opened_size = now;
+}
+
+std::filesystem::path TFAdvanceFunctions::window_sizes_file() const
+{
+    return m_services.app.ws.Exe_Dir / product::kWindowSizesFile;
+}
+
+void TFAdvanceFunctions::fit_to_screen()
+{
+    WindowSize size{kClientWidth, kClientHeight + kExtrasHeight};
+    if (const auto remembered = remembered_size(window_sizes_file(), objectName().toStdString()))
+        size = *remembered;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The frame needs its room too, or the controls at the bottom end below the screen.
+        const QSize room = screen->availableGeometry().size().shrunkBy(frame_margins());
+        size = fitted_size(size, {room.width(), room.height()});
+    }
+    if (!isMaximized())
+        resize(std::max(size.width, minimumWidth()), std::max(size.height, minimumHeight()));
+    m_opened_size = isMaximized() ? normalGeometry().size() : this->size();
+    lay_out();
+}
+
+void TFAdvanceFunctions::resizeEvent(QResizeEvent* event)
+{
+    TFForm::resizeEvent(event);
+    lay_out();
+}
+
+void TFAdvanceFunctions::lay_out()
+{
+    if (!PageControl1)
+        return;
+    const int wider = width() - kClientWidth;
+    const int taller = height() - kClientHeight - kExtrasHeight;
+    const int find = !E_Find->isHidden() ? kFindHeight : 0;
+    E_Find->resize(kPages.width() + wider, E_Find->height());
+    PageControl1->setGeometry(kPages.adjusted(0, find, wider, taller));
+    for (QTableView* grid : {ACG, ACG2})
+        grid->setGeometry(kGrid.adjusted(0, 0, wider, taller - find));
+    for (const auto& [control, top] : m_below_grids) {
+        const bool on_page = control->parentWidget() != this;
+        control->move(control->x(), top + taller - (on_page ? find : 0));
+    }
+}
+
+void TFAdvanceFunctions::keyPressEvent(QKeyEvent* event)
+{
+    // The first Escape closes the find line, the next one the window.
+    if (built() && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !E_Find->isHidden()) {
+        close_find();
+        return;
+    }
+    TFForm::keyPressEvent(event);
+}
+
+void TFAdvanceFunctions::Find_Click()
+{
+    ensure_built();
+    E_Find->show();
+    E_Find->setFocus(Qt::ShortcutFocusReason);
+    E_Find->selectAll();
+    lay_out();
+    apply_filter();
+}
+
+void TFAdvanceFunctions::close_find()
+{
+    ensure_built();
+    {
+        const QSignalBlocker blocker(E_Find);
+        E_Find->clear();
+    }
+    E_Find->hide();
+    lay_out();
+    apply_filter();
+    if (QTableView* grid = grid_in_view())
+        grid->setFocus(Qt::OtherFocusReason);
+}
+
+QTableView* TFAdvanceFunctions::grid_in_view() const
+{
+    if (PageControl1->currentWidget() == TS_B0B1)
+        return ACG;
+    if (PageControl1->currentWidget() == TS_B2)
+        return ACG2;
+    return nullptr;
+}
+
+void TFAdvanceFunctions::apply_filter()
+{
+    if (!E_Find)
+        return;
+    const std::string text = !E_Find->isHidden() ? E_Find->text().toStdString() : std::string();
+    if (text.empty() && !m_filtered)
+        return;
+    for (QTableView* grid : {ACG, ACG2}) {
+        const QAbstractItemModel* model = grid->model();
+        std::vector<std::string> texts(static_cast<size_t>(model->columnCount()));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            texts[0] = std::to_string(r + 1);
+            for (int c = 1; c < model->columnCount(); ++c)
+                texts[static_cast<size_t>(c)] = model->index(r, c).data().toString().toStdString();
+            const bool hide = !cells_match({texts.begin(), texts.end()}, text);
+            if (grid->isRowHidden(r) != hide)
+                grid->setRowHidden(r, hide);
+        }
+    }
+    m_filtered = !text.empty();
+}
+
+void TFAdvanceFunctions::Copy_Cells()
+{
+    ensure_built();
+    QTableView* grid = grid_in_view();
+    if (!grid)
+        return;
+    // The selected rectangle, or the current cell; the rows a find hides are not copied.
+    QModelIndexList cells = grid->selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && grid->currentIndex().isValid())
+        cells.append(grid->currentIndex());
+    if (cells.isEmpty())
+        return;
+    int top = cells.front().row(), bottom = top, left = cells.front().column(), right = left;
+    for (const QModelIndex& cell : cells) {
+        top = std::min(top, cell.row());
+        bottom = std::max(bottom, cell.row());
+        left = std::min(left, cell.column());
+        right = std::max(right, cell.column());
+    }
+    CellBlock block;
+    for (int r = top; r <= bottom; ++r) {
+        if (grid->isRowHidden(r))
+            continue;
+        auto& row = block.rows.emplace_back();
+        for (int c = left; c <= right; ++c)
+            row.push_back(grid->model()->index(r, c).data().toString().toStdString());
+    }
+    if (block.rows.empty())
+        return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(format_block(block)));
 }
 
 void TFAdvanceFunctions::FormShow()
@@ -320,6 +530,9 @@ void TFAdvanceFunctions::FormShow()
     ensure_built();
     ++m_generation;
     m_open = true;
+    // Every opening shows every poll.
+    if (!E_Find->isHidden())
+        close_find();
     m_services.udp.set_receiver([this](const UdpEndpoint::Datagram& d) { IdUDPS1UDPRead(d); });
     m_session.open();
     show_no_answer({});

@@ -9,14 +9,19 @@
 #include "core/service/service_session.h"
 #include "gui/common/tf_form.h"
 
+#include <QSize>
 #include <QString>
 
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -57,10 +62,18 @@ public:
 
     int Last_CMD() const { return m_session.Last_CMD(); }
 
+    // Ctrl+C in a grid: its selected cells, as spreadsheets take them.
+    void Copy_Cells();
+    // Ctrl+F: the find line above the grids; Escape closes it, and every poll is in view again.
+    void Find_Click();
+    void close_find();
+
 protected:
     void build() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // At each opening, for the address the window starts with.
@@ -87,13 +100,20 @@ private:
     QTableView* make_grid(QWidget* page, const char* name, PollGridModel* model, std::initializer_list<int> widths);
     void apply_texts();
     void fit_tab_captions();
+    QTableView* grid_in_view() const;
+    // Rows hidden where neither the poll's number nor a cell holds the find line's text.
+    void apply_filter();
+    // The grids take the room the window is given; the controls below them stay at the bottom.
+    void lay_out();
+    std::filesystem::path window_sizes_file() const;
+    void fit_to_screen();
 
     // Texts 1200 to 1234 and those of the row of switches at the bottom, as they were when the
     // window was created.
     static constexpr int kFirstText = 1200;
     static constexpr int kTextCount = 35;
     static constexpr int kFirstExtraText = 1261;
-    static constexpr int kExtraTextCount = 6;
+    static constexpr int kExtraTextCount = 16;
     using Texts = std::array<QString, kTextCount + kExtraTextCount>;
     Texts m_texts;
     const QString& at(int index) const;
@@ -137,6 +157,14 @@ private:
     QLabel* L_Refresh_Count = nullptr;
     QTimer* Timer_Answer_Wait = nullptr;
     QTimer* Timer_Refresh = nullptr;
+    QLineEdit* E_Find = nullptr;
+    QAction* A_Find = nullptr;
+    QAction* A_Copy = nullptr;
+    // As opened: a size that differs at closing is the user's, and remembered.
+    QSize m_opened_size;
+    bool m_filtered = false;
+    // The controls below the grids, each with its top in a window of the first size.
+    std::vector<std::pair<QWidget*, int>> m_below_grids;
 
     std::unique_ptr<service::PollGrids> m_grids;
     PollGridModel* m_status_model = nullptr;

@@ -75,6 +75,34 @@ TEST(CellBlock, FormatsSelectedCellsAndReadsThemBackUnchanged)
             EXPECT_EQ(back.rows[static_cast<size_t>(r)][static_cast<size_t>(c)], t.cell(r, c)) << r << " " << c;
 }
 
+// Texts that are no table's cells go out as a table's would, rows of any width included.
+TEST(CellBlock, AGridsTextsAreFormattedAsATablesCells)
+{
+    RuleTable t(small_desc());
+    testing::set_row(t, 0, {{"Name", "tab\there \"q\""}, {"Type", "Coil Status"}});
+    testing::set_row(t, 1, {{"Name", "+sum"}, {"Position", "7"}});
+    CellBlock block;
+    for (int r = 0; r < 2; ++r) {
+        auto& row = block.rows.emplace_back();
+        for (int c = 0; c < 3; ++c)
+            row.push_back(t.cell(r, c));
+    }
+    EXPECT_EQ(format_block(block), format_block(t, 0, 1, 0, 2));
+
+    const struct
+    {
+        std::vector<std::vector<std::string>> rows;
+        std::string text;
+    } cases[] = {
+        {{}, ""},
+        {{{""}}, "\r\n"},
+        {{{"12", "Disable"}, {"13"}}, "12\tDisable\r\n13\r\n"},
+        {{{"a\nb", "-cmd", "-1"}}, "\"a\nb\"\t'-cmd\t-1\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format_block(CellBlock{c.rows}), c.text) << c.text;
+}
+
 // Cells made of the characters a block's syntax gives a meaning to, in every order a fixed
 // sequence of choices reaches: each comes back exactly as it went out.
 TEST(CellBlock, EveryCellComesBackFromItsBlock)

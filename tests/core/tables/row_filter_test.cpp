@@ -54,5 +54,28 @@ TEST(RowFilter, ACheckBoxsLetterIsNotSearched)
     EXPECT_TRUE(row_matches(t, 126, {"", true}));
 }
 
+TEST(RowFilter, AnyOfTheCellsGiven)
+{
+    const std::vector<std::string_view> cells{"17", "Disable", "", "Read; Slave ID = 3; Mnemonic = Tank; "};
+    const struct
+    {
+        std::string_view text;
+        bool found;
+    } cases[] = {
+        {"", true},
+        {"17", true},
+        {"7", true},
+        {"18", false},
+        {"disABLE", true},
+        {"tank;", true},
+        {"Disable Read", false},
+        {"Mnemonic = Tank; x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cells_match(cells, c.text), c.found) << c.text;
+    EXPECT_TRUE(cells_match({}, ""));
+    EXPECT_FALSE(cells_match({}, "a"));
+}
+
 } // namespace
 } // namespace trelmar
