@@ -1013,6 +1013,20 @@ void TestAdvanceFunctions::editsAndCopyAreUndoneAndRedoneStepByStep()
     QCOMPARE(states(), QStringLiteral("EEE"));
     QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(states(), QStringLiteral("EEE"));
+
+    // A poll the find line hides comes back into view with its undo.
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    auto* find = f.get<QLineEdit>("E_Find");
+    QTest::keyClicks(find, QStringLiteral("no such text"));
+    QVERIFY(grid->isRowHidden(0));
+    f.click("Btn_Copy");
+    QCOMPARE(states(), QStringLiteral("DEE"));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(states(), QStringLiteral("EEE"));
+    QVERIFY(find->isHidden());
+    QVERIFY(!grid->isRowHidden(0));
+    QCOMPARE(grid->currentIndex().row(), 0);
 }
 
 void TestAdvanceFunctions::aReadWithoutAnswerIsNoticed()

@@ -664,11 +664,11 @@ void TFAdvanceFunctions::show_poll(int row)
 {
     m_status_model->refresh();
     PageControl1->setCurrentWidget(TS_B0B1);
-    // A poll the find line or the project's polls hide is shown again.
-    if (ACG->isRowHidden(row))
-        close_find();
+    // A poll the project's polls or the find line hide is shown again.
     if (row >= m_status_model->rowCount())
         CB_Project_Polls->setChecked(false);
+    if (ACG->isRowHidden(row))
+        close_find();
     const QModelIndex cell = m_status_model->index(row, 2);
     ACG->setCurrentIndex(cell);
     ACG->scrollTo(cell);
