@@ -161,6 +161,7 @@ private slots:
     void slaveAndPollOutOfRangeAreRefused();
     void answersOfTheAwaitedKindFromTheDeviceOnly();
     void copyAndEditedWriteStatusGoIntoB1();
+    void editsAndCopyAreUndoneAndRedoneStepByStep();
     void aReadWithoutAnswerIsNoticed();
     void whatFollowsAReadDecidesTheNotice_data();
     void whatFollowsAReadDecidesTheNotice();
@@ -922,6 +923,110 @@ void TestAdvanceFunctions::copyAndEditedWriteStatusGoIntoB1()
     expected[2] = 0x02;
     QCOMPARE(f.last_sent(), expected);
     QCOMPARE(f.w->Last_CMD(), 0);
+}
+
+void TestAdvanceFunctions::editsAndCopyAreUndoneAndRedoneStepByStep()
+{
+    Fixture f;
+    f.show_active();
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x03}); // polls 1 and 2 disabled
+    auto* grid = f.get<QTableView>("ACG");
+    // The write statuses of polls 1, 2 and 10, "E" or "D".
+    const auto states = [&f] {
+        QString out;
+        for (const int poll : {1, 2, 10})
+            out += f.cell("ACG", poll, 2).left(1);
+        return out;
+    };
+
+    // Poll 10 set to Disable through its list, by keys.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(9, 2));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* list = grid->findChild<QComboBox*>(QStringLiteral("CB_Write_Status"));
+    QVERIFY(list);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    // The editor hands its choice over once control is back in the event loop.
+    QCoreApplication::processEvents();
+    QCOMPARE(states(), QStringLiteral("EED"));
+    f.click("Btn_Copy");
+    QCOMPARE(states(), QStringLiteral("DDD"));
+
+    struct Key
+    {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        const char* states;
+        int current_poll; // 0: where it was
+    };
+    const Key keys[] = {
+        {Qt::ControlModifier, Qt::Key_Z, "EED", 1},  // Copy Status, both polls at once
+        {Qt::ControlModifier, Qt::Key_Z, "EEE", 10}, // the edited cell
+        {Qt::ControlModifier, Qt::Key_Z, "EEE", 0},  // nothing left
+        {Qt::ControlModifier, Qt::Key_Y, "EED", 10},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, "DDD", 1},
+        {Qt::ControlModifier, Qt::Key_Y, "DDD", 0},
+        {Qt::ControlModifier, Qt::Key_Z, "EED", 1},
+    };
+    for (const Key& k : keys) {
+        // From another page and cell: the grid comes back with the changed poll.
+        f.show_page(1);
+        grid->setCurrentIndex(grid->model()->index(500, 3));
+        QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+        QCOMPARE(states(), QString::fromLatin1(k.states));
+        if (k.current_poll == 0)
+            continue;
+        QCOMPARE(f.get<QTabWidget>("PageControl1")->currentWidget(), f.get<QWidget>("TS_B0B1"));
+        QCOMPARE(grid->currentIndex().row(), k.current_poll - 1);
+        QCOMPARE(grid->currentIndex().column(), 2);
+    }
+    // What B1 sends is what the grid shows after the undo.
+    f.click("Btn_Write_Status");
+    Bytes expected(130, 0);
+    expected[0] = 0xB1;
+    expected[2] = 0x02;
+    QCOMPARE(f.last_sent(), expected);
+
+    // The address's own Ctrl+Z stays the address's.
+    auto* address = f.get<QLineEdit>("E_IP_Address");
+    const QString typed = address->text();
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_End);
+    QTest::keyClicks(address, QStringLiteral("9"));
+    QTest::keyClick(address, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(address->text(), typed);
+    QCOMPARE(states(), QStringLiteral("EED"));
+
+    // A newer read leaves nothing to undo; nor does the next opening.
+    grid->setFocus();
+    f.click("Btn_Read_Status");
+    f.answer({0xB0, 0x01}); // poll 1 alone disabled
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(states(), QStringLiteral("EED"));
+    f.click("Btn_Copy");
+    QCOMPARE(states(), QStringLiteral("DED"));
+    f.w->hide();
+    f.show_active();
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(states(), QStringLiteral("EEE"));
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(states(), QStringLiteral("EEE"));
+
+    // A poll the find line hides comes back into view with its undo.
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    auto* find = f.get<QLineEdit>("E_Find");
+    QTest::keyClicks(find, QStringLiteral("no such text"));
+    QVERIFY(grid->isRowHidden(0));
+    f.click("Btn_Copy");
+    QCOMPARE(states(), QStringLiteral("DEE"));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(states(), QStringLiteral("EEE"));
+    QVERIFY(find->isHidden());
+    QVERIFY(!grid->isRowHidden(0));
+    QCOMPARE(grid->currentIndex().row(), 0);
 }
 
 void TestAdvanceFunctions::aReadWithoutAnswerIsNoticed()

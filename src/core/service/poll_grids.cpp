@@ -47,4 +47,49 @@ void PollGrids::apply(const ErrorsAnswer& answer)
         errors[r] = std::to_string(answer.counters[r]);
 }
 
+std::optional<int> PollHistory::apply(PollGrids& grids, const std::function<void(PollGrids&)>& change)
+{
+    const std::vector<std::string> before = grids.write_status;
+    change(grids);
+    Step step;
+    for (size_t r = 0; r < before.size() && r < grids.write_status.size(); ++r)
+        if (before[r] != grids.write_status[r])
+            step.push_back({static_cast<int>(r), before[r], grids.write_status[r]});
+    if (step.empty())
+        return std::nullopt;
+    const int first = step.front().row;
+    m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_done), m_steps.end());
+    m_steps.push_back(std::move(step));
+    if (m_steps.size() > kMaxSteps)
+        m_steps.pop_front();
+    m_done = m_steps.size();
+    return first;
+}
+
+std::optional<int> PollHistory::undo(PollGrids& grids)
+{
+    if (!can_undo())
+        return std::nullopt;
+    const Step& step = m_steps[--m_done];
+    for (const Change& c : step)
+        grids.write_status[static_cast<size_t>(c.row)] = c.before;
+    return step.front().row;
+}
+
+std::optional<int> PollHistory::redo(PollGrids& grids)
+{
+    if (!can_redo())
+        return std::nullopt;
+    const Step& step = m_steps[m_done++];
+    for (const Change& c : step)
+        grids.write_status[static_cast<size_t>(c.row)] = c.after;
+    return step.front().row;
+}
+
+void PollHistory::clear()
+{
+    m_steps.clear();
+    m_done = 0;
+}
+
 } // namespace trelmar::service

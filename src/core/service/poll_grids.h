@@ -3,6 +3,10 @@
 
 #include "core/service/service_protocol.h"
 
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,40 @@ struct PollGrids
     // An answer's rows; rows it does not reach keep their texts.
     void apply(const StatusAnswer& answer);
     void apply(const ErrorsAnswer& answer);
+};
+
+// Undo and redo of the write statuses the user sets before sending them: a cell edited and a
+// Copy Status are one step each.
+class PollHistory
+{
+public:
+    // The oldest steps go first, so that a long session's history does not grow without end.
+    static constexpr std::size_t kMaxSteps = 200;
+
+    // Runs change on grids, keeping what it changed in the write statuses as one step; the
+    // steps undone before are then gone. Returns the first poll changed (row from 0), none when
+    // change left every write status as it was (no step then).
+    std::optional<int> apply(PollGrids& grids, const std::function<void(PollGrids&)>& change);
+    // Puts the last step's write statuses back as before it (undo) or after it (redo); returns
+    // its first poll, none when there is nothing to undo or redo.
+    std::optional<int> undo(PollGrids& grids);
+    std::optional<int> redo(PollGrids& grids);
+
+    bool can_undo() const { return m_done > 0; }
+    bool can_redo() const { return m_done < m_steps.size(); }
+    std::size_t steps() const { return m_steps.size(); }
+    void clear();
+
+private:
+    struct Change
+    {
+        int row = 0;
+        std::string before, after;
+    };
+    using Step = std::vector<Change>; // rows in ascending order
+
+    std::deque<Step> m_steps;
+    std::size_t m_done = 0; // steps applied; those after it can be redone
 };
 
 } // namespace trelmar::service

@@ -104,6 +104,7 @@ void TFAdvanceFunctions::build()
     using Column = PollGridModel::Column;
     m_status_model = new PollGridModel(*m_grids,
         {Column::Number, Column::ReadStatus, Column::WriteStatus, Column::Description}, this);
+    m_status_model->set_history(&m_history);
     ACG = make_grid(TS_B0B1, "ACG", m_status_model, {40, 85, 85, 390});
     ACG->setItemDelegateForColumn(2, new WriteStatusDelegate(ACG));
     ACG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
@@ -186,6 +187,16 @@ void TFAdvanceFunctions::build()
     // The grid's key: an edit box copies its own text.
     A_Copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(A_Copy, &QAction::triggered, this, &TFAdvanceFunctions::Copy_Cells);
+    A_Undo = new QAction(this);
+    A_Undo->setObjectName(QStringLiteral("A_Undo"));
+    A_Undo->setShortcut(QKeySequence::Undo);
+    connect(A_Undo, &QAction::triggered, this, &TFAdvanceFunctions::Undo_Click);
+    addAction(A_Undo);
+    A_Redo = new QAction(this);
+    A_Redo->setObjectName(QStringLiteral("A_Redo"));
+    A_Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(A_Redo, &QAction::triggered, this, &TFAdvanceFunctions::Redo_Click);
+    addAction(A_Redo);
     for (QTableView* grid : {ACG, ACG2}) {
         // One rectangle of cells, as a spreadsheet selects them.
         grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -549,6 +560,9 @@ void TFAdvanceFunctions::FormShow()
     open_port_for_typed();
 
     m_grids->FormShow();
+    // The write statuses start again from "Enable": the last opening's steps would undo into
+    // another session.
+    m_history.clear();
     std::string table_error;
     if (!ws.Set_Access_File.empty()) {
         const auto table = service::load_poll_table(ws.Set_Access_File);
@@ -628,8 +642,37 @@ void TFAdvanceFunctions::Btn_Write_StatusClick()
 void TFAdvanceFunctions::Btn_CopyClick()
 {
     ensure_built();
-    m_grids->Copy_Status();
+    m_history.apply(*m_grids, [](service::PollGrids& grids) { grids.Copy_Status(); });
     m_status_model->refresh();
+}
+
+void TFAdvanceFunctions::Undo_Click()
+{
+    ensure_built();
+    if (const auto row = m_history.undo(*m_grids))
+        show_poll(*row);
+}
+
+void TFAdvanceFunctions::Redo_Click()
+{
+    ensure_built();
+    if (const auto row = m_history.redo(*m_grids))
+        show_poll(*row);
+}
+
+void TFAdvanceFunctions::show_poll(int row)
+{
+    m_status_model->refresh();
+    PageControl1->setCurrentWidget(TS_B0B1);
+    // A poll the project's polls or the find line hide is shown again.
+    if (row >= m_status_model->rowCount())
+        CB_Project_Polls->setChecked(false);
+    if (ACG->isRowHidden(row))
+        close_find();
+    const QModelIndex cell = m_status_model->index(row, 2);
+    ACG->setCurrentIndex(cell);
+    ACG->scrollTo(cell);
+    ACG->setFocus(Qt::OtherFocusReason);
 }
 
 void TFAdvanceFunctions::Btn_Read_ErrorsClick()
@@ -749,6 +792,9 @@ void TFAdvanceFunctions::IdUDPS1UDPRead(const UdpEndpoint::Datagram& datagram)
     } else {
         if (const auto* status = std::get_if<service::StatusAnswer>(&*answer)) {
             m_grids->apply(*status);
+            // Copy Status and the edits were made against the last read; undone after a newer
+            // one, they would put back what the gateway no longer holds.
+            m_history.clear();
             m_status_model->refresh();
         } else if (const auto* errors = std::get_if<service::ErrorsAnswer>(&*answer)) {
             m_grids->apply(*errors);

@@ -67,6 +67,10 @@ public:
     // Ctrl+F: the find line above the grids; Escape closes it, and every poll is in view again.
     void Find_Click();
     void close_find();
+    // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z: the write statuses as before or after the last change,
+    // with the poll it changed in view.
+    void Undo_Click();
+    void Redo_Click();
 
 protected:
     void build() override;
@@ -107,6 +111,7 @@ private:
     void lay_out();
     std::filesystem::path window_sizes_file() const;
     void fit_to_screen();
+    void show_poll(int row);
 
     // Texts 1200 to 1234 and those of the row of switches at the bottom, as they were when the
     // window was created.
@@ -160,6 +165,8 @@ private:
     QLineEdit* E_Find = nullptr;
     QAction* A_Find = nullptr;
     QAction* A_Copy = nullptr;
+    QAction* A_Undo = nullptr;
+    QAction* A_Redo = nullptr;
     // As opened: a size that differs at closing is the user's, and remembered.
     QSize m_opened_size;
     bool m_filtered = false;
@@ -169,6 +176,7 @@ private:
     std::unique_ptr<service::PollGrids> m_grids;
     PollGridModel* m_status_model = nullptr;
     PollGridModel* m_errors_model = nullptr;
+    service::PollHistory m_history;
     service::ServiceSession m_session;
     service::RefreshSchedule m_refresh;
     // Each opening and closing starts a new one: what was asked for before is not told after.

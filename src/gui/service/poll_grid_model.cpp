@@ -69,7 +69,12 @@ bool PollGridModel::setData(const QModelIndex& index, const QVariant& value, int
     const std::string text = value.toString().toStdString();
     if (text != kEnable && text != kDisable)
         return false;
-    m_grids.write_status[static_cast<size_t>(index.row())] = text;
+    const auto change = [row = static_cast<size_t>(index.row()), &text](
+                            service::PollGrids& grids) { grids.write_status[row] = text; };
+    if (m_history)
+        m_history->apply(m_grids, change);
+    else
+        change(m_grids);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

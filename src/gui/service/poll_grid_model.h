@@ -27,6 +27,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void set_titles(const QStringList& titles);
+    // The user's edits of the write statuses are kept there, one step each.
+    void set_history(service::PollHistory* history) { m_history = history; }
     // Polls 1 to rows are shown.
     void set_rows(int rows);
     // The grids changed underneath: every row is drawn again.
@@ -38,6 +40,7 @@ private:
     service::PollGrids& m_grids;
     std::vector<Column> m_columns;
     QStringList m_titles;
+    service::PollHistory* m_history = nullptr;
     int m_rows = service::kPolls;
 };
 
