@@ -3,6 +3,7 @@
 #include "gui/tables/U_Rec_Info.h"
 #include "gui/tables/byte_map_editor.h"
 #include "support/controls.h"
+#include "support/modal_closer.h"
 #include "support/table_windows.h"
 
 #include <QFrame>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+
+#include <fstream>
 
 using namespace trelmar;
 using namespace trelmar::testing;
@@ -157,6 +160,48 @@ TFByteMapEditor* open_two_frames(FamilyProject& f, bool receive)
     return open_active(f, receive ? "TF_Rec_Info" : "TF_Sen_Info");
 }
 
+// Chooses path in the window's file dialog once it is up; the flag tells that it came.
+std::shared_ptr<bool> choose_in_dialog(const QString& path)
+{
+    return when_modal([path](QWidget* d) {
+        control<QLineEdit>(d, "fileNameEdit")->setText(path);
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+std::string slurp(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A CSV's lines, each split at its commas (the map's cells hold none).
+std::vector<QStringList> csv_lines(const std::string& csv)
+{
+    std::vector<QStringList> lines;
+    for (const QString& line : QString::fromStdString(csv).split(QRegularExpression("\\r?\\n"), Qt::SkipEmptyParts))
+        lines.push_back(line.split(','));
+    return lines;
+}
+
+std::string csv_text(const std::vector<QStringList>& lines)
+{
+    std::string csv;
+    for (const auto& line : lines)
+        csv += line.join(',').toStdString() + "\r\n";
+    return csv;
+}
+
+QStringList listed_now(QWidget* w)
+{
+    QStringList items;
+    auto* list = control<QListWidget>(w, "ListBox1");
+    for (int i = 0; i < list->count(); ++i)
+        if (!list->item(i)->isHidden())
+            items << list->item(i)->text();
+    return items;
+}
+
 } // namespace
 
 class TestCanDmxTables : public QObject
@@ -179,6 +224,8 @@ private slots:
     void byteMapMarksAndAsksAboutUnsavedEntries();
     void byteMapUndoesAndRedoesEachEntry();
     void byteMapButtonsHaveIconsAndHints();
+    void byteMapCsvGoesThroughTheWindowAsOneStep();
+    void byteMapFindKeepsListAndBoxesTogether();
     void dmxChannelsDefaultsCheckAndSave();
     void dmxDocumentsOfOtherSizes();
     void everyWindowFollowsALanguageChange();
@@ -914,7 +961,8 @@ void TestCanDmxTables::byteMapButtonsHaveIconsAndHints()
         int receive_text, send_text;
     };
     const std::vector<Hint> hints{{"Btn_OK", 2043, 2238}, {"Btn_Cancel", 2044, 2239}, {"Btn_Define_Frames", 2042, 2237},
-        {"Edit1", 2045, 2240}, {"Edit8", 2045, 2240}};
+        {"Edit1", 2045, 2240}, {"Edit8", 2045, 2240}, {"Btn_Import_CSV", 2046, 2241}, {"Btn_Export_CSV", 2047, 2242},
+        {"E_Find", 2048, 2243}};
     for (const bool receive : {true, false}) {
         FamilyProject f;
         auto* w = f.open<TFByteMapEditor>(receive ? "TF_Rec_Info" : "TF_Sen_Info");
@@ -927,6 +975,150 @@ void TestCanDmxTables::byteMapButtonsHaveIconsAndHints()
                 QVERIFY2(!b->icon().isNull(), h.control);
         }
         w->hide();
+    }
+}
+
+void TestCanDmxTables::byteMapCsvGoesThroughTheWindowAsOneStep()
+{
+    for (const bool receive : {true, false}) {
+        FamilyProject f;
+        auto* w = open_two_frames(f, receive);
+        auto* list = control<QListWidget>(w, "ListBox1");
+        const std::string info = receive ? "Receive_Info.xml" : "Send_Info.xml";
+        enter_position(w, 1, "10");
+        // Typed and not yet left: the export takes it first, as OK would.
+        edit(w, 2)->setFocus(Qt::TabFocusReason);
+        edit(w, 2)->selectAll();
+        QTest::keyClicks(edit(w, 2), "11");
+
+        // Ctrl+E even where a line edit has a use for it; the map as the window shows it.
+        const auto out = f.project() / "map.csv";
+        auto done = choose_in_dialog(QString::fromStdString(out.string()));
+        key(edit(w, 2), Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(*done);
+        auto lines = csv_lines(slurp(out));
+        QCOMPARE(lines.size(), size_t{3});
+        const int b1 = static_cast<int>(lines[0].indexOf("B1"));
+        const int b2 = static_cast<int>(lines[0].indexOf("B2"));
+        QVERIFY(b1 >= 0 && b2 >= 0);
+        QCOMPARE(lines[1][b1], QStringLiteral("10"));
+        QCOMPARE(lines[1][b2], QStringLiteral("11"));
+        QCOMPARE(lines[2][b1], QString::number(ByteMap::kNone));
+        QVERIFY(!f.read(info).contains("B1=\"10\""));
+
+        // An import: into the window only, one step however many bytes it changes.
+        lines[1][b2] = "5";
+        lines[2][b1] = "7";
+        const auto in = f.project() / "in.csv";
+        f.write("in.csv", csv_text(lines));
+        const QString on_disk = f.read(info);
+        const size_t steps = w->history().steps();
+        done = choose_in_dialog(QString::fromStdString(in.string()));
+        key(edit(w, 3), Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(*done);
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+        QCOMPARE(w->history().steps(), steps + 1);
+        QCOMPARE(w->map().position(0, 2), 5);
+        QCOMPARE(w->map().position(1, 1), 7);
+        QCOMPARE(panels(w).mid(0, 3), (QStringList{"10", "5", "none"}));
+        QVERIFY(w->windowTitle().endsWith(TFByteMapEditor::kModifiedMark));
+        QCOMPARE(f.read(info), on_disk);
+
+        key(list, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->map().position(0, 2), 11);
+        QCOMPARE(w->map().position(1, 1), ByteMap::kNone);
+        QCOMPARE(w->map().position(0, 1), 10);
+        key(list, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->map().position(0, 2), 5);
+        QCOMPARE(w->map().position(1, 1), 7);
+
+        // A refused import names every problem in one message and changes nothing.
+        f.write("bad.csv", lines[0].join(',').toStdString() + "\r\n1,2\r\n3\r\n");
+        const auto before = w->map().positions();
+        done = choose_in_dialog(QString::fromStdString((f.project() / "bad.csv").string()));
+        key(list, Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(*done);
+        const auto shown = texts(f.prompt);
+        QCOMPARE(shown.size(), size_t{1});
+        QVERIFY2(shown[0].find("bad.csv") != std::string::npos, shown[0].c_str());
+        QVERIFY2(std::count(shown[0].begin(), shown[0].end(), '\n') >= 2, shown[0].c_str());
+        QCOMPARE(w->map().positions(), before);
+        QCOMPARE(w->history().steps(), steps + 1);
+
+        // OK saves what the import brought.
+        f.prompt.shown.clear();
+        press(w, "Btn_OK");
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+        QVERIFY(!w->isVisible());
+        QVERIFY(f.read(info).contains(R"(<row B1="10" B2="5" B3="65535")"));
+        QVERIFY(f.read(info).contains(R"(<row B1="7" B2="65535")"));
+    }
+}
+
+void TestCanDmxTables::byteMapFindKeepsListAndBoxesTogether()
+{
+    for (const bool receive : {true, false}) {
+        FamilyProject f;
+        f.write("ParGen.xml",
+            receive ? "<Par_Gen><Eth_NumByte_IN>496</Eth_NumByte_IN></Par_Gen>"
+                    : "<Par_Gen><Eth_NumByte_OUT>496</Eth_NumByte_OUT></Par_Gen>");
+        std::string doc = frames(receive, {{"0x100", "1"}, {"0x200", "2"}, {"0x310", "3"}});
+        for (const char* m : {"Motor", "Valve", "Motor2"})
+            doc.replace(doc.find(R"(Mnemonic="")"), 11, std::string(R"(Mnemonic=")") + m + "\"");
+        f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml", doc);
+        auto* w = open_active(f, receive ? "TF_Rec_Info" : "TF_Sen_Info");
+        auto* list = control<QListWidget>(w, "ListBox1");
+        auto* find = control<QLineEdit>(w, "E_Find");
+        QVERIFY(!find->isVisible());
+        const QStringList all = listed(w);
+        QCOMPARE(all.size(), 3);
+
+        key(list, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(find->isVisible());
+        QCOMPARE(QApplication::focusWidget(), find);
+        QVERIFY(find->geometry().bottom() < list->geometry().top());
+
+        struct Typed
+        {
+            const char* keys;
+            bool clear_first;
+            QList<int> listed;
+            int frame;
+        };
+        const std::vector<Typed> typed{
+            {"MOTOR", false, {0, 2}, 0}, // either field, any letter case; the frame shown stays
+            {"2", false, {2}, 2},        // the frame shown hidden: the one listed takes its place
+            {"x", false, {}, -1},        // none listed: no frame in the boxes
+            {"0x2", true, {1}, 1},       // the Cob-ID
+            {"", true, {0, 1, 2}, 1},
+        };
+        for (size_t i = 0; i < typed.size(); ++i) {
+            const Typed& t = typed[i];
+            if (t.clear_first)
+                QTest::keyClick(find, Qt::Key_A, Qt::ControlModifier), QTest::keyClick(find, Qt::Key_Backspace);
+            QTest::keyClicks(find, t.keys);
+            QCoreApplication::processEvents();
+            const QByteArray where = QByteArray::number(static_cast<int>(i));
+            QStringList want;
+            for (const int r : t.listed)
+                want << all[r];
+            QVERIFY2(listed_now(w) == want, qPrintable(where + " " + listed_now(w).join("/") + " " + find->text()));
+            QVERIFY2(w->shown_frame() == t.frame, where);
+            QVERIFY2(list->currentRow() == t.frame, where);
+            if (t.frame >= 0)
+                QVERIFY2(edit(w, 1)->isEnabled() && edit(w, 1)->text() == "none", where);
+        }
+
+        // Escape closes the line and lists every frame; the next Escape is Cancel.
+        QTest::keyClicks(find, "Valve");
+        key(find, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QVERIFY(!find->isVisible());
+        QCOMPARE(listed_now(w), all);
+        QCOMPARE(w->shown_frame(), 1);
+        QCOMPARE(list->currentRow(), 1);
+        key(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
     }
 }
 

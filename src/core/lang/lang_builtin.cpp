@@ -1154,6 +1154,14 @@ const std::vector<BuiltinText>& added_texts()
         {kTextSenInfoCancelHint, "Closes the window without saving; with positions changed it asks first (Esc)."},
         {kTextSenInfoByteHint,
             "The byte of the EtherNet/IP output data that fills this byte, or none. Ctrl+Z undoes the last position entered, Ctrl+Y redoes it."},
+        {kTextRecInfoImportHint,
+            "Reads the positions of every frame from a CSV file into the window; Ctrl+Z takes the whole import back, OK saves it (Ctrl+I)."},
+        {kTextRecInfoExportHint, "Writes the map, as the window shows it, to a CSV file (Ctrl+E)."},
+        {kTextRecInfoFindHint, "Find a COB-ID or Mnemonic (Esc closes)"},
+        {kTextSenInfoImportHint,
+            "Reads the positions of every frame from a CSV file into the window; Ctrl+Z takes the whole import back, OK saves it (Ctrl+I)."},
+        {kTextSenInfoExportHint, "Writes the map, as the window shows it, to a CSV file (Ctrl+E)."},
+        {kTextSenInfoFindHint, "Find a COB-ID or Mnemonic (Esc closes)"},
     };
     return texts;
 }

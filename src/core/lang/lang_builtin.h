@@ -245,6 +245,12 @@ inline constexpr int kTextRecInfoByteHint = 2045;
 inline constexpr int kTextSenInfoOkHint = 2238;
 inline constexpr int kTextSenInfoCancelHint = 2239;
 inline constexpr int kTextSenInfoByteHint = 2240;
+inline constexpr int kTextRecInfoImportHint = 2046;
+inline constexpr int kTextRecInfoExportHint = 2047;
+inline constexpr int kTextRecInfoFindHint = 2048;
+inline constexpr int kTextSenInfoImportHint = 2241;
+inline constexpr int kTextSenInfoExportHint = 2242;
+inline constexpr int kTextSenInfoFindHint = 2243;
 
 // Check Project and the commissioning report: the main window's actions, the Problems window
 // (TFProblems) and the report's texts.

@@ -140,6 +140,33 @@ std::vector<std::uint16_t> ByteMap::positions() const
     return all;
 }
 
+std::string ByteMap::export_csv() const
+{
+    return trelmar::export_csv(m_load.tables.at(0));
+}
+
+ByteMap::Import ByteMap::import_csv(std::string_view csv)
+{
+    Import out;
+    out.csv = trelmar::import_csv(document(), m_load.tables, 0, csv);
+    if (!out.csv.ok())
+        return out;
+    // Rows the CSV leaves out keep none; rows past the frames have no frame to go with.
+    const RuleTable& imported = out.csv.tables.at(0);
+    for (int f = 0; f < frames(); ++f)
+        for (int k = 1; k <= Dim(f); ++k) {
+            std::uint16_t after = kNone;
+            if (f < imported.used_rows())
+                after = static_cast<std::uint16_t>(
+                    position_value(imported.cell(f, kFirstByteColumn + k - 1)).value_or(kNone));
+            if (const std::uint16_t before = position(f, k); before != after)
+                out.changes.push_back({f, k, before, after});
+        }
+    for (const auto& c : out.changes)
+        put(c.frame, c.byte, c.after);
+    return out;
+}
+
 std::optional<CheckFailure> ByteMap::Controlla_dati() const
 {
     std::optional<CheckFailure> first;
@@ -164,10 +191,16 @@ GuardedSave ByteMap::save_unless_changed(const std::filesystem::path& info_file,
 
 void ByteMapHistory::record(const Step& step)
 {
-    if (step.before == step.after)
+    record(std::vector<Step>{step});
+}
+
+void ByteMapHistory::record(std::vector<Step> steps)
+{
+    std::erase_if(steps, [](const Step& s) { return s.before == s.after; });
+    if (steps.empty())
         return;
     m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_done), m_steps.end());
-    m_steps.push_back(step);
+    m_steps.push_back(std::move(steps));
     if (m_steps.size() > kMaxSteps)
         m_steps.pop_front();
     m_done = m_steps.size();
@@ -177,18 +210,20 @@ std::optional<ByteMapHistory::Step> ByteMapHistory::undo(ByteMap& map)
 {
     if (!can_undo())
         return std::nullopt;
-    const Step& step = m_steps[--m_done];
-    map.put(step.frame, step.byte, step.before);
-    return step;
+    const auto& steps = m_steps[--m_done];
+    for (auto s = steps.rbegin(); s != steps.rend(); ++s)
+        map.put(s->frame, s->byte, s->before);
+    return steps.front();
 }
 
 std::optional<ByteMapHistory::Step> ByteMapHistory::redo(ByteMap& map)
 {
     if (!can_redo())
         return std::nullopt;
-    const Step& step = m_steps[m_done++];
-    map.put(step.frame, step.byte, step.after);
-    return step;
+    const auto& steps = m_steps[m_done++];
+    for (const auto& s : steps)
+        map.put(s.frame, s.byte, s.after);
+    return steps.front();
 }
 
 void ByteMapHistory::clear()

@@ -5,6 +5,7 @@
 #include "core/app/guarded_save.h"
 #include "core/tables/can_info.h"
 #include "core/tables/check_failure.h"
+#include "core/tables/csv_import.h"
 #include "core/tables/table_document.h"
 #include "core/tables/table_session.h"
 
@@ -68,6 +69,25 @@ public:
     // Every frame's eight positions, frame by frame: what the window shows, to tell a change.
     std::vector<std::uint16_t> positions() const;
 
+    // The map as CSV, as the window shows it (the columns export_csv gives its document).
+    std::string export_csv() const;
+    // The CSV's positions into the map, nothing else of it: the frames follow the frame
+    // document. Refused, nothing changes; taken, each byte whose position changed is one
+    // change, in frame order.
+    struct Change
+    {
+        int frame = 0; // from 0
+        int byte = 1;  // 1 .. 8
+        std::uint16_t before = kNone, after = kNone;
+        friend bool operator==(const Change&, const Change&) = default;
+    };
+    struct Import
+    {
+        CsvImport csv;
+        std::vector<Change> changes;
+    };
+    Import import_csv(std::string_view csv);
+
     // OK's check: every position in range, and in the receive map each used once. row is the
     // frame (from 1); the byte is in the message.
     std::optional<CheckFailure> Controlla_dati() const;
@@ -90,25 +110,21 @@ private:
     int m_bound = 0;
 };
 
-// Undo and redo of a byte map's entries: each position stored is one step.
+// Undo and redo of a byte map's entries: each position stored is one step, an import another.
 class ByteMapHistory
 {
 public:
     // The oldest steps go first, so that a long session's history does not grow without end.
     static constexpr std::size_t kMaxSteps = 200;
 
-    struct Step
-    {
-        int frame = 0; // from 0
-        int byte = 1;  // 1 .. 8
-        std::uint16_t before = ByteMap::kNone, after = ByteMap::kNone;
-        friend bool operator==(const Step&, const Step&) = default;
-    };
+    using Step = ByteMap::Change;
 
     // A step that changes nothing is none; the steps undone before are then gone.
     void record(const Step& step);
-    // Puts the last step's position back as before it (undo) or after it (redo) into map;
-    // none when there is nothing to undo or redo.
+    // Several changes as one step (an import); none of them changing anything is no step.
+    void record(std::vector<Step> steps);
+    // Puts the last step's positions back as before it (undo) or after it (redo) into map;
+    // none when there is nothing to undo or redo, else its first change.
     std::optional<Step> undo(ByteMap& map);
     std::optional<Step> redo(ByteMap& map);
 
@@ -118,7 +134,7 @@ public:
     void clear();
 
 private:
-    std::deque<Step> m_steps;
+    std::deque<std::vector<Step>> m_steps;
     std::size_t m_done = 0; // steps applied; those after it can be redone
 };
 

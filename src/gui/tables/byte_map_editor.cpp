@@ -1,15 +1,21 @@
 #include "gui/tables/byte_map_editor.h"
 
+#include "core/app/atomic_file.h"
+#include "core/app/plain_file.h"
 #include "core/app/text_convert.h"
 #include "core/app/workspace.h"
 #include "core/comm/pargen_reader.h"
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_table.h"
+#include "core/lang/text_message.h"
 #include "core/tables/table_kind.h"
 #include "core/tables/table_project.h"
 #include "core/tables/table_session.h"
+#include "gui/common/save_file_dialog.h"
 #include "gui/tables/editor_keys.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QFrame>
@@ -22,6 +28,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace trelmar {
 
@@ -36,6 +44,8 @@ constexpr int kPanelPitch = 48;
 constexpr int kPanelsLeft = 184;
 constexpr int kPanelWidth = 457;
 constexpr int kHintMargin = 8;
+constexpr QRect kListPlace(8, 88, 169, 377);
+constexpr int kFindHeight = 22;
 
 // The window's block of texts, and the offsets in it.
 constexpr int kRecInfoTexts = 2000;
@@ -92,9 +102,18 @@ void TFByteMapEditor::build()
     ST_Title_Bytes = make_label(this, "ST_Title_Bytes", 192, 70, true);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 88, 169, 377);
+    ListBox1->setGeometry(kListPlace);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFByteMapEditor::ListBox1Click);
     ListBox1->viewport()->installEventFilter(this);
+    ListBox1->installEventFilter(this);
+
+    E_Find = new QLineEdit(this);
+    E_Find->setObjectName(QStringLiteral("E_Find"));
+    E_Find->setGeometry(kListPlace.left(), kListPlace.top(), kListPlace.width(), kFindHeight);
+    E_Find->setClearButtonEnabled(true);
+    E_Find->installEventFilter(this);
+    E_Find->hide();
+    connect(E_Find, &QLineEdit::textChanged, this, &TFByteMapEditor::apply_find);
 
     for (int i = 0; i < kBytes; ++i) {
         const int k = i + 1;
@@ -131,9 +150,15 @@ void TFByteMapEditor::build()
     buttons->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
     Btn_OK = make_button(buttons, "Btn_OK", QRect(16, 6, 110, 28), ":/icons/ok.png");
     Btn_Cancel = make_button(buttons, "Btn_Cancel", QRect(134, 6, 110, 28), ":/icons/cancel.png");
+    Btn_Import_CSV = make_button(buttons, "Btn_Import_CSV", QRect(kClientWidth - 284, 6, 130, 28),
+        ":/icons/import.png");
+    Btn_Export_CSV = make_button(buttons, "Btn_Export_CSV", QRect(kClientWidth - 146, 6, 130, 28),
+        ":/icons/export.png");
+    connect(Btn_Import_CSV, &QPushButton::clicked, this, &TFByteMapEditor::Import_CSV_Click);
+    connect(Btn_Export_CSV, &QPushButton::clicked, this, &TFByteMapEditor::Export_CSV_Click);
     // A click leaves the focus in the box being edited: OK then takes its text itself, and a
     // refused one is said once.
-    for (auto* b : {Btn_OK, Btn_Cancel}) {
+    for (auto* b : {Btn_OK, Btn_Cancel, Btn_Import_CSV, Btn_Export_CSV}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
@@ -149,6 +174,8 @@ void TFByteMapEditor::build()
     }
     setTabOrder(previous, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
+    setTabOrder(Btn_Cancel, Btn_Import_CSV);
+    setTabOrder(Btn_Import_CSV, Btn_Export_CSV);
     Set_Lang();
 }
 
@@ -163,6 +190,12 @@ void TFByteMapEditor::Set_Lang()
     Btn_Cancel->setText(qtext(text_index(kCancel)));
     Btn_OK->setToolTip(qtext(m_receive ? kTextRecInfoOkHint : kTextSenInfoOkHint));
     Btn_Cancel->setToolTip(qtext(m_receive ? kTextRecInfoCancelHint : kTextSenInfoCancelHint));
+    Btn_Import_CSV->setText(qtext(kTextImportCsv));
+    Btn_Export_CSV->setText(qtext(kTextExportCsv));
+    Btn_Import_CSV->setToolTip(qtext(m_receive ? kTextRecInfoImportHint : kTextSenInfoImportHint));
+    Btn_Export_CSV->setToolTip(qtext(m_receive ? kTextRecInfoExportHint : kTextSenInfoExportHint));
+    E_Find->setPlaceholderText(qtext(m_receive ? kTextRecInfoFindHint : kTextSenInfoFindHint));
+    E_Find->setToolTip(E_Find->placeholderText());
     ST_Title_Cob->setText(qtext(text_index(kTitleCob)));
     ST_Title_Bytes->setText(qtext(text_index(kTitleBytes)));
     for (int i = 0; i < kBytes; ++i) {
@@ -211,6 +244,7 @@ void TFByteMapEditor::FormShow()
     m_history.clear();
     m_frame = -1;
     fill_list();
+    close_find();
     const bool no_frames = m_map->frames() == 0;
     show_no_frames_hint(no_frames);
     if (no_frames) {
@@ -393,7 +427,10 @@ bool TFByteMapEditor::step_done(const std::optional<ByteMapHistory::Step>& step)
 {
     if (!step)
         return false;
-    // Text typed and not stored belongs to the frame shown; the step's frame replaces it.
+    // Text typed and not stored belongs to the frame shown; the step's frame replaces it, and
+    // a find that hides it gives way.
+    if (!frame_listed(step->frame))
+        close_find();
     select_frame(step->frame);
     Edit[step->byte - 1]->setFocus(Qt::OtherFocusReason);
     Edit[step->byte - 1]->selectAll();
@@ -412,9 +449,32 @@ bool TFByteMapEditor::history_key(const QKeyEvent& key)
     return false;
 }
 
+bool TFByteMapEditor::window_key(const QKeyEvent& key)
+{
+    if (!built())
+        return false;
+    if (key.matches(QKeySequence::Find)) {
+        open_find();
+        return true;
+    }
+    if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && find_open()) {
+        close_find();
+        return true;
+    }
+    if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_I)) {
+        Import_CSV_Click();
+        return true;
+    }
+    if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
+        Export_CSV_Click();
+        return true;
+    }
+    return false;
+}
+
 void TFByteMapEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (history_key(*event))
+    if (history_key(*event) || window_key(*event))
         return;
     TFForm::keyPressEvent(event);
 }
@@ -482,6 +542,168 @@ void TFByteMapEditor::Btn_OKClick()
     }
 }
 
+std::filesystem::path TFByteMapEditor::choose_csv_file(bool for_import)
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(objectName());
+    dialog.setAcceptMode(for_import ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(for_import ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDirectory(QDir::homePath());
+    dialog.setNameFilters(qt_name_filters(text(kTextCsvFilter)));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+void TFByteMapEditor::Import_CSV_Click()
+{
+    ensure_built();
+    // What was typed last is an entry of its own, before the import; a refused one stays.
+    for (int k = 1; k <= kBytes; ++k)
+        if (m_typed[k - 1] && !EditExit(k))
+            return;
+    if (const auto file = choose_csv_file(true); !file.empty())
+        import_csv_file(file);
+}
+
+void TFByteMapEditor::Export_CSV_Click()
+{
+    ensure_built();
+    for (int k = 1; k <= kBytes; ++k)
+        if (m_typed[k - 1] && !EditExit(k))
+            return;
+    if (const auto file = choose_csv_file(false); !file.empty())
+        export_csv_file(file);
+}
+
+bool TFByteMapEditor::import_csv_file(const std::filesystem::path& file)
+{
+    ensure_built();
+    if (!m_map)
+        return false;
+    const LangTable& lang = m_services.app.lang;
+    const std::string not_imported = render_message(lang, {kTextCsvNotImported, {file.filename().string()}});
+    std::string csv, error;
+    switch (read_plain_file(file, kDocumentSizeMax, csv, error)) {
+    case PlainFileRead::Read:
+        break;
+    case PlainFileRead::Missing:
+        // Gone between the dialog and the reading: the system's own words for it.
+        m_services.prompt.error(not_imported + "\n" + std::generic_category().message(ENOENT));
+        return false;
+    case PlainFileRead::Refused:
+        m_services.prompt.error(not_imported + "\n" + error);
+        return false;
+    }
+    ByteMap::Import result = m_map->import_csv(csv);
+    if (!result.csv.ok()) {
+        std::vector<std::string> texts;
+        for (const auto& p : result.csv.problems)
+            texts.push_back(render_message(lang, p));
+        std::string message = not_imported;
+        for (const auto& line : listed_problems(lang, std::move(texts), result.csv.unlisted))
+            message += "\n" + line;
+        m_services.prompt.error(message);
+        return false;
+    }
+    m_history.record(result.changes);
+    if (m_frame >= 0)
+        show_frame(m_frame);
+    update_title();
+    return true;
+}
+
+bool TFByteMapEditor::export_csv_file(const std::filesystem::path& file) const
+{
+    if (!m_map)
+        return false;
+    const std::string csv = m_map->export_csv();
+    std::string old, error;
+    if (read_plain_file(file, kDocumentSizeMax, old, error) == PlainFileRead::Read && old == csv)
+        return true;
+    if (!write_file_atomic(file, csv, &error)) {
+        m_services.prompt.error(error);
+        return false;
+    }
+    return true;
+}
+
+bool TFByteMapEditor::find_open() const
+{
+    return E_Find && E_Find->isVisible();
+}
+
+void TFByteMapEditor::open_find()
+{
+    ensure_built();
+    if (!find_open()) {
+        ListBox1->setGeometry(kListPlace.adjusted(0, kFindHeight + 2, 0, 0));
+        E_Find->show();
+    }
+    E_Find->setFocus(Qt::ShortcutFocusReason);
+    E_Find->selectAll();
+}
+
+void TFByteMapEditor::close_find()
+{
+    if (!E_Find)
+        return;
+    const bool was_open = find_open();
+    E_Find->hide();
+    ListBox1->setGeometry(kListPlace);
+    {
+        const QSignalBlocker quiet(E_Find);
+        E_Find->clear();
+    }
+    apply_find();
+    if (was_open)
+        ListBox1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFByteMapEditor::frame_listed(int f) const
+{
+    if (!find_open() || E_Find->text().isEmpty())
+        return true;
+    const QString wanted = E_Find->text();
+    return qs(m_map->Cob_Id(f)).contains(wanted, Qt::CaseInsensitive)
+        || qs(m_map->Mnemonic(f)).contains(wanted, Qt::CaseInsensitive);
+}
+
+void TFByteMapEditor::apply_find()
+{
+    if (!m_map)
+        return;
+    int first = -1;
+    for (int f = 0; f < ListBox1->count() && f < m_map->frames(); ++f) {
+        const bool listed = frame_listed(f);
+        ListBox1->item(f)->setHidden(!listed);
+        if (listed && first < 0)
+            first = f;
+    }
+    // The boxes show the frame the list shows: a frame the find hides gives way to the first
+    // one listed, unless a refused position still holds it.
+    if (m_frame < 0) {
+        if (first >= 0)
+            select_frame(first);
+        return;
+    }
+    if (frame_listed(m_frame) || refusal_pending())
+        return;
+    if (first >= 0) {
+        select_frame(first);
+        return;
+    }
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->setCurrentRow(-1);
+    m_frame = -1;
+    for (int i = 0; i < kBytes; ++i) {
+        Panel[i]->setEnabled(false);
+        Edit[i]->clear();
+    }
+    m_typed.fill(false);
+}
+
 bool TFByteMapEditor::refusal_pending() const
 {
     return m_frame >= 0 && std::find(m_typed.begin(), m_typed.end(), true) != m_typed.end();
@@ -505,6 +727,11 @@ bool TFByteMapEditor::eventFilter(QObject* watched, QEvent* event)
     }
     // A box with text of its own not yet stored undoes its typing itself; otherwise the keys
     // undo and redo the window's entries wherever the focus is.
+    // The window's own keys come first, also where a line edit or the list has a use for them.
+    if (event->type() == QEvent::KeyPress
+        && (watched == ListBox1 || watched == E_Find || std::find(Edit.begin(), Edit.end(), watched) != Edit.end())
+        && window_key(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress)
         for (int i = 0; i < kBytes; ++i)
             if (watched == Edit[i] && !m_typed[i] && history_key(*static_cast<QKeyEvent*>(event)))

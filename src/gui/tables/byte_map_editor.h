@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +59,21 @@ public:
     bool redo();
     const ByteMapHistory& history() const { return m_history; }
 
+    // Ctrl+I and Ctrl+E: a CSV of the map's columns (as trelmar-cli table import|export gives
+    // them). An import goes into the window as one step of undo, never to disk: OK saves it. A
+    // refused one says every problem in one message and changes nothing. Export writes the
+    // positions the window shows. False when refused or not written.
+    void Import_CSV_Click();
+    void Export_CSV_Click();
+    bool import_csv_file(const std::filesystem::path& file);
+    bool export_csv_file(const std::filesystem::path& file) const;
+
+    // Ctrl+F: the line above the list, which leaves in it only the frames whose Cob-ID or
+    // Mnemonic holds its text; Escape closes it and lists every frame again.
+    void open_find();
+    void close_find();
+    bool find_open() const;
+
     // The frame table's window, which Btn_Define_Frames opens while the map has no frame; the
     // map is read again when it closes. Without one the button is disabled.
     void set_frame_table_opener(std::function<void()> open);
@@ -94,6 +110,11 @@ private:
     bool step_done(const std::optional<ByteMapHistory::Step>& step);
     // Ctrl+Z or a redo key, seen by the window rather than by a box's own undo.
     bool history_key(const QKeyEvent& key);
+    // Ctrl+I, Ctrl+E, Ctrl+F, and Escape while the find line is open.
+    bool window_key(const QKeyEvent& key);
+    std::filesystem::path choose_csv_file(bool for_import);
+    void apply_find();
+    bool frame_listed(int f) const;
 
     const bool m_receive;
     const TableKind& m_kind;
@@ -119,6 +140,9 @@ private:
     QWidget* P_No_Frames = nullptr;
     QLabel* L_No_Frames = nullptr;
     QPushButton* Btn_Define_Frames = nullptr;
+    QLineEdit* E_Find = nullptr;
+    QPushButton* Btn_Import_CSV = nullptr;
+    QPushButton* Btn_Export_CSV = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 };

@@ -342,6 +342,41 @@ TEST(ByteMapHistory, EachStoredPositionIsOneStepUndoneAndRedone)
     EXPECT_EQ(map.position(1, 5), ByteMap::kNone);
 }
 
+TEST(ByteMapHistory, AnImportIsOneStepOfEveryByteItChanged)
+{
+    MapFixture fx(true, {{"0x100", "3"}, {"0x200", "2"}}, {positions({0, 1, 2}), positions({3, 4})});
+    ByteMap map = fx.load("<Eth_NumByte_IN>496</Eth_NumByte_IN>");
+    const auto loaded = map.positions();
+    const std::string csv = map.export_csv();
+
+    // The CSV's own rows, one cell each changed and one left as it was.
+    std::string changed = csv;
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{",1,", ",9,"}, {",4,", ",8,"}}) {
+        const auto at = changed.find(from);
+        ASSERT_NE(at, std::string::npos) << csv;
+        changed.replace(at, from.size(), to);
+    }
+    auto imported = map.import_csv(changed);
+    ASSERT_TRUE(imported.csv.ok());
+    using Step = ByteMapHistory::Step;
+    EXPECT_EQ(imported.changes, (std::vector<Step>{{0, 2, 1, 9}, {1, 2, 4, 8}}));
+    ByteMapHistory history;
+    history.record(imported.changes);
+    EXPECT_EQ(history.steps(), 1u);
+    EXPECT_EQ(history.undo(map), (Step{0, 2, 1, 9}));
+    EXPECT_EQ(map.positions(), loaded);
+    EXPECT_EQ(history.redo(map), (Step{0, 2, 1, 9}));
+    EXPECT_EQ(map.position(1, 2), 8);
+
+    // The same CSV again changes nothing and is no step; a refused one leaves the map.
+    EXPECT_TRUE(map.import_csv(map.export_csv()).changes.empty());
+    const auto now = map.positions();
+    EXPECT_FALSE(map.import_csv("B1,Nowhere\n1,2\n").csv.ok());
+    EXPECT_EQ(map.positions(), now);
+    history.record(std::vector<Step>{});
+    EXPECT_EQ(history.steps(), 1u);
+}
+
 TEST(ByteMapHistory, TheOldestStepsGoFirst)
 {
     MapFixture fx(false, {{"0x100", "1"}});
