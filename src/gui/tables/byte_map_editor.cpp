@@ -1,7 +1,5 @@
 #include "gui/tables/byte_map_editor.h"
 
-#include "core/app/atomic_file.h"
-#include "core/app/plain_file.h"
 #include "core/app/text_convert.h"
 #include "core/app/workspace.h"
 #include "core/comm/pargen_reader.h"
@@ -13,9 +11,8 @@
 #include "core/tables/table_session.h"
 #include "gui/common/save_file_dialog.h"
 #include "gui/tables/editor_keys.h"
+#include "gui/tables/table_files.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QFrame>
@@ -28,8 +25,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 
 namespace trelmar {
 
@@ -526,34 +521,11 @@ void TFByteMapEditor::Btn_OKClick()
     }
     // A failed write leaves the old document and the window with the entries.
     std::string error;
-    switch (m_map->save_unless_changed(file, m_services.prompt, m_services.app.lang, &error)) {
-    case GuardedSave::saved:
-        accept();
-        break;
-    case GuardedSave::reload:
-        FormShow();
-        show_load_messages();
-        break;
-    case GuardedSave::back:
-        break;
-    case GuardedSave::failed:
-        m_services.prompt.error(error);
-        break;
-    }
-}
-
-std::filesystem::path TFByteMapEditor::choose_csv_file(bool for_import)
-{
-    QFileDialog dialog(this);
-    dialog.setObjectName(objectName());
-    dialog.setAcceptMode(for_import ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(for_import ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setDirectory(QDir::homePath());
-    dialog.setNameFilters(qt_name_filters(text(kTextCsvFilter)));
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+    finish_guarded_save(m_map->save_unless_changed(file, m_services.prompt, m_services.app.lang, &error), *this,
+        m_services.prompt, error, [this] {
+            FormShow();
+            show_load_messages();
+        });
 }
 
 void TFByteMapEditor::Import_CSV_Click()
@@ -563,7 +535,7 @@ void TFByteMapEditor::Import_CSV_Click()
     for (int k = 1; k <= kBytes; ++k)
         if (m_typed[k - 1] && !EditExit(k))
             return;
-    if (const auto file = choose_csv_file(true); !file.empty())
+    if (const auto file = choose_csv_file(this, m_services.app.lang, true); !file.empty())
         import_csv_file(file);
 }
 
@@ -573,7 +545,7 @@ void TFByteMapEditor::Export_CSV_Click()
     for (int k = 1; k <= kBytes; ++k)
         if (m_typed[k - 1] && !EditExit(k))
             return;
-    if (const auto file = choose_csv_file(false); !file.empty())
+    if (const auto file = choose_csv_file(this, m_services.app.lang, false); !file.empty())
         export_csv_file(file);
 }
 
@@ -582,29 +554,12 @@ bool TFByteMapEditor::import_csv_file(const std::filesystem::path& file)
     ensure_built();
     if (!m_map)
         return false;
-    const LangTable& lang = m_services.app.lang;
-    const std::string not_imported = render_message(lang, {kTextCsvNotImported, {file.filename().string()}});
-    std::string csv, error;
-    switch (read_plain_file(file, kDocumentSizeMax, csv, error)) {
-    case PlainFileRead::Read:
-        break;
-    case PlainFileRead::Missing:
-        // Gone between the dialog and the reading: the system's own words for it.
-        m_services.prompt.error(not_imported + "\n" + std::generic_category().message(ENOENT));
+    const auto csv = read_csv_file(file, m_services.prompt, m_services.app.lang);
+    if (!csv)
         return false;
-    case PlainFileRead::Refused:
-        m_services.prompt.error(not_imported + "\n" + error);
-        return false;
-    }
-    ByteMap::Import result = m_map->import_csv(csv);
+    ByteMap::Import result = m_map->import_csv(*csv);
     if (!result.csv.ok()) {
-        std::vector<std::string> texts;
-        for (const auto& p : result.csv.problems)
-            texts.push_back(render_message(lang, p));
-        std::string message = not_imported;
-        for (const auto& line : listed_problems(lang, std::move(texts), result.csv.unlisted))
-            message += "\n" + line;
-        m_services.prompt.error(message);
+        tell_csv_refused(file, result.csv, m_services.prompt, m_services.app.lang);
         return false;
     }
     m_history.record(result.changes);
@@ -618,15 +573,7 @@ bool TFByteMapEditor::export_csv_file(const std::filesystem::path& file) const
 {
     if (!m_map)
         return false;
-    const std::string csv = m_map->export_csv();
-    std::string old, error;
-    if (read_plain_file(file, kDocumentSizeMax, old, error) == PlainFileRead::Read && old == csv)
-        return true;
-    if (!write_file_atomic(file, csv, &error)) {
-        m_services.prompt.error(error);
-        return false;
-    }
-    return true;
+    return write_csv_file(file, m_map->export_csv(), m_services.prompt);
 }
 
 bool TFByteMapEditor::find_open() const

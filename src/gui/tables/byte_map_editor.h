@@ -112,7 +112,6 @@ private:
     bool history_key(const QKeyEvent& key);
     // Ctrl+I, Ctrl+E, Ctrl+F, and Escape while the find line is open.
     bool window_key(const QKeyEvent& key);
-    std::filesystem::path choose_csv_file(bool for_import);
     void apply_find();
     bool frame_listed(int f) const;
 

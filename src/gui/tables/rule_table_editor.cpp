@@ -11,6 +11,7 @@
 #include "gui/tables/grid_editing.h"
 #include "gui/tables/rule_table_model.h"
 #include "gui/tables/rule_table_view.h"
+#include "gui/tables/table_files.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -403,21 +404,12 @@ void TFRuleTableEditor::Btn_OKClick()
         return;
     }
     // A failed write leaves the old document and the window with the entries.
-    switch (save_table_unless_changed(file, *m_kind->document, m_tables, m_loaded, m_services.prompt,
-        m_services.app.lang, kTextChangedOnDisk, &error)) {
-    case GuardedSave::saved:
-        accept();
-        break;
-    case GuardedSave::reload:
+    const GuardedSave outcome = save_table_unless_changed(file, *m_kind->document, m_tables, m_loaded,
+        m_services.prompt, m_services.app.lang, kTextChangedOnDisk, &error);
+    finish_guarded_save(outcome, *this, m_services.prompt, error, [this] {
         FormShow();
         show_load_messages();
-        break;
-    case GuardedSave::back:
-        break;
-    case GuardedSave::failed:
-        m_services.prompt.error(error);
-        break;
-    }
+    });
 }
 
 void TFRuleTableEditor::Btn_InsRowClick()

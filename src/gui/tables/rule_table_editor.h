@@ -177,7 +177,6 @@ private:
     // screen, before the window is centred.
     void fit_to_screen();
     std::filesystem::path window_sizes_file() const;
-    std::filesystem::path choose_csv_file(bool for_import);
 
     const EditorLayout& m_layout;
     const TableKind* m_kind;

@@ -1,7 +1,5 @@
 // What the rule-table editors add to their windows' first sight: a size of the user's, the mark
 // and question of unsaved changes, the find line and CSV files.
-#include "core/app/atomic_file.h"
-#include "core/app/plain_file.h"
 #include "core/app/product.h"
 #include "core/app/window_sizes.h"
 #include "core/lang/lang_builtin.h"
@@ -13,9 +11,8 @@
 #include "gui/tables/rule_table_editor.h"
 #include "gui/tables/rule_table_model.h"
 #include "gui/tables/rule_table_view.h"
+#include "gui/tables/table_files.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -25,9 +22,7 @@
 
 #include <utility>
 
-#include <cerrno>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace trelmar {
@@ -181,26 +176,12 @@ void TFRuleTableEditor::hideEvent(QHideEvent* event)
     m_opened_size = now;
 }
 
-std::filesystem::path TFRuleTableEditor::choose_csv_file(bool for_import)
-{
-    QFileDialog dialog(this);
-    dialog.setObjectName(objectName());
-    dialog.setAcceptMode(for_import ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(for_import ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setDirectory(QDir::homePath());
-    dialog.setNameFilters(qt_name_filters(text(kTextCsvFilter)));
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
-}
-
 void TFRuleTableEditor::Import_CSV_Click()
 {
     ensure_built();
     for (auto* g : m_grids)
         g->commit_edit();
-    if (const auto file = choose_csv_file(true); !file.empty())
+    if (const auto file = choose_csv_file(this, m_services.app.lang, true); !file.empty())
         import_csv_file(file);
 }
 
@@ -209,37 +190,20 @@ void TFRuleTableEditor::Export_CSV_Click()
     ensure_built();
     for (auto* g : m_grids)
         g->commit_edit();
-    if (const auto file = choose_csv_file(false); !file.empty())
+    if (const auto file = choose_csv_file(this, m_services.app.lang, false); !file.empty())
         export_csv_file(file);
 }
 
 bool TFRuleTableEditor::import_csv_file(const std::filesystem::path& file)
 {
     ensure_built();
-    const LangTable& lang = m_services.app.lang;
-    const std::string not_imported = render_message(lang, {kTextCsvNotImported, {file.filename().string()}});
-    std::string csv, error;
-    switch (read_plain_file(file, kDocumentSizeMax, csv, error)) {
-    case PlainFileRead::Read:
-        break;
-    case PlainFileRead::Missing:
-        // Gone between the dialog and the reading: the system's own words for it.
-        m_services.prompt.error(not_imported + "\n" + std::generic_category().message(ENOENT));
+    const auto csv = read_csv_file(file, m_services.prompt, m_services.app.lang);
+    if (!csv)
         return false;
-    case PlainFileRead::Refused:
-        m_services.prompt.error(not_imported + "\n" + error);
-        return false;
-    }
     const int t = active_table();
-    CsvImport result = import_csv(*m_kind->document, m_tables, t, csv);
+    CsvImport result = import_csv(*m_kind->document, m_tables, t, *csv);
     if (!result.ok()) {
-        std::vector<std::string> texts;
-        for (const auto& p : result.problems)
-            texts.push_back(render_message(lang, p));
-        std::string message = not_imported;
-        for (const auto& line : listed_problems(lang, std::move(texts), result.unlisted))
-            message += "\n" + line;
-        m_services.prompt.error(message);
+        tell_csv_refused(file, result, m_services.prompt, m_services.app.lang);
         return false;
     }
     // One step of undo, checked as any edit is.
@@ -251,15 +215,7 @@ bool TFRuleTableEditor::import_csv_file(const std::filesystem::path& file)
 bool TFRuleTableEditor::export_csv_file(const std::filesystem::path& file)
 {
     ensure_built();
-    const std::string csv = export_csv(m_tables[static_cast<size_t>(active_table())]);
-    std::string old, error;
-    if (read_plain_file(file, kDocumentSizeMax, old, error) == PlainFileRead::Read && old == csv)
-        return true;
-    if (!write_file_atomic(file, csv, &error)) {
-        m_services.prompt.error(error);
-        return false;
-    }
-    return true;
+    return write_csv_file(file, export_csv(m_tables[static_cast<size_t>(active_table())]), m_services.prompt);
 }
 
 } // namespace trelmar
