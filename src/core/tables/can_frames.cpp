@@ -37,9 +37,7 @@ FrameRules find_columns(const TableDesc& desc, const char* time_attribute)
 std::optional<CheckFailure> check_frame_row(const RuleTable& table, int row, const FrameRules& rules)
 {
     const auto fail = [&](int column, int message) {
-        CheckFailure failure{0, row + 1, rules.prefix, message, std::nullopt, {}};
-        failure.column = column;
-        return failure;
+        return CheckFailure{0, row + 1, rules.prefix, message, std::nullopt, {}, column};
     };
     const auto number = [&](int column) { return decimal_or_hex_or(table.cell(row, column), -1); };
     const auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };

@@ -40,9 +40,7 @@ std::optional<CheckFailure> check_modbus_row(const RuleTable& table, int t, int 
     int bound)
 {
     const auto fail = [&](int column, int message, std::optional<long long> shown = std::nullopt) {
-        CheckFailure failure{t, row + 1, rules.prefix, message, shown};
-        failure.column = column;
-        return failure;
+        return CheckFailure{t, row + 1, rules.prefix, message, shown, {}, column};
     };
     const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
 

@@ -58,9 +58,7 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
         table,
         [&](int row) -> std::optional<CheckFailure> {
             const auto fail = [row](int column, int message) {
-                CheckFailure failure{0, row + 1, kPrefix, message, std::nullopt};
-                failure.column = column;
-                return failure;
+                return CheckFailure{0, row + 1, kPrefix, message, std::nullopt, {}, column};
             };
             const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
 

@@ -61,9 +61,7 @@ void check_walk(const std::vector<RuleTable>& tables, const std::vector<int>& bo
         table,
         [&](int row) -> std::optional<CheckFailure> {
             const auto fail = [row](int column, int message, std::optional<long long> shown = std::nullopt) {
-                CheckFailure failure{0, row + 1, kPrefix, message, shown};
-                failure.column = column;
-                return failure;
+                return CheckFailure{0, row + 1, kPrefix, message, shown, {}, column};
             };
             const auto number = [&](int column) { return decimal_or(table.cell(row, column), -1); };
 
