@@ -1,6 +1,7 @@
 #include "gui/common/tf_form.h"
 
 #include "core/app/product.h"
+#include "core/app/window_sizes.h"
 #include "gui/common/trelmar_style.h"
 
 #include <QCheckBox>
@@ -17,9 +18,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 // The icons live in this static library; the linker keeps them only when asked for.
 static void init_trelmar_resources()
@@ -250,6 +253,48 @@ void TFForm::make_resizable(int width, int height)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(std::min(width, kSmallestWidth), std::min(height, kSmallestHeight));
     resize(width, height);
+    m_resizable_size = QSize(width, height);
+}
+
+void TFForm::show_at_remembered_size()
+{
+    const auto file = m_services.app.ws.Exe_Dir / product::kWindowSizesFile;
+    WindowSize size{m_resizable_size.width(), m_resizable_size.height()};
+    if (const auto remembered = remembered_size(file, objectName().toStdString()))
+        size = *remembered;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The frame needs its room too, or the controls at the bottom end below the screen.
+        const QSize room = screen->availableGeometry().size().shrunkBy(frame_margins());
+        size = fitted_size(size, {room.width(), room.height()});
+    }
+    if (!isMaximized())
+        resize(std::max(size.width, minimumWidth()), std::max(size.height, minimumHeight()));
+    m_opened_size = isMaximized() ? normalGeometry().size() : this->size();
+    centre_on_screen();
+    m_centred_frame = frame_margins();
+    m_check_frame = true;
+}
+
+void TFForm::remember_user_size()
+{
+    // Only a size the user gave is remembered; one that failed to be written is forgotten.
+    const QSize now = isMaximized() ? normalGeometry().size() : size();
+    if (built() && m_opened_size.isValid() && now != m_opened_size)
+        remember_size(m_services.app.ws.Exe_Dir / product::kWindowSizesFile, objectName().toStdString(),
+            {now.width(), now.height()});
+    m_opened_size = now;
+}
+
+bool TFForm::event(QEvent* event)
+{
+    // A window manager may frame a resizable window otherwise than its fixed-size owner, whose
+    // frame the first centring had to go by: once this one's is known, it is centred by its own.
+    if (event->type() == QEvent::Paint && std::exchange(m_check_frame, false) && windowHandle()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull() && frame != m_centred_frame)
+            QTimer::singleShot(0, this, [this] { centre_on_screen(); });
+    }
+    return QDialog::event(event);
 }
 
 void TFForm::resizeEvent(QResizeEvent* event)

@@ -51,6 +51,7 @@ protected:
     // The controls, built once; a window that builds in its constructor leaves this empty.
     virtual void build() {}
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     // Title panel with L_SW_Code (large grey) and L_SW_Desc below; returns L_SW_Desc.
     QLabel* make_title_panel(int height);
     // Controls built into parent: the window itself, a panel or a tab page.
@@ -62,6 +63,12 @@ protected:
     void set_client_size(int width, int height);
     // A window the user may resize and maximise, opening at width × height.
     void make_resizable(int width, int height);
+    // Each showing of a resizable window: the size the user last left it at (remembered by its
+    // object name beside the settings) or make_resizable's, never larger than the screen, and
+    // centred; centred again once the window manager's frame of it is known.
+    void show_at_remembered_size();
+    // Each hiding: a size the user gave since the showing is remembered for the next one.
+    void remember_user_size();
     // The window's frame in the middle of the screen, the same on every opening.
     void centre_on_screen();
     // A clickable label that Tab also reaches, with a visible focus frame; its owner acts on
@@ -87,6 +94,10 @@ protected:
 private:
     bool m_built = false;
     QWidget* m_title_panel = nullptr;
+    QSize m_resizable_size; // make_resizable's; invalid for a window of fixed size
+    QSize m_opened_size;    // as shown: a size that differs at hiding is the user's
+    QMargins m_centred_frame;
+    bool m_check_frame = false;
 };
 
 } // namespace trelmar

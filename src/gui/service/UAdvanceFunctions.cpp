@@ -1,7 +1,5 @@
 #include "gui/service/UAdvanceFunctions.h"
 
-#include "core/app/product.h"
-#include "core/app/window_sizes.h"
 #include "core/lang/lang_builtin.h"
 #include "core/service/device_address.h"
 #include "core/service/poll_table.h"
@@ -23,7 +21,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -377,8 +374,8 @@ void TFAdvanceFunctions::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         FormShow();
-        fit_to_screen();
-        centre_on_screen();
+        show_at_remembered_size();
+        lay_out();
     }
     TFForm::showEvent(event);
 }
@@ -388,32 +385,7 @@ void TFAdvanceFunctions::hideEvent(QHideEvent* event)
     if (!event->spontaneous())
         FormClose();
     TFForm::hideEvent(event);
-    // Only a size the user gave is remembered; one that failed to be written is forgotten.
-    const QSize now = isMaximized() ? normalGeometry().size() : size();
-    if (built() && m_opened_size.isValid() && now != m_opened_size)
-        remember_size(window_sizes_file(), objectName().toStdString(), {now.width(), now.height()});
-    m_opened_size = now;
-}
-
-std::filesystem::path TFAdvanceFunctions::window_sizes_file() const
-{
-    return m_services.app.ws.Exe_Dir / product::kWindowSizesFile;
-}
-
-void TFAdvanceFunctions::fit_to_screen()
-{
-    WindowSize size{kClientWidth, kClientHeight + kExtrasHeight};
-    if (const auto remembered = remembered_size(window_sizes_file(), objectName().toStdString()))
-        size = *remembered;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // The frame needs its room too, or the controls at the bottom end below the screen.
-        const QSize room = screen->availableGeometry().size().shrunkBy(frame_margins());
-        size = fitted_size(size, {room.width(), room.height()});
-    }
-    if (!isMaximized())
-        resize(std::max(size.width, minimumWidth()), std::max(size.height, minimumHeight()));
-    m_opened_size = isMaximized() ? normalGeometry().size() : this->size();
-    lay_out();
+    remember_user_size();
 }
 
 void TFAdvanceFunctions::resizeEvent(QResizeEvent* event)

@@ -109,8 +109,6 @@ private:
     void apply_filter();
     // The grids take the room the window is given; the controls below them stay at the bottom.
     void lay_out();
-    std::filesystem::path window_sizes_file() const;
-    void fit_to_screen();
     void show_poll(int row);
 
     // Texts 1200 to 1234 and those of the row of switches at the bottom, as they were when the
@@ -167,8 +165,6 @@ private:
     QAction* A_Copy = nullptr;
     QAction* A_Undo = nullptr;
     QAction* A_Redo = nullptr;
-    // As opened: a size that differs at closing is the user's, and remembered.
-    QSize m_opened_size;
     bool m_filtered = false;
     // The controls below the grids, each with its top in a window of the first size.
     std::vector<std::pair<QWidget*, int>> m_below_grids;

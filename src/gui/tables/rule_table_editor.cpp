@@ -254,10 +254,7 @@ void TFRuleTableEditor::showEvent(QShowEvent* event)
         g->go_to(std::max(place->row - 1, 0), RuleTableModel::model_column(place->column >= 0 ? place->column : key));
         g->setFocus(Qt::OtherFocusReason);
     }
-    fit_to_screen();
-    centre_on_screen();
-    m_centred_frame = frame_margins();
-    m_check_frame = true;
+    show_at_remembered_size();
     TFForm::showEvent(event);
     if (!m_load_messages.empty())
         QTimer::singleShot(0, this, &TFRuleTableEditor::show_load_messages);

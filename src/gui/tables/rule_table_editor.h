@@ -141,7 +141,6 @@ protected:
     void build() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Ctrl+Tab and Ctrl+Shift+Tab outside the grids move on as Tab and Shift+Tab do.
     void keyPressEvent(QKeyEvent* event) override;
@@ -173,10 +172,6 @@ private:
     void update_title();
     // The grids take the room between the title panel (and the find line) and the button panel.
     void lay_out();
-    // The size of the last closing, or the client size of the layout, made no larger than the
-    // screen, before the window is centred.
-    void fit_to_screen();
-    std::filesystem::path window_sizes_file() const;
 
     const EditorLayout& m_layout;
     const TableKind* m_kind;
@@ -194,9 +189,6 @@ private:
     std::optional<Place> m_open_at;
     std::vector<RuleTable> m_shown; // the tables as the showing loaded them
     bool m_filtered = false;        // some row of a grid is hidden
-    QSize m_opened_size;
-    QMargins m_centred_frame; // the frame the showing was centred with
-    bool m_check_frame = false;
 
     QLabel* L_SW_Desc = nullptr;
     QTabWidget* PageControl1 = nullptr;

@@ -1,7 +1,5 @@
 // What the rule-table editors add to their windows' first sight: a size of the user's, the mark
 // and question of unsaved changes, the find line and CSV files.
-#include "core/app/product.h"
-#include "core/app/window_sizes.h"
 #include "core/lang/lang_builtin.h"
 #include "core/lang/text_message.h"
 #include "core/tables/csv_import.h"
@@ -13,14 +11,8 @@
 #include "gui/tables/rule_table_view.h"
 #include "gui/tables/table_files.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
-#include <QWindow>
-
-#include <utility>
 
 #include <string>
 #include <vector>
@@ -134,46 +126,10 @@ void TFRuleTableEditor::lay_out()
     P_Button->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
 }
 
-std::filesystem::path TFRuleTableEditor::window_sizes_file() const
-{
-    return m_services.app.ws.Exe_Dir / product::kWindowSizesFile;
-}
-
-void TFRuleTableEditor::fit_to_screen()
-{
-    WindowSize size{m_layout.width, m_layout.height};
-    if (const auto remembered = remembered_size(window_sizes_file(), m_layout.form_name))
-        size = *remembered;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // The frame needs its room too, or the window's bottom panel ends below the screen.
-        const QSize room = screen->availableGeometry().size().shrunkBy(frame_margins());
-        size = fitted_size(size, {room.width(), room.height()});
-    }
-    if (!isMaximized())
-        resize(std::max(size.width, minimumWidth()), std::max(size.height, minimumHeight()));
-    m_opened_size = isMaximized() ? normalGeometry().size() : this->size();
-}
-
-bool TFRuleTableEditor::event(QEvent* event)
-{
-    // A window manager may frame a resizable window otherwise than its fixed-size owner, whose
-    // frame the first centring had to go by: once this one's is known, it is centred by its own.
-    if (event->type() == QEvent::Paint && std::exchange(m_check_frame, false) && windowHandle()) {
-        const QMargins frame = windowHandle()->frameMargins();
-        if (!frame.isNull() && frame != m_centred_frame)
-            QTimer::singleShot(0, this, [this] { centre_on_screen(); });
-    }
-    return TFForm::event(event);
-}
-
 void TFRuleTableEditor::hideEvent(QHideEvent* event)
 {
     TFForm::hideEvent(event);
-    // Only a size the user gave is remembered; one that failed to be written is forgotten.
-    const QSize now = isMaximized() ? normalGeometry().size() : size();
-    if (built() && m_opened_size.isValid() && now != m_opened_size)
-        remember_size(window_sizes_file(), m_layout.form_name, {now.width(), now.height()});
-    m_opened_size = now;
+    remember_user_size();
 }
 
 void TFRuleTableEditor::Import_CSV_Click()
