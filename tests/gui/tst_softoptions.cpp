@@ -106,8 +106,10 @@ void TestSoftOptions::layoutAndTabs()
     QCOMPARE(f.child<QCheckBox>("CB_DoubleClick_Auto_Size")->text(),
         QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
 
-    // Each opening starts on the language tab.
+    // Each opening starts on the language tab; coming back from the task bar is no opening.
     tabs->setCurrentIndex(2);
+    restore_from_task_bar(w);
+    QCOMPARE(tabs->currentIndex(), 2);
     w->FormShow();
     QCOMPARE(tabs->currentIndex(), 0);
 }

@@ -73,6 +73,7 @@ class TestTableWorkbench : public QObject
 private slots:
     void opensWholeOnTheScreenAndRemembersTheUsersSize();
     void theGridsTakeTheRoomAndThePanelStaysAtTheBottom();
+    void restoredAfterMinimisingTheGridKeepsItsEdits();
     void findLeavesOnlyMatchingRowsInViewAndEscapeClosesIt();
     void csvImportGoesIntoTheGridAndOkSavesIt();
     void aRefusedImportNamesEveryProblemAndChangesNothing();
@@ -134,6 +135,17 @@ void TestTableWorkbench::theGridsTakeTheRoomAndThePanelStaysAtTheBottom()
         QCOMPARE(middle->geometry(), QRect(0, 69, 760, 520 - 69 - 40));
         w->hide();
     }
+}
+
+void TestTableWorkbench::restoredAfterMinimisingTheGridKeepsItsEdits()
+{
+    Fixture f;
+    f.write("Set_Access.xml", kSetAccessDocument);
+    auto* w = f.open(kSetAccessWindow);
+    type(w->grid(0), 0, "Mnemonic", "Changed");
+    restore_from_task_bar(w);
+    QCOMPARE(cell(w, 0, 0, "Mnemonic"), QStringLiteral("Changed"));
+    QVERIFY(w->windowTitle().endsWith(" *"));
 }
 
 void TestTableWorkbench::findLeavesOnlyMatchingRowsInViewAndEscapeClosesIt()

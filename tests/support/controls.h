@@ -3,8 +3,11 @@
 
 #include "gui/common/tf_form.h"
 
+#include <QApplication>
+#include <QShowEvent>
 #include <QString>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace trelmar::testing {
 
@@ -19,6 +22,15 @@ template <class T = QWidget> T* control(const QWidget* window, const char* name)
     if (!c)
         qFatal("no control %s in %s", name, qPrintable(window->objectName()));
     return c;
+}
+
+// What a window manager sends a window coming back from the task bar: a show event marked
+// spontaneous, delivered as QTest delivers its own (sendEvent would take the mark off).
+inline void restore_from_task_bar(QWidget* window)
+{
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    qApp->notify(window, &restored);
 }
 
 } // namespace trelmar::testing

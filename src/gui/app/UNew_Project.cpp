@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace trelmar {
 
@@ -52,9 +53,12 @@ void TFNew_Project::Set_Lang()
 
 void TFNew_Project::showEvent(QShowEvent* event)
 {
-    E_New_Proj->clear();
-    E_New_Proj->setFocus();
-    centre_on_screen();
+    // Restored after being minimised, the name typed stays.
+    if (!event->spontaneous()) {
+        E_New_Proj->clear();
+        E_New_Proj->setFocus();
+        centre_on_screen();
+    }
     TFForm::showEvent(event);
 }
 

@@ -13,6 +13,7 @@
 #include <QMetaMethod>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
@@ -179,8 +180,11 @@ void TFSoftOptions::showEvent(QShowEvent* event)
         Btn_Prev->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
         Btn_Next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     }
-    FormShow();
-    centre_on_screen();
+    // Restored after being minimised, the choices made stay.
+    if (!event->spontaneous()) {
+        FormShow();
+        centre_on_screen();
+    }
     TFForm::showEvent(event);
 }
 

@@ -385,7 +385,8 @@ void TFAdvanceFunctions::hideEvent(QHideEvent* event)
     if (!event->spontaneous())
         FormClose();
     TFForm::hideEvent(event);
-    remember_user_size();
+    if (!event->spontaneous())
+        remember_user_size();
 }
 
 void TFAdvanceFunctions::resizeEvent(QResizeEvent* event)

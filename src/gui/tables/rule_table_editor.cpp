@@ -244,6 +244,11 @@ void TFRuleTableEditor::open_at(int table, int row, int column)
 
 void TFRuleTableEditor::showEvent(QShowEvent* event)
 {
+    // A window restored after being minimised keeps what it holds.
+    if (event->spontaneous()) {
+        TFForm::showEvent(event);
+        return;
+    }
     FormShow();
     if (const auto place = std::exchange(m_open_at, std::nullopt);
         place && place->table >= 0 && place->table < static_cast<int>(m_tables.size())) {

@@ -129,7 +129,8 @@ void TFRuleTableEditor::lay_out()
 void TFRuleTableEditor::hideEvent(QHideEvent* event)
 {
     TFForm::hideEvent(event);
-    remember_user_size();
+    if (!event->spontaneous())
+        remember_user_size();
 }
 
 void TFRuleTableEditor::Import_CSV_Click()
