@@ -6,7 +6,10 @@
 #include "support/modal_closer.h"
 #include "support/table_windows.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QMenu>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +229,9 @@ private slots:
     void byteMapButtonsHaveIconsAndHints();
     void byteMapCsvGoesThroughTheWindowAsOneStep();
     void byteMapFindKeepsListAndBoxesTogether();
+    void byteMapTakesTheRoomItIsGivenAndRemembersIt();
+    void byteMapCopiesAndPastesBlocksAsASpreadsheetDoes();
+    void byteMapRestoredAfterMinimisingKeepsItsEntries();
     void dmxChannelsDefaultsCheckAndSave();
     void dmxDocumentsOfOtherSizes();
     void everyWindowFollowsALanguageChange();
@@ -1120,6 +1126,147 @@ void TestCanDmxTables::byteMapFindKeepsListAndBoxesTogether()
         key(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!w->isVisible());
     }
+}
+
+void TestCanDmxTables::byteMapTakesTheRoomItIsGivenAndRemembersIt()
+{
+    FamilyProject f;
+    f.write("Receive_Frame.xml",
+        "<PROFINET_to_Receive_CAN><Receive_Frames><row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"8\" "
+        "Mnemonic=\"Boiler room pressure and temperature\"/></Receive_Frames></PROFINET_to_Receive_CAN>");
+    auto* w = open_active(f, "TF_Rec_Info");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(w->size(), QSize(654, 508));
+    QCOMPARE(w->frameGeometry().center(), screen.center());
+    QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(w->maximumWidth() > screen.width());
+    auto* list = control<QListWidget>(w, "ListBox1");
+    const QString cut_short = list->item(0)->text();
+    QVERIFY2(cut_short.endsWith(QStringLiteral("…")), qPrintable(cut_short));
+
+    // The list takes the room, the panels keep their size beside it, the buttons the bottom.
+    w->resize(780, 640);
+    QCoreApplication::processEvents();
+    QCOMPARE(list->geometry(), QRect(8, 88, 169 + 126, 377 + 132));
+    QCOMPARE(control(w, "Panel1")->geometry(), QRect(184 + 126, 88, 457, 41));
+    QCOMPARE(control(w, "Panel8")->geometry(), QRect(184 + 126, 88 + 7 * 48, 457, 41));
+    QCOMPARE(control(w, "ST_Title_Bytes")->pos(), QPoint(192 + 126, 70));
+    QCOMPARE(control(w, "P_Button")->geometry(), QRect(0, 640 - 40, 780, 40));
+    QCOMPARE(control(w, "Btn_OK")->geometry(), QRect(16, 6, 110, 28));
+    QCOMPARE(control(w, "Btn_Export_CSV")->geometry().right(), 780 - 16 - 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("0x181  Boiler room pressure and temperature"));
+    key(list, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(control(w, "E_Find")->geometry(), QRect(8, 88, 169 + 126, 22));
+    QCOMPARE(list->geometry(), QRect(8, 88 + 24, 169 + 126, 377 + 132 - 24));
+    key(control(w, "E_Find"), Qt::Key_Escape);
+    QCOMPARE(list->geometry(), QRect(8, 88, 169 + 126, 377 + 132));
+    // Never smaller than the panels need.
+    QCOMPARE(w->minimumSize(), QSize(654, 508));
+
+    // The next opening has the user's size, centred; the send map its own.
+    w->hide();
+    w = open_active(f, "TF_Rec_Info");
+    QCOMPARE(w->size(), QSize(780, 640));
+    QCOMPARE(w->frameGeometry().center(), screen.center());
+    w->hide();
+    QCOMPARE(f.open<TFByteMapEditor>("TF_Sen_Info")->size(), QSize(654, 508));
+}
+
+void TestCanDmxTables::byteMapCopiesAndPastesBlocksAsASpreadsheetDoes()
+{
+    for (const bool receive : {true, false}) {
+        FamilyProject f;
+        auto* w = open_two_frames(f, receive);
+        auto* list = control<QListWidget>(w, "ListBox1");
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        enter_position(w, 1, "10");
+        enter_position(w, 2, "11");
+
+        // Ctrl+A and Ctrl+C in the list: each frame a row, as far as its bytes are in use.
+        list->setFocus(Qt::TabFocusReason);
+        key(list, Qt::Key_A, Qt::ControlModifier);
+        key(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("10\t11\tnone\r\nnone\tnone\r\n"));
+
+        // A spreadsheet's block at the current frame, one step of undo however many bytes.
+        const size_t steps = w->history().steps();
+        list->setCurrentRow(0);
+        clipboard->setText(QStringLiteral("1\t2\t3\n4\t5\n"));
+        key(list, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+        QCOMPARE(w->map().copy_block(0, 1).rows, (std::vector<std::vector<std::string>>{{"1", "2", "3"}, {"4", "5"}}));
+        QCOMPARE(panels(w).mid(0, 3), (QStringList{"1", "2", "3"}));
+        QCOMPARE(w->history().steps(), steps + 1);
+        key(list, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->map().copy_block(0, 1).rows,
+            (std::vector<std::vector<std::string>>{{"10", "11", "none"}, {"none", "none"}}));
+
+        // In a box a block spreads from its byte over the frames after it; one cell is the
+        // box's own paste.
+        list->setCurrentRow(0);
+        clipboard->setText(QStringLiteral("7\r\n8\r\n"));
+        edit(w, 2)->setFocus(Qt::TabFocusReason);
+        key(edit(w, 2), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->map().position(0, 2), 7);
+        QCOMPARE(w->map().position(1, 2), 8);
+        clipboard->setText(QStringLiteral("9"));
+        edit(w, 3)->setFocus(Qt::TabFocusReason);
+        edit(w, 3)->selectAll();
+        key(edit(w, 3), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit(w, 3)->text(), QStringLiteral("9"));
+        QCOMPARE(w->map().position(0, 3), ByteMap::kNone);
+        key(edit(w, 3), Qt::Key_Tab);
+        QCOMPARE(w->map().position(0, 3), 9);
+
+        // Any cell refused: one message naming each, nothing pasted.
+        const auto before = w->map().positions();
+        const size_t now = w->history().steps();
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentRow(0);
+        clipboard->setText(QStringLiteral("496\tx\n1\t2\t3\n"));
+        key(list, Qt::Key_V, Qt::ControlModifier);
+        const auto shown = texts(f.prompt);
+        QCOMPARE(shown.size(), size_t{1});
+        QVERIFY2(shown[0].find("Nothing was pasted") != std::string::npos, shown[0].c_str());
+        for (const char* part : {"byte 1: \"496\" is not a position from 0 to 495", "byte 2: \"x\"",
+                 "Frame 2 (COB ID 0x200), byte 3: \"3\" cannot be placed, as the frame's Dimension is 2"})
+            QVERIFY2(shown[0].find(part) != std::string::npos, shown[0].c_str());
+        QCOMPARE(w->map().positions(), before);
+        QCOMPARE(w->history().steps(), now);
+
+        // Ctrl+X: copied, then none, one step; the menu offers it all with the keys.
+        f.prompt.shown.clear();
+        key(list, Qt::Key_Down);
+        key(list, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("none\t8\r\n"));
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(w->map().position(1, 2), ByteMap::kNone);
+        QCOMPARE(w->history().steps(), now + 1);
+        std::unique_ptr<QMenu> menu(w->context_menu(w));
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                entries << a->objectName() + " " + a->shortcut().toString();
+        QCOMPARE(entries,
+            (QStringList{"A_Undo Ctrl+Z", "A_Redo Ctrl+Y", "A_Cut Ctrl+X", "A_Copy Ctrl+C", "A_Paste Ctrl+V",
+                "A_Find Ctrl+F", "A_Import_CSV Ctrl+I", "A_Export_CSV Ctrl+E"}));
+        menu->findChild<QAction*>("A_Undo")->trigger();
+        QCOMPARE(w->map().position(1, 2), 8);
+        QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+        w->hide();
+    }
+}
+
+void TestCanDmxTables::byteMapRestoredAfterMinimisingKeepsItsEntries()
+{
+    FamilyProject f;
+    auto* w = open_two_frames(f, true);
+    enter_position(w, 1, "10");
+    QVERIFY(w->modified());
+    restore_from_task_bar(w);
+    QCOMPARE(w->map().position(0, 1), 10);
+    QVERIFY(w->windowTitle().endsWith(TFByteMapEditor::kModifiedMark));
+    QCOMPARE(w->history().steps(), size_t{1});
 }
 
 void TestCanDmxTables::dmxChannelsDefaultsCheckAndSave()

@@ -1162,6 +1162,18 @@ const std::vector<BuiltinText>& added_texts()
             "Reads the positions of every frame from a CSV file into the window; Ctrl+Z takes the whole import back, OK saves it (Ctrl+I)."},
         {kTextSenInfoExportHint, "Writes the map, as the window shows it, to a CSV file (Ctrl+E)."},
         {kTextSenInfoFindHint, "Find a COB-ID or Mnemonic (Esc closes)"},
+        {kTextRecInfoPasteOutside,
+            "The block of %1 rows and %2 columns does not fit from frame %3, byte %4: the map has %5 frames of 8 bytes."},
+        {kTextRecInfoPasteNotPosition,
+            "Frame %1 (COB ID %2), byte %3: \"%4\" is not a position from 0 to %5, nor none."},
+        {kTextRecInfoPasteNotInUse,
+            "Frame %1 (COB ID %2), byte %3: \"%4\" cannot be placed, as the frame's Dimension is %5 and the byte is not in use."},
+        {kTextSenInfoPasteOutside,
+            "The block of %1 rows and %2 columns does not fit from frame %3, byte %4: the map has %5 frames of 8 bytes."},
+        {kTextSenInfoPasteNotPosition,
+            "Frame %1 (COB ID %2), byte %3: \"%4\" is not a position from 0 to %5, nor none."},
+        {kTextSenInfoPasteNotInUse,
+            "Frame %1 (COB ID %2), byte %3: \"%4\" cannot be placed, as the frame's Dimension is %5 and the byte is not in use."},
     };
     return texts;
 }

@@ -251,6 +251,12 @@ inline constexpr int kTextRecInfoFindHint = 2048;
 inline constexpr int kTextSenInfoImportHint = 2241;
 inline constexpr int kTextSenInfoExportHint = 2242;
 inline constexpr int kTextSenInfoFindHint = 2243;
+inline constexpr int kTextRecInfoPasteOutside = 2049;
+inline constexpr int kTextRecInfoPasteNotPosition = 2050;
+inline constexpr int kTextRecInfoPasteNotInUse = 2051;
+inline constexpr int kTextSenInfoPasteOutside = 2244;
+inline constexpr int kTextSenInfoPasteNotPosition = 2245;
+inline constexpr int kTextSenInfoPasteNotInUse = 2246;
 
 // Check Project and the commissioning report: the main window's actions, the Problems window
 // (TFProblems) and the report's texts.

@@ -162,9 +162,94 @@ ByteMap::Import ByteMap::import_csv(std::string_view csv)
             if (const std::uint16_t before = position(f, k); before != after)
                 out.changes.push_back({f, k, before, after});
         }
-    for (const auto& c : out.changes)
-        put(c.frame, c.byte, c.after);
+    apply(out.changes);
     return out;
+}
+
+CellBlock ByteMap::copy_block(int first_frame, int last_frame, int first_byte, int last_byte) const
+{
+    CellBlock block;
+    first_frame = std::max(first_frame, 0);
+    last_frame = std::min(last_frame, frames() - 1);
+    first_byte = std::max(first_byte, 1);
+    last_byte = std::min(last_byte, static_cast<int>(kBytes));
+    for (int f = first_frame; f <= last_frame; ++f) {
+        auto& row = block.rows.emplace_back();
+        for (int k = first_byte; k <= std::min(last_byte, Dim(f)); ++k)
+            row.push_back(shown(f, k));
+    }
+    return block;
+}
+
+ByteMap::Paste ByteMap::take_block(const CellBlock& block, int f, int k) const
+{
+    Paste out;
+    const auto add = [&out](TextMessage problem) {
+        if (out.problems.size() < kProblemsListed)
+            out.problems.push_back(std::move(problem));
+        else
+            ++out.unlisted;
+    };
+    const int height = block.height();
+    const int width = block.width();
+    if (height == 0 || width == 0)
+        return out;
+    const MapTexts& texts = texts_of(m_receive);
+    if (f < 0 || k < 1 || f + height > frames() || k - 1 + width > kBytes) {
+        add({texts.paste_outside,
+            {std::to_string(height), std::to_string(width), std::to_string(f + 1), std::to_string(k),
+                std::to_string(frames())}});
+        return out;
+    }
+    const int limit = std::min(m_bound, static_cast<int>(kNone));
+    for (int r = 0; r < height; ++r) {
+        const int frame = f + r;
+        const auto& fields = block.rows[static_cast<std::size_t>(r)];
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            const int byte = k + static_cast<int>(c);
+            const std::string_view t = trim(fields[c]);
+            const bool none = t.empty() || ascii_upper(t) == "NONE";
+            const std::vector<std::string> where{std::to_string(frame + 1), Cob_Id(frame), std::to_string(byte),
+                fields[c]};
+            if (!in_use(frame, byte)) {
+                if (!none) {
+                    auto args = where;
+                    args.push_back(std::to_string(Dim(frame)));
+                    add({texts.paste_not_in_use, std::move(args)});
+                }
+                continue;
+            }
+            const int value = none ? static_cast<int>(kNone) : decimal_or_hex_or(t, -1);
+            if (!none && (value < 0 || value >= limit)) {
+                auto args = where;
+                args.push_back(std::to_string(limit - 1));
+                add({texts.paste_not_position, std::move(args)});
+                continue;
+            }
+            if (const auto before = position(frame, byte); before != value)
+                out.changes.push_back({frame, byte, before, static_cast<std::uint16_t>(value)});
+        }
+    }
+    if (!out.ok())
+        out.changes.clear();
+    return out;
+}
+
+std::vector<ByteMap::Change> ByteMap::clear_frames(int first_frame, int last_frame)
+{
+    std::vector<Change> changes;
+    for (int f = std::max(first_frame, 0); f <= std::min(last_frame, frames() - 1); ++f)
+        for (int k = 1; k <= Dim(f); ++k)
+            if (const auto before = position(f, k); before != kNone)
+                changes.push_back({f, k, before, kNone});
+    apply(changes);
+    return changes;
+}
+
+void ByteMap::apply(const std::vector<Change>& changes)
+{
+    for (const auto& c : changes)
+        put(c.frame, c.byte, c.after);
 }
 
 std::optional<CheckFailure> ByteMap::Controlla_dati() const

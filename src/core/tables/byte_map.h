@@ -4,6 +4,7 @@
 
 #include "core/app/guarded_save.h"
 #include "core/tables/can_info.h"
+#include "core/tables/cell_block.h"
 #include "core/tables/check_failure.h"
 #include "core/tables/csv_import.h"
 #include "core/tables/table_document.h"
@@ -87,6 +88,27 @@ public:
         std::vector<Change> changes;
     };
     Import import_csv(std::string_view csv);
+
+    // Frames first_frame .. last_frame (from 0), bytes first_byte .. last_byte (1 .. 8), as a
+    // spreadsheet's block of cells, each as its box shows it; a frame's row ends with its last
+    // byte in use.
+    CellBlock copy_block(int first_frame, int last_frame, int first_byte = 1, int last_byte = can_info::kBytes) const;
+    // What block pasted with its first cell at byte k of frame f would change: each cell taken
+    // as store() takes it, an empty one as none; a field short of the block's width leaves the
+    // bytes after it, and a byte not in use takes only an empty cell or none. A cell refused, or
+    // a block reaching past the last frame or byte 8, is a problem, and then nothing changes.
+    struct Paste
+    {
+        std::vector<Change> changes;       // the bytes whose position the paste changes
+        std::vector<TextMessage> problems; // the first kProblemsListed
+        std::size_t unlisted = 0;
+        bool ok() const { return problems.empty(); }
+    };
+    Paste take_block(const CellBlock& block, int f, int k) const;
+    // Every byte in use of frames first_frame .. last_frame to none (a cut): the changes made.
+    std::vector<Change> clear_frames(int first_frame, int last_frame);
+    // Puts each change's after position (a paste taken); unchecked, as put() is.
+    void apply(const std::vector<Change>& changes);
 
     // OK's check: every position in range, and in the receive map each used once. row is the
     // frame (from 1); the byte is in the message.

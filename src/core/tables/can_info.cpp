@@ -149,7 +149,8 @@ DocumentDesc make_document()
 
 const MapTexts& Texts()
 {
-    static const MapTexts texts{2016, 2024, 2025, kTextRecInfoBadDimension, kTextRecInfoBadPosition};
+    static const MapTexts texts{2016, 2024, 2025, kTextRecInfoBadDimension, kTextRecInfoBadPosition,
+        kTextRecInfoPasteOutside, kTextRecInfoPasteNotPosition, kTextRecInfoPasteNotInUse};
     return texts;
 }
 
@@ -193,7 +194,8 @@ DocumentDesc make_document()
 
 const MapTexts& Texts()
 {
-    static const MapTexts texts{2216, 2224, -1, kTextSenInfoBadDimension, kTextSenInfoBadPosition};
+    static const MapTexts texts{2216, 2224, -1, kTextSenInfoBadDimension, kTextSenInfoBadPosition,
+        kTextSenInfoPasteOutside, kTextSenInfoPasteNotPosition, kTextSenInfoPasteNotInUse};
     return texts;
 }
 

@@ -36,6 +36,8 @@ struct MapTexts
     int duplicate = -1;    // "Error!! The Byte " and its four followers; -1: no uniqueness check
     int bad_dimension = 0; // load issue: frame, Cob-ID, text
     int bad_position = 0;  // load issue: frame, Cob-ID, byte, text
+    // A paste refused: the block past the map; a cell that is no position; one on a byte not in use.
+    int paste_outside = 0, paste_not_position = 0, paste_not_in_use = 0;
 };
 
 // The rows walked in frame order, each frame's bytes 1 .. Dimension: a position must be below

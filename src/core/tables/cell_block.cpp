@@ -1,5 +1,6 @@
 #include "core/tables/cell_block.h"
 
+#include "core/lang/lang_builtin.h"
 #include "core/app/text_convert.h"
 #include "core/tables/csv.h"
 #include "core/tables/table_bounds.h"
@@ -237,6 +238,17 @@ BlockPaste take_block(const RuleTable& table, int bound, const CellBlock& block,
     if (!out.ok())
         out.cells.clear();
     return out;
+}
+
+std::string render_paste_refusal(const LangTable& lang, const std::vector<TextMessage>& problems, std::size_t unlisted)
+{
+    std::vector<std::string> reasons;
+    for (const auto& problem : problems)
+        reasons.push_back(render_message(lang, problem));
+    std::string message = render_message(lang, {kTextPasteRefused, {}});
+    for (const auto& reason : listed_problems(lang, std::move(reasons), unlisted))
+        message += "\n" + reason;
+    return message;
 }
 
 void put_block(RuleTable& table, const BlockPaste& paste)

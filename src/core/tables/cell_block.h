@@ -13,6 +13,8 @@
 
 namespace trelmar {
 
+class LangTable;
+
 struct CellBlock
 {
     std::vector<std::vector<std::string>> rows; // may differ in width, as a text editor's lines do
@@ -60,6 +62,9 @@ struct BlockPaste
 // then nothing is to be pasted.
 BlockPaste take_block(const RuleTable& table, int bound, const CellBlock& block, int row, int column,
     const std::vector<std::string>& names, int select_rows = 1, int select_columns = 1);
+
+// The message of a refused paste: that nothing was pasted, then its problems (listed_problems).
+std::string render_paste_refusal(const LangTable& lang, const std::vector<TextMessage>& problems, std::size_t unlisted);
 
 // Sets the cells of a paste that had no problem.
 void put_block(RuleTable& table, const BlockPaste& paste);

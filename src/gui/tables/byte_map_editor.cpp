@@ -13,12 +13,15 @@
 #include "gui/tables/editor_keys.h"
 #include "gui/tables/table_files.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -79,7 +82,9 @@ TFByteMapEditor::TFByteMapEditor(Services& services, QWidget* parent, bool recei
     , m_kind(kind_of(receive))
 {
     setObjectName(QString::fromLatin1(form_name));
-    set_client_size(kClientWidth, kClientHeight);
+    make_resizable(kClientWidth, kClientHeight);
+    // The panels keep their size: the window grows from its first one.
+    setMinimumSize(kClientWidth, kClientHeight);
     Set_Lang();
 }
 
@@ -101,6 +106,14 @@ void TFByteMapEditor::build()
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFByteMapEditor::ListBox1Click);
     ListBox1->viewport()->installEventFilter(this);
     ListBox1->installEventFilter(this);
+    // Shift and Ctrl with a click or the arrows select frames to copy or cut together.
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = context_menu(ListBox1);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(ListBox1->viewport()->mapToGlobal(at));
+    });
 
     E_Find = new QLineEdit(this);
     E_Find->setObjectName(QStringLiteral("E_Find"));
@@ -140,7 +153,7 @@ void TFByteMapEditor::build()
     connect(Btn_Define_Frames, &QPushButton::clicked, this, &TFByteMapEditor::Btn_Define_FramesClick);
     P_No_Frames->hide();
 
-    auto* buttons = new QWidget(this);
+    auto* buttons = P_Button = new QWidget(this);
     buttons->setObjectName(QStringLiteral("P_Button"));
     buttons->setGeometry(0, kClientHeight - kButtonPanelHeight, kClientWidth, kButtonPanelHeight);
     Btn_OK = make_button(buttons, "Btn_OK", QRect(16, 6, 110, 28), ":/icons/ok.png");
@@ -215,11 +228,52 @@ void TFByteMapEditor::Set_Lang()
 
 void TFByteMapEditor::showEvent(QShowEvent* event)
 {
+    // A window restored after being minimised keeps what it holds.
+    if (event->spontaneous()) {
+        TFForm::showEvent(event);
+        return;
+    }
     FormShow();
-    centre_on_screen();
+    show_at_remembered_size();
+    lay_out();
     TFForm::showEvent(event);
     if (!m_load_messages.empty())
         QTimer::singleShot(0, this, &TFByteMapEditor::show_load_messages);
+}
+
+void TFByteMapEditor::hideEvent(QHideEvent* event)
+{
+    TFForm::hideEvent(event);
+    if (!event->spontaneous())
+        remember_user_size();
+}
+
+void TFByteMapEditor::resizeEvent(QResizeEvent* event)
+{
+    TFForm::resizeEvent(event);
+    lay_out();
+}
+
+void TFByteMapEditor::lay_out()
+{
+    if (!P_Button)
+        return;
+    const int wider = std::max(width() - kClientWidth, 0);
+    const int taller = std::max(height() - kClientHeight, 0);
+    const int find = E_Find->isHidden() ? 0 : kFindHeight + 2;
+    E_Find->resize(kListPlace.width() + wider, kFindHeight);
+    const QRect list = kListPlace.adjusted(0, find, wider, taller);
+    const bool relabel = list.width() != ListBox1->width();
+    ListBox1->setGeometry(list);
+    ST_Title_Bytes->move(kPanelsLeft + 8 + wider, ST_Title_Bytes->y());
+    for (int i = 0; i < kBytes; ++i)
+        Panel[i]->move(kPanelsLeft + wider, kPanelTop + kPanelPitch * i);
+    P_No_Frames->move(kPanelsLeft + wider, kPanelTop);
+    P_Button->setGeometry(0, height() - kButtonPanelHeight, width(), kButtonPanelHeight);
+    Btn_Import_CSV->move(width() - 284, Btn_Import_CSV->y());
+    Btn_Export_CSV->move(width() - 146, Btn_Export_CSV->y());
+    if (relabel)
+        label_items();
 }
 
 void TFByteMapEditor::FormShow()
@@ -262,19 +316,29 @@ void TFByteMapEditor::FormShow()
 
 void TFByteMapEditor::fill_list()
 {
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->clear();
+    for (int f = 0; f < m_map->frames(); ++f)
+        new QListWidgetItem(ListBox1);
+    label_items();
+}
+
+void TFByteMapEditor::label_items()
+{
+    if (!m_map)
+        return;
     // The Cob-ID always whole, the Mnemonic after it as far as the list is wide (all of it in
-    // the item's tooltip): the list keeps its place, with room for its scroll bar.
+    // the item's tooltip), with room for the scroll bar.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1;
     const int room = ListBox1->width() - 2 * ListBox1->frameWidth()
         - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1) - 2 * margin;
     const QFontMetrics metrics = ListBox1->fontMetrics();
-    const QSignalBlocker quiet(ListBox1);
-    ListBox1->clear();
-    for (int f = 0; f < m_map->frames(); ++f) {
+    for (int f = 0; f < m_map->frames() && f < ListBox1->count(); ++f) {
+        QListWidgetItem* item = ListBox1->item(f);
         const QString cob_id = qs(m_map->Cob_Id(f));
         const QString mnemonic = qs(m_map->Mnemonic(f)).simplified();
         if (mnemonic.isEmpty()) {
-            ListBox1->addItem(cob_id);
+            item->setText(cob_id);
             continue;
         }
         const QString whole = cob_id + QStringLiteral("  ") + mnemonic;
@@ -285,7 +349,7 @@ void TFByteMapEditor::fill_list()
                 ? cob_id + QStringLiteral("  ") + metrics.elidedText(mnemonic, Qt::ElideRight, after)
                 : cob_id;
         }
-        auto* item = new QListWidgetItem(shown, ListBox1);
+        item->setText(shown);
         item->setToolTip(whole);
     }
 }
@@ -509,9 +573,8 @@ void TFByteMapEditor::Btn_OKClick()
     if (!m_map)
         return;
     // OK reached by the keyboard leaves no box: what was typed last is taken first.
-    for (int k = 1; k <= kBytes; ++k)
-        if (m_typed[k - 1] && !EditExit(k))
-            return;
+    if (!take_typed())
+        return;
     if (!Controlla_dati())
         return;
     const auto file = table_document_file(m_services.app.ws, m_kind);
@@ -532,9 +595,8 @@ void TFByteMapEditor::Import_CSV_Click()
 {
     ensure_built();
     // What was typed last is an entry of its own, before the import; a refused one stays.
-    for (int k = 1; k <= kBytes; ++k)
-        if (m_typed[k - 1] && !EditExit(k))
-            return;
+    if (!take_typed())
+        return;
     if (const auto file = choose_csv_file(this, m_services.app.lang, true); !file.empty())
         import_csv_file(file);
 }
@@ -542,9 +604,8 @@ void TFByteMapEditor::Import_CSV_Click()
 void TFByteMapEditor::Export_CSV_Click()
 {
     ensure_built();
-    for (int k = 1; k <= kBytes; ++k)
-        if (m_typed[k - 1] && !EditExit(k))
-            return;
+    if (!take_typed())
+        return;
     if (const auto file = choose_csv_file(this, m_services.app.lang, false); !file.empty())
         export_csv_file(file);
 }
@@ -576,6 +637,130 @@ bool TFByteMapEditor::export_csv_file(const std::filesystem::path& file) const
     return write_csv_file(file, m_map->export_csv(), m_services.prompt);
 }
 
+bool TFByteMapEditor::take_typed()
+{
+    for (int k = 1; k <= kBytes; ++k)
+        if (m_typed[k - 1] && !EditExit(k))
+            return false;
+    return true;
+}
+
+std::vector<int> TFByteMapEditor::selected_frames() const
+{
+    std::vector<int> frames;
+    for (int f = 0; f < ListBox1->count(); ++f)
+        if (ListBox1->item(f)->isSelected() && !ListBox1->item(f)->isHidden())
+            frames.push_back(f);
+    if (frames.empty() && m_frame >= 0)
+        frames.push_back(m_frame);
+    return frames;
+}
+
+void TFByteMapEditor::copy_frames()
+{
+    ensure_built();
+    if (!m_map || !take_typed())
+        return;
+    CellBlock block;
+    for (const int f : selected_frames())
+        block.rows.push_back(m_map->copy_block(f, f).rows.front());
+    if (!block.rows.empty())
+        QGuiApplication::clipboard()->setText(qs(format_block(block)));
+}
+
+void TFByteMapEditor::cut_frames()
+{
+    ensure_built();
+    if (!m_map || !take_typed())
+        return;
+    copy_frames();
+    std::vector<ByteMap::Change> changes;
+    for (const int f : selected_frames()) {
+        auto cleared = m_map->clear_frames(f, f);
+        changes.insert(changes.end(), cleared.begin(), cleared.end());
+    }
+    m_history.record(changes);
+    if (m_frame >= 0)
+        show_frame(m_frame);
+    update_title();
+}
+
+bool TFByteMapEditor::paste_block(int k)
+{
+    ensure_built();
+    if (!m_map || m_frame < 0 || !take_typed())
+        return false;
+    const CellBlock block = parse_block(QGuiApplication::clipboard()->text().toStdString());
+    const ByteMap::Paste paste = m_map->take_block(block, m_frame, k);
+    if (!paste.ok()) {
+        m_services.prompt.error(render_paste_refusal(m_services.app.lang, paste.problems, paste.unlisted));
+        return false;
+    }
+    m_map->apply(paste.changes);
+    m_history.record(paste.changes);
+    show_frame(m_frame);
+    // What was pasted stays selected in the list, as in a spreadsheet.
+    {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->clearSelection();
+        for (int f = m_frame; f < m_frame + block.height() && f < ListBox1->count(); ++f)
+            ListBox1->item(f)->setSelected(true);
+    }
+    update_title();
+    return true;
+}
+
+bool TFByteMapEditor::clipboard_key(QObject* watched, const QKeyEvent& key)
+{
+    if (watched == ListBox1) {
+        if (key.matches(QKeySequence::Copy))
+            return copy_frames(), true;
+        if (key.matches(QKeySequence::Cut))
+            return cut_frames(), true;
+        if (key.matches(QKeySequence::Paste))
+            return paste_block(1), true;
+        return false;
+    }
+    // In a box, one cell is the box's own paste; a block is the map's.
+    if (!key.matches(QKeySequence::Paste))
+        return false;
+    for (int i = 0; i < kBytes; ++i)
+        if (watched == Edit[i]) {
+            const CellBlock block = parse_block(QGuiApplication::clipboard()->text().toStdString());
+            if (block.height() <= 1 && block.width() <= 1)
+                return false;
+            paste_block(i + 1);
+            return true;
+        }
+    return false;
+}
+
+QMenu* TFByteMapEditor::context_menu(QWidget* parent)
+{
+    ensure_built();
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("PM_List"));
+    const auto entry = [this, menu](const char* name, int text, const QKeySequence& key, bool enabled, auto slot) {
+        QAction* a = menu->addAction(qtext(text));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    const bool frames = m_map && m_map->frames() > 0;
+    entry("A_Undo", kTextMenuUndo, QKeySequence::Undo, m_history.can_undo(), [this] { undo(); });
+    entry("A_Redo", kTextMenuRedo, QKeySequence(Qt::CTRL | Qt::Key_Y), m_history.can_redo(), [this] { redo(); });
+    menu->addSeparator();
+    entry("A_Cut", kTextMenuCut, QKeySequence::Cut, frames, [this] { cut_frames(); });
+    entry("A_Copy", kTextMenuCopy, QKeySequence::Copy, frames, [this] { copy_frames(); });
+    entry("A_Paste", kTextMenuPaste, QKeySequence::Paste, frames, [this] { paste_block(1); });
+    menu->addSeparator();
+    entry("A_Find", kTextFind, QKeySequence::Find, true, [this] { open_find(); });
+    entry("A_Import_CSV", kTextImportCsv, QKeySequence(Qt::CTRL | Qt::Key_I), true, [this] { Import_CSV_Click(); });
+    entry("A_Export_CSV", kTextExportCsv, QKeySequence(Qt::CTRL | Qt::Key_E), true, [this] { Export_CSV_Click(); });
+    return menu;
+}
+
 bool TFByteMapEditor::find_open() const
 {
     return E_Find && E_Find->isVisible();
@@ -585,8 +770,8 @@ void TFByteMapEditor::open_find()
 {
     ensure_built();
     if (!find_open()) {
-        ListBox1->setGeometry(kListPlace.adjusted(0, kFindHeight + 2, 0, 0));
         E_Find->show();
+        lay_out();
     }
     E_Find->setFocus(Qt::ShortcutFocusReason);
     E_Find->selectAll();
@@ -598,7 +783,7 @@ void TFByteMapEditor::close_find()
         return;
     const bool was_open = find_open();
     E_Find->hide();
-    ListBox1->setGeometry(kListPlace);
+    lay_out();
     {
         const QSignalBlocker quiet(E_Find);
         E_Find->clear();
@@ -677,7 +862,7 @@ bool TFByteMapEditor::eventFilter(QObject* watched, QEvent* event)
     // The window's own keys come first, also where a line edit or the list has a use for them.
     if (event->type() == QEvent::KeyPress
         && (watched == ListBox1 || watched == E_Find || std::find(Edit.begin(), Edit.end(), watched) != Edit.end())
-        && window_key(*static_cast<QKeyEvent*>(event)))
+        && (window_key(*static_cast<QKeyEvent*>(event)) || clipboard_key(watched, *static_cast<QKeyEvent*>(event))))
         return true;
     if (event->type() == QEvent::KeyPress)
         for (int i = 0; i < kBytes; ++i)

@@ -16,6 +16,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -74,6 +75,18 @@ public:
     void close_find();
     bool find_open() const;
 
+    // Ctrl+C and Ctrl+X in the list: the selected frames' positions as a spreadsheet's cells, a
+    // frame's row as far as its bytes are in use; a cut then sets them to none, as one step of
+    // undo. Ctrl+V: a block of cells from the clipboard at byte k of the current frame (byte 1
+    // from the list; a box takes a block of more than one cell, else pastes its own text),
+    // spreading over the bytes and frames after it, every cell taken as its box would take it,
+    // as one step of undo; with any cell refused, nothing is pasted and one message names each.
+    void copy_frames();
+    void cut_frames();
+    bool paste_block(int k = 1);
+    // The list's right-click menu: undo, redo, the clipboard, find and CSV, each with its key.
+    QMenu* context_menu(QWidget* parent);
+
     // The frame table's window, which Btn_Define_Frames opens while the map has no frame; the
     // map is read again when it closes. Without one the button is disabled.
     void set_frame_table_opener(std::function<void()> open);
@@ -92,6 +105,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     int text_index(int offset) const;
@@ -105,6 +120,16 @@ private:
     int failing_byte(const CheckFailure& failure) const;
     void show_load_messages();
     void fill_list();
+    // The items' texts as the list's width lets them be.
+    void label_items();
+    // The list and its find line take the room the window is given, the panels keep their
+    // size beside it, the buttons stay at the bottom.
+    void lay_out();
+    // Ctrl+C, Ctrl+X and Ctrl+V in the list; Ctrl+V of a block in a box.
+    bool clipboard_key(QObject* watched, const QKeyEvent& key);
+    // Stores what the boxes hold typed; false when one refuses it.
+    bool take_typed();
+    std::vector<int> selected_frames() const;
     void show_no_frames_hint(bool shown);
     void update_title();
     bool step_done(const std::optional<ByteMapHistory::Step>& step);
@@ -139,6 +164,7 @@ private:
     QWidget* P_No_Frames = nullptr;
     QLabel* L_No_Frames = nullptr;
     QPushButton* Btn_Define_Frames = nullptr;
+    QWidget* P_Button = nullptr;
     QLineEdit* E_Find = nullptr;
     QPushButton* Btn_Import_CSV = nullptr;
     QPushButton* Btn_Export_CSV = nullptr;

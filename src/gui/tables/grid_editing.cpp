@@ -238,14 +238,7 @@ void GridEditing::paste()
         parse_block(QGuiApplication::clipboard()->text().toStdString()), a.first_row, a.first_column, names,
         a.last_row - a.first_row + 1, a.last_column - a.first_column + 1);
     if (!block.ok()) {
-        const LangTable& lang = m_services.app.lang;
-        std::vector<std::string> reasons;
-        for (const auto& problem : block.problems)
-            reasons.push_back(render_message(lang, problem));
-        std::string message = render_message(lang, {kTextPasteRefused, {}});
-        for (const auto& reason : listed_problems(lang, std::move(reasons), block.unlisted))
-            message += "\n" + reason;
-        m_services.prompt.error(message);
+        m_services.prompt.error(render_paste_refusal(m_services.app.lang, block.problems, block.unlisted));
         return;
     }
     if (block.cells.empty())

@@ -1,6 +1,7 @@
 #include "core/comm/pargen_reader.h"
 #include "core/lang/lang_table.h"
 #include "core/tables/byte_map.h"
+#include "core/tables/cell_block.h"
 
 #include "support/table_rows.h"
 #include "support/temp_home.h"
@@ -375,6 +376,57 @@ TEST(ByteMapHistory, AnImportIsOneStepOfEveryByteItChanged)
     EXPECT_EQ(map.positions(), now);
     history.record(std::vector<Step>{});
     EXPECT_EQ(history.steps(), 1u);
+}
+
+TEST(ByteMapClipboard, CopiedFramesPasteBackAsTheirBoxesTakeThem)
+{
+    MapFixture fx(true, {{"0x100", "3"}, {"0x200", "2"}, {"0x300", "8"}}, {positions({0, 1, 2}), positions({3, 4})});
+    ByteMap map = fx.load("<Eth_NumByte_IN>20</Eth_NumByte_IN>");
+
+    // Each frame's row ends with its last byte in use; none as the box shows it.
+    EXPECT_EQ(format_block(map.copy_block(0, 2)),
+        "0\t1\t2\r\n3\t4\r\nnone\tnone\tnone\tnone\tnone\tnone\tnone\tnone\r\n");
+    EXPECT_EQ(format_block(map.copy_block(1, 1, 2, 8)), "4\r\n");
+
+    using Change = ByteMap::Change;
+    struct Case
+    {
+        const char* name;
+        std::string block;
+        int frame, byte;
+        std::vector<Change> changes;
+        std::vector<TextMessage> problems;
+    };
+    const std::vector<Case> cases{
+        {"a copied frame onto another", "0\t1\t2\r\n", 2, 1, {{2, 1, 65535, 0}, {2, 2, 65535, 1}, {2, 3, 65535, 2}},
+            {}},
+        {"a spreadsheet's column at byte 3: the same number, none where not in use, hex in blanks", "2\nNone\n 0x5 \n",
+            0, 3, {{2, 3, 65535, 5}}, {}},
+        {"an empty field is none, a short row leaves the bytes after it", "\t9\r\n7\r\n", 0, 1,
+            {{0, 1, 0, 65535}, {0, 2, 1, 9}, {1, 1, 3, 7}}, {}},
+        {"an empty cell on a byte not in use is nothing to place", "5\t\tnone", 1, 2, {{1, 2, 4, 5}}, {}},
+        {"every refused cell named, nothing taken", "21\tx\r\n1\t2\t3", 0, 2, {},
+            {{2050, {"1", "0x100", "2", "21", "19"}}, {2050, {"1", "0x100", "3", "x", "19"}},
+                {2051, {"2", "0x200", "3", "2", "2"}}, {2051, {"2", "0x200", "4", "3", "2"}}}},
+        {"past the last frame", "1\n2", 2, 1, {}, {{2049, {"2", "1", "3", "1", "3"}}}},
+        {"past byte 8", "1\t2", 2, 8, {}, {{2049, {"1", "2", "3", "8", "3"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ByteMap::Paste paste = map.take_block(parse_block(c.block), c.frame, c.byte);
+        EXPECT_EQ(paste.changes, c.changes);
+        EXPECT_EQ(paste.problems, c.problems);
+    }
+
+    // Taken, the paste is what the map then holds; a cut sets every byte in use of its frames
+    // to none, and gives the changes to undo.
+    map.apply(map.take_block(parse_block("0\t1\r\n3\t4\t5\r\n"), 1, 1).changes);
+    EXPECT_EQ(format_block(map.copy_block(1, 2, 1, 3)), "0\t1\r\n3\t4\t5\r\n");
+    const auto cut = map.clear_frames(0, 1);
+    EXPECT_EQ(cut,
+        (std::vector<Change>{{0, 1, 0, 65535}, {0, 2, 1, 65535}, {0, 3, 2, 65535}, {1, 1, 0, 65535},
+            {1, 2, 1, 65535}}));
+    EXPECT_EQ(format_block(map.copy_block(0, 1)), "none\tnone\tnone\r\nnone\tnone\r\n");
 }
 
 TEST(ByteMapHistory, TheOldestStepsGoFirst)
