@@ -2,6 +2,7 @@
 #include "gui/common/qt_prompt.h"
 #include "gui/tables/U_Rec_Info.h"
 #include "gui/tables/byte_map_editor.h"
+#include "gui/tables/rule_table_model.h"
 #include "support/controls.h"
 #include "support/modal_closer.h"
 #include "support/table_windows.h"
@@ -232,6 +233,7 @@ private slots:
     void byteMapTakesTheRoomItIsGivenAndRemembersIt();
     void byteMapCopiesAndPastesBlocksAsASpreadsheetDoes();
     void byteMapRestoredAfterMinimisingKeepsItsEntries();
+    void byteMapMarksEveryFailingFrameAsYouType();
     void dmxChannelsDefaultsCheckAndSave();
     void dmxDocumentsOfOtherSizes();
     void everyWindowFollowsALanguageChange();
@@ -1267,6 +1269,75 @@ void TestCanDmxTables::byteMapRestoredAfterMinimisingKeepsItsEntries()
     QCOMPARE(w->map().position(0, 1), 10);
     QVERIFY(w->windowTitle().endsWith(TFByteMapEditor::kModifiedMark));
     QCOMPARE(w->history().steps(), size_t{1});
+}
+
+void TestCanDmxTables::byteMapMarksEveryFailingFrameAsYouType()
+{
+    FamilyProject f;
+    f.write("ParGen.xml", "<Par_Gen><Eth_NumByte_IN>100</Eth_NumByte_IN></Par_Gen>");
+    f.write("Receive_Frame.xml", frames(true, {{"0x181", "8"}, {"0x281", "4"}, {"0x381", "8"}, {"0x481", "2"}}));
+    // The data became smaller since the map was made: frame 4's position is past it.
+    f.write("Receive_Info.xml",
+        "<Receive_Frames_Info>" + info_row({10, 11}) + info_row({20}) + info_row({30}) + info_row({40, 150})
+            + "</Receive_Frames_Info>");
+    auto* w = open_active(f, "TF_Rec_Info");
+    auto* list = control<QListWidget>(w, "ListBox1");
+    const auto marked = [list] {
+        QList<int> frames;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->background().color() == kFailureTint)
+                frames << i;
+        return frames;
+    };
+    const auto failing_box = [w] {
+        int failing = 0;
+        for (int k = 1; k <= 8; ++k)
+            if (edit(w, k)->property("failing").toBool())
+                failing = failing ? -1 : k;
+        return failing;
+    };
+    QCOMPARE(marked(), QList<int>{3});
+    QVERIFY2(list->item(3)->toolTip().contains("Error Byte 2!! Value have to be between 0 to 99 or none"),
+        qPrintable(list->item(3)->toolTip()));
+    QCOMPARE(failing_box(), 0);
+
+    // A position used twice marks the frame the moment it is stored; its box says why.
+    list->setCurrentRow(1);
+    enter_position(w, 3, "10");
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    QCOMPARE(marked(), (QList<int>{1, 3}));
+    QCOMPARE(failing_box(), 3);
+    const QString duplicate = "Error!! The Byte 10 is used in COB ID 0x281 in Byte 3 and in COB ID 0x181 in Byte 1";
+    QVERIFY2(edit(w, 3)->toolTip().startsWith(duplicate), qPrintable(edit(w, 3)->toolTip()));
+    QVERIFY(list->item(1)->toolTip().contains(duplicate));
+
+    // F8 and Shift+F8 go round the failing frames, to the byte at fault.
+    list->setCurrentRow(0);
+    list->setFocus(Qt::TabFocusReason);
+    key(list, Qt::Key_F8);
+    QCOMPARE(w->shown_frame(), 1);
+    QCOMPARE(QApplication::focusWidget(), edit(w, 3));
+    key(edit(w, 3), Qt::Key_F8);
+    QCOMPARE(w->shown_frame(), 3);
+    QCOMPARE(QApplication::focusWidget(), edit(w, 2));
+    QCOMPARE(failing_box(), 2);
+    key(edit(w, 2), Qt::Key_F8);
+    QCOMPARE(w->shown_frame(), 1);
+    key(edit(w, 3), Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(w->shown_frame(), 3);
+
+    // Put right, the marks go; undone, they come back.
+    enter_position(w, 2, "41");
+    list->setCurrentRow(1);
+    enter_position(w, 3, "12");
+    QCOMPARE(marked(), QList<int>{});
+    QCOMPARE(failing_box(), 0);
+    QCOMPARE(list->item(1)->toolTip(), QString());
+    key(list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(marked(), QList<int>{1});
+    QCOMPARE(failing_box(), 3);
+    QCOMPARE(texts(f.prompt), std::vector<std::string>{});
+    w->hide();
 }
 
 void TestCanDmxTables::dmxChannelsDefaultsCheckAndSave()

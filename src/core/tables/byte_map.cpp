@@ -262,6 +262,16 @@ std::optional<CheckFailure> ByteMap::Controlla_dati() const
     return first;
 }
 
+std::vector<CheckFailure> ByteMap::failures() const
+{
+    std::vector<CheckFailure> all;
+    walk_map(m_load.tables.at(0), m_bound, texts_of(m_receive), [&all](const CheckFailure& f) {
+        all.push_back(f);
+        return true;
+    });
+    return all;
+}
+
 bool ByteMap::save(const std::filesystem::path& info_file, std::string* error) const
 {
     return save_table_file(info_file, document(), m_load.tables, error);

@@ -113,6 +113,8 @@ public:
     // OK's check: every position in range, and in the receive map each used once. row is the
     // frame (from 1); the byte is in the message.
     std::optional<CheckFailure> Controlla_dati() const;
+    // The same check through every frame: each failing frame's first failure, in frame order.
+    std::vector<CheckFailure> failures() const;
 
     // The info document rebuilt whole under its lock: one row per frame, B1 .. B8, 65535 for none.
     bool save(const std::filesystem::path& info_file, std::string* error = nullptr) const;

@@ -11,6 +11,7 @@
 #include "core/tables/table_session.h"
 #include "gui/common/save_file_dialog.h"
 #include "gui/tables/editor_keys.h"
+#include "gui/tables/rule_table_model.h"
 #include "gui/tables/table_files.h"
 
 #include <QClipboard>
@@ -224,6 +225,9 @@ void TFByteMapEditor::Set_Lang()
     Btn_Define_Frames->setToolTip(qtext(m_receive ? kTextRecInfoDefineFramesHint : kTextSenInfoDefineFramesHint));
     Btn_Define_Frames->setGeometry(kHintMargin, L_No_Frames->geometry().bottom() + 1 + 2 * kHintMargin,
         std::min(room, std::max(110, Btn_Define_Frames->sizeHint().width())), 28);
+    // The marks say what OK would, in the language now chosen.
+    label_items();
+    mark_boxes();
 }
 
 void TFByteMapEditor::showEvent(QShowEvent* event)
@@ -292,6 +296,7 @@ void TFByteMapEditor::FormShow()
     m_loaded = m_map->positions();
     m_history.clear();
     m_frame = -1;
+    m_failures = m_map->failures();
     fill_list();
     close_find();
     const bool no_frames = m_map->frames() == 0;
@@ -339,6 +344,7 @@ void TFByteMapEditor::label_items()
         const QString mnemonic = qs(m_map->Mnemonic(f)).simplified();
         if (mnemonic.isEmpty()) {
             item->setText(cob_id);
+            mark_item(f);
             continue;
         }
         const QString whole = cob_id + QStringLiteral("  ") + mnemonic;
@@ -350,7 +356,7 @@ void TFByteMapEditor::label_items()
                 : cob_id;
         }
         item->setText(shown);
-        item->setToolTip(whole);
+        mark_item(f);
     }
 }
 
@@ -421,6 +427,7 @@ void TFByteMapEditor::show_frame(int f)
         Edit[i]->setText(qs(m_map->shown(f, k)));
     }
     m_typed.fill(false);
+    mark_boxes();
 }
 
 bool TFByteMapEditor::EditExit(int k)
@@ -440,6 +447,7 @@ bool TFByteMapEditor::EditExit(int k)
     m_typed[k - 1] = false;
     edit->setText(qs(m_map->shown(m_frame, k)));
     m_history.record({m_frame, k, before, m_map->position(m_frame, k)});
+    recheck();
     update_title();
     return true;
 }
@@ -490,6 +498,7 @@ bool TFByteMapEditor::step_done(const std::optional<ByteMapHistory::Step>& step)
     // a find that hides it gives way.
     if (!frame_listed(step->frame))
         close_find();
+    recheck();
     select_frame(step->frame);
     Edit[step->byte - 1]->setFocus(Qt::OtherFocusReason);
     Edit[step->byte - 1]->selectAll();
@@ -522,6 +531,10 @@ bool TFByteMapEditor::window_key(const QKeyEvent& key)
     }
     if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_I)) {
         Import_CSV_Click();
+        return true;
+    }
+    if (key.key() == Qt::Key_F8 && (key.modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        Next_Problem(!(key.modifiers() & Qt::ShiftModifier));
         return true;
     }
     if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
@@ -624,6 +637,7 @@ bool TFByteMapEditor::import_csv_file(const std::filesystem::path& file)
         return false;
     }
     m_history.record(result.changes);
+    recheck();
     if (m_frame >= 0)
         show_frame(m_frame);
     update_title();
@@ -635,6 +649,98 @@ bool TFByteMapEditor::export_csv_file(const std::filesystem::path& file) const
     if (!m_map)
         return false;
     return write_csv_file(file, m_map->export_csv(), m_services.prompt);
+}
+
+const CheckFailure* TFByteMapEditor::failure_of(int f) const
+{
+    const auto at = std::find_if(m_failures.begin(), m_failures.end(),
+        [f](const CheckFailure& c) { return c.row == f + 1; });
+    return at == m_failures.end() ? nullptr : &*at;
+}
+
+void TFByteMapEditor::recheck()
+{
+    if (!m_map)
+        return;
+    std::vector<CheckFailure> now = m_map->failures();
+    std::vector<int> changed;
+    // Only the frames whose mark comes or goes are painted again.
+    for (const auto* list : {&m_failures, &now})
+        for (const auto& f : *list)
+            changed.push_back(f.row - 1);
+    m_failures = std::move(now);
+    for (const int f : changed)
+        mark_item(f);
+    mark_boxes();
+}
+
+void TFByteMapEditor::mark_item(int f)
+{
+    if (f < 0 || f >= ListBox1->count() || !m_map)
+        return;
+    QListWidgetItem* item = ListBox1->item(f);
+    const QString mnemonic = qs(m_map->Mnemonic(f)).simplified();
+    QString tip = mnemonic.isEmpty() ? QString() : qs(m_map->Cob_Id(f)) + QStringLiteral("  ") + mnemonic;
+    const CheckFailure* failure = failure_of(f);
+    if (failure)
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n"))
+            + qs(render_failure(m_services.app.lang, *failure) + "\n" + text(kTextProblemKeys));
+    item->setToolTip(tip);
+    item->setBackground(failure ? QBrush(kFailureTint) : QBrush());
+}
+
+void TFByteMapEditor::mark_boxes()
+{
+    const CheckFailure* failure = m_frame >= 0 ? failure_of(m_frame) : nullptr;
+    const int failing = failure ? failing_byte(*failure) : 0;
+    const QString hint = qtext(m_receive ? kTextRecInfoByteHint : kTextSenInfoByteHint);
+    for (int k = 1; k <= kBytes; ++k) {
+        QLineEdit* box = Edit[k - 1];
+        const bool marked = k == failing;
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, marked ? kFailureTint : this->palette().color(QPalette::Base));
+        box->setPalette(palette);
+        box->setProperty("failing", marked);
+        box->setToolTip(marked ? qs(render_failure(m_services.app.lang, *failure)) + "\n" + hint : hint);
+    }
+}
+
+bool TFByteMapEditor::Next_Problem(bool forward)
+{
+    ensure_built();
+    if (m_failures.empty() || !take_typed())
+        return false;
+    // The next failing frame after the one shown, or before it, round at the end.
+    const CheckFailure* target = nullptr;
+    if (forward) {
+        for (const auto& f : m_failures)
+            if (f.row - 1 > m_frame) {
+                target = &f;
+                break;
+            }
+        if (!target)
+            target = &m_failures.front();
+    } else {
+        for (auto it = m_failures.rbegin(); it != m_failures.rend(); ++it)
+            if (it->row - 1 < m_frame || m_frame < 0) {
+                target = &*it;
+                break;
+            }
+        if (!target)
+            target = &m_failures.back();
+    }
+    const int f = target->row - 1;
+    if (!frame_listed(f))
+        close_find();
+    select_frame(f);
+    const int k = failing_byte(*target);
+    if (k >= 1 && k <= kBytes && m_map->in_use(f, k)) {
+        Edit[k - 1]->setFocus(Qt::OtherFocusReason);
+        Edit[k - 1]->selectAll();
+    } else {
+        ListBox1->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
 }
 
 bool TFByteMapEditor::take_typed()
@@ -680,6 +786,7 @@ void TFByteMapEditor::cut_frames()
         changes.insert(changes.end(), cleared.begin(), cleared.end());
     }
     m_history.record(changes);
+    recheck();
     if (m_frame >= 0)
         show_frame(m_frame);
     update_title();
@@ -698,6 +805,7 @@ bool TFByteMapEditor::paste_block(int k)
     }
     m_map->apply(paste.changes);
     m_history.record(paste.changes);
+    recheck();
     show_frame(m_frame);
     // What was pasted stays selected in the list, as in a spreadsheet.
     {

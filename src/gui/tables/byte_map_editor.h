@@ -87,6 +87,13 @@ public:
     // The list's right-click menu: undo, redo, the clipboard, find and CSV, each with its key.
     QMenu* context_menu(QWidget* parent);
 
+    // After every change the map is checked again: each failing frame is tinted in the list
+    // and the failing byte's box when the frame is shown, their tooltips saying what OK would.
+    // F8 and Shift+F8 go to the next and the previous failing frame, round at the end; false
+    // when none fails.
+    const std::vector<CheckFailure>& failures() const { return m_failures; }
+    bool Next_Problem(bool forward);
+
     // The frame table's window, which Btn_Define_Frames opens while the map has no frame; the
     // map is read again when it closes. Without one the button is disabled.
     void set_frame_table_opener(std::function<void()> open);
@@ -130,6 +137,11 @@ private:
     // Stores what the boxes hold typed; false when one refuses it.
     bool take_typed();
     std::vector<int> selected_frames() const;
+    void recheck();
+    // The tint and tooltip of list item f and, for the frame shown, of the boxes.
+    void mark_item(int f);
+    void mark_boxes();
+    const CheckFailure* failure_of(int f) const;
     void show_no_frames_hint(bool shown);
     void update_title();
     bool step_done(const std::optional<ByteMapHistory::Step>& step);
@@ -150,6 +162,7 @@ private:
     // Typed into since the frame was shown or the box last stored: its exit has work to do.
     std::array<bool, kBytes> m_typed{};
     std::vector<std::string> m_load_messages;
+    std::vector<CheckFailure> m_failures;
     std::function<void()> m_open_frame_table;
 
     QLabel* L_SW_Desc = nullptr;

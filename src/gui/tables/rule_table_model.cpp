@@ -14,9 +14,6 @@ namespace trelmar {
 
 namespace {
 
-// A failing cell: light enough that its text stays readable, plainly apart from every column tint.
-const QColor kFailureTint(255, 170, 170);
-
 QStringList to_list(const std::vector<std::string>& items)
 {
     QStringList list;

@@ -15,6 +15,9 @@
 
 namespace trelmar {
 
+// A failing cell: light enough that its text stays readable, plainly apart from every column tint.
+inline constexpr QColor kFailureTint(255, 170, 170);
+
 class EditHistory;
 struct EditSpan;
 
