@@ -1283,10 +1283,16 @@ void TestCanDmxTables::byteMapMarksEveryFailingFrameAsYouType()
     auto* w = open_active(f, "TF_Rec_Info");
     auto* list = control<QListWidget>(w, "ListBox1");
     const auto marked = [list] {
+        // The tint, and a sign that a selected item shows too; -1 - i for one without the other.
         QList<int> frames;
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->background().color() == kFailureTint)
+        for (int i = 0; i < list->count(); ++i) {
+            const bool tinted = list->item(i)->background().color() == kFailureTint;
+            const bool sign = !list->item(i)->icon().isNull();
+            if (tinted != sign)
+                frames << -1 - i;
+            else if (tinted)
                 frames << i;
+        }
         return frames;
     };
     const auto failing_box = [w] {

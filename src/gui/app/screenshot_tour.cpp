@@ -1,6 +1,7 @@
 #include "gui/app/screenshot_tour.h"
 
 #include "gui/app/UTrelmareFirmWare.h"
+#include "gui/tables/byte_map_editor.h"
 #include "gui/tables/rule_table_editor.h"
 
 #include <QApplication>
@@ -48,6 +49,13 @@ void find_boiler_rows(QWidget* window)
         find->setText(QStringLiteral("Boiler"));
 }
 
+// The first frame the map's check refuses, its byte at fault.
+void show_first_problem(QWidget* window)
+{
+    if (auto* map = qobject_cast<TFByteMapEditor*>(window))
+        map->Next_Problem(true);
+}
+
 constexpr Shot kProductShots[] = {
     {nullptr, "main-window.png"},
     {"Btn_Prm_Gen", "set-communication.png"},
@@ -59,6 +67,7 @@ constexpr Shot kFamilyShots[] = {
     {nullptr, "family-main-window.png"},
     {"Btn_Modbus_TCP_Master", "set-modbus-tcp-access.png"},
     {"Btn_Modbus_TCP_Master", "table-workbench.png", nullptr, find_boiler_rows},
+    {"Btn_CAN_Rec_Info", "can-byte-map.png", nullptr, show_first_problem},
 };
 
 // The Modbus dry run against the slaves scripts/screenshots starts on the loopback.

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
@@ -109,6 +110,9 @@ void TFByteMapEditor::build()
     ListBox1->installEventFilter(this);
     // Shift and Ctrl with a click or the arrows select frames to copy or cut together.
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A failing frame's sign no taller than its text, so that the rows keep their height.
+    const int sign = ListBox1->fontMetrics().height() - 2;
+    ListBox1->setIconSize(QSize(sign, sign));
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu* menu = context_menu(ListBox1);
@@ -332,32 +336,8 @@ void TFByteMapEditor::label_items()
 {
     if (!m_map)
         return;
-    // The Cob-ID always whole, the Mnemonic after it as far as the list is wide (all of it in
-    // the item's tooltip), with room for the scroll bar.
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1;
-    const int room = ListBox1->width() - 2 * ListBox1->frameWidth()
-        - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1) - 2 * margin;
-    const QFontMetrics metrics = ListBox1->fontMetrics();
-    for (int f = 0; f < m_map->frames() && f < ListBox1->count(); ++f) {
-        QListWidgetItem* item = ListBox1->item(f);
-        const QString cob_id = qs(m_map->Cob_Id(f));
-        const QString mnemonic = qs(m_map->Mnemonic(f)).simplified();
-        if (mnemonic.isEmpty()) {
-            item->setText(cob_id);
-            mark_item(f);
-            continue;
-        }
-        const QString whole = cob_id + QStringLiteral("  ") + mnemonic;
-        QString shown = whole;
-        if (metrics.horizontalAdvance(whole) > room) {
-            const int after = room - metrics.horizontalAdvance(cob_id + QStringLiteral("  "));
-            shown = after > metrics.horizontalAdvance(QStringLiteral("…")) * 2
-                ? cob_id + QStringLiteral("  ") + metrics.elidedText(mnemonic, Qt::ElideRight, after)
-                : cob_id;
-        }
-        item->setText(shown);
+    for (int f = 0; f < m_map->frames() && f < ListBox1->count(); ++f)
         mark_item(f);
-    }
 }
 
 void TFByteMapEditor::show_no_frames_hint(bool shown)
@@ -679,14 +659,33 @@ void TFByteMapEditor::mark_item(int f)
     if (f < 0 || f >= ListBox1->count() || !m_map)
         return;
     QListWidgetItem* item = ListBox1->item(f);
-    const QString mnemonic = qs(m_map->Mnemonic(f)).simplified();
-    QString tip = mnemonic.isEmpty() ? QString() : qs(m_map->Cob_Id(f)) + QStringLiteral("  ") + mnemonic;
     const CheckFailure* failure = failure_of(f);
+    // The Cob-ID always whole, the Mnemonic after it as far as the list is wide (all of it in
+    // the item's tooltip), with room for the scroll bar and a failing frame's sign, which shows
+    // also where the selection covers the tint.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1;
+    const int sign = failure ? ListBox1->iconSize().width() + 2 * margin : 0;
+    const int room = ListBox1->width() - 2 * ListBox1->frameWidth()
+        - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1) - 2 * margin - sign;
+    const QFontMetrics metrics = ListBox1->fontMetrics();
+    const QString cob_id = qs(m_map->Cob_Id(f));
+    const QString mnemonic = qs(m_map->Mnemonic(f)).simplified();
+    const QString whole = mnemonic.isEmpty() ? cob_id : cob_id + QStringLiteral("  ") + mnemonic;
+    QString shown = whole;
+    if (!mnemonic.isEmpty() && metrics.horizontalAdvance(whole) > room) {
+        const int after = room - metrics.horizontalAdvance(cob_id + QStringLiteral("  "));
+        shown = after > metrics.horizontalAdvance(QStringLiteral("…")) * 2
+            ? cob_id + QStringLiteral("  ") + metrics.elidedText(mnemonic, Qt::ElideRight, after)
+            : cob_id;
+    }
+    item->setText(shown);
+    QString tip = mnemonic.isEmpty() ? QString() : whole;
     if (failure)
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n"))
             + qs(render_failure(m_services.app.lang, *failure) + "\n" + text(kTextProblemKeys));
     item->setToolTip(tip);
     item->setBackground(failure ? QBrush(kFailureTint) : QBrush());
+    item->setIcon(failure ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
 }
 
 void TFByteMapEditor::mark_boxes()
