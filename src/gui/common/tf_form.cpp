@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
@@ -273,6 +274,14 @@ void TFForm::show_at_remembered_size()
     centre_on_screen();
     m_centred_frame = frame_margins();
     m_check_frame = true;
+}
+
+void TFForm::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // Minimised is no closing.
+    if (m_resizable_size.isValid() && !event->spontaneous())
+        remember_user_size();
 }
 
 void TFForm::remember_user_size()

@@ -51,6 +51,8 @@ protected:
     // The controls, built once; a window that builds in its constructor leaves this empty.
     virtual void build() {}
     void resizeEvent(QResizeEvent* event) override;
+    // A resizable window's hiding remembers a size the user gave since the showing.
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
     // Title panel with L_SW_Code (large grey) and L_SW_Desc below; returns L_SW_Desc.
     QLabel* make_title_panel(int height);
@@ -67,8 +69,6 @@ protected:
     // object name beside the settings) or make_resizable's, never larger than the screen, and
     // centred; centred again once the window manager's frame of it is known.
     void show_at_remembered_size();
-    // Each hiding: a size the user gave since the showing is remembered for the next one.
-    void remember_user_size();
     // The window's frame in the middle of the screen, the same on every opening.
     void centre_on_screen();
     // A clickable label that Tab also reaches, with a visible focus frame; its owner acts on
@@ -92,6 +92,8 @@ protected:
     QMargins frame_margins() const;
 
 private:
+    void remember_user_size();
+
     bool m_built = false;
     QWidget* m_title_panel = nullptr;
     QSize m_resizable_size; // make_resizable's; invalid for a window of fixed size

@@ -385,8 +385,6 @@ void TFAdvanceFunctions::hideEvent(QHideEvent* event)
     if (!event->spontaneous())
         FormClose();
     TFForm::hideEvent(event);
-    if (!event->spontaneous())
-        remember_user_size();
 }
 
 void TFAdvanceFunctions::resizeEvent(QResizeEvent* event)

@@ -249,13 +249,6 @@ void TFByteMapEditor::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, &TFByteMapEditor::show_load_messages);
 }
 
-void TFByteMapEditor::hideEvent(QHideEvent* event)
-{
-    TFForm::hideEvent(event);
-    if (!event->spontaneous())
-        remember_user_size();
-}
-
 void TFByteMapEditor::resizeEvent(QResizeEvent* event)
 {
     TFForm::resizeEvent(event);

@@ -140,7 +140,6 @@ public:
 protected:
     void build() override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Ctrl+Tab and Ctrl+Shift+Tab outside the grids move on as Tab and Shift+Tab do.
     void keyPressEvent(QKeyEvent* event) override;

@@ -126,13 +126,6 @@ void TFRuleTableEditor::lay_out()
     P_Button->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
 }
 
-void TFRuleTableEditor::hideEvent(QHideEvent* event)
-{
-    TFForm::hideEvent(event);
-    if (!event->spontaneous())
-        remember_user_size();
-}
-
 void TFRuleTableEditor::Import_CSV_Click()
 {
     ensure_built();
