@@ -934,6 +934,7 @@ void TFByteMapEditor::apply_find()
         Edit[i]->clear();
     }
     m_typed.fill(false);
+    mark_boxes();
 }
 
 bool TFByteMapEditor::refusal_pending() const
