@@ -46,14 +46,6 @@ const char* const kTwoMapRows = R"(<Receive_Frames_Info><row B1="0" B2="1"/><row
 const char* const kPdoTooLong =
     R"(<EtherNetIP_to_PDO_CANopen><Receive_PDO><row COB-ID="0x181" Dimension="9"/></Receive_PDO></EtherNetIP_to_PDO_CANopen>)";
 
-struct Expected
-{
-    std::string document, section;
-    int row;
-    std::string column, message, window;
-    int table, column_index;
-};
-
 TEST(ProjectCheck, AnEmptyProjectIsCleanAndEveryDocumentNotUsed)
 {
     TempHome home;
@@ -80,7 +72,7 @@ TEST(ProjectCheck, FindsEveryProblemOfEveryDocument)
     const ProjectCheck check = check_project(home.path(), LangTable());
 
     const std::string nmea = (home / "Receive_NMEA.xml").string();
-    const std::vector<Expected> expected = {
+    const std::vector<ProjectProblem> expected = {
         {"ParGen.xml", "", 0, "EtherNetIP_IP1", "Error EtherNet/IP!! IP Address 1 must be between 0 and 255",
             "TFParGen", 0, 0},
         // The gateway is disabled, so its octets are not checked.
@@ -116,10 +108,8 @@ TEST(ProjectCheck, FindsEveryProblemOfEveryDocument)
     };
     ASSERT_EQ(check.problems.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        const auto& e = expected[i];
-        SCOPED_TRACE(e.message);
-        EXPECT_EQ(check.problems[i],
-            (ProjectProblem{e.document, e.section, e.row, e.column, e.message, e.window, e.table, e.column_index}));
+        SCOPED_TRACE(expected[i].message);
+        EXPECT_EQ(check.problems[i], expected[i]);
     }
     const auto used = [&](const std::string& name) {
         return std::find_if(check.documents.begin(), check.documents.end(), [&](auto& d) {
