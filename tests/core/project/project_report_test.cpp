@@ -60,12 +60,23 @@ struct Parsed
             out.push_back(x.node().text().get());
         return out;
     }
+    pugi::xml_node h2(const std::string& heading) const
+    {
+        return doc.select_node(("//h2[text()='" + heading + "']").c_str()).node();
+    }
+    // The text of the nth paragraph (from 1) under heading.
+    std::string paragraph(const std::string& heading, int nth = 1) const
+    {
+        auto p = h2(heading);
+        for (int i = 0; i < nth; ++i)
+            p = p.next_sibling("p");
+        return p.text().get();
+    }
     // The header titles and rows of the grid under heading.
     std::vector<std::vector<std::string>> grid(const std::string& heading) const
     {
         std::vector<std::vector<std::string>> out;
-        const auto h = doc.select_node(("//h2[text()='" + heading + "']").c_str()).node();
-        const auto table = h.next_sibling("table");
+        const auto table = h2(heading).next_sibling("table");
         for (const auto& tr : table.select_nodes(".//tr")) {
             std::vector<std::string> row;
             for (auto cell = tr.node().first_child(); cell; cell = cell.next_sibling())
@@ -111,8 +122,7 @@ TEST(ProjectReport, IsAParsableDocumentOfTheSettingsTheImageAndTheUsedTables)
         ASSERT_EQ(facts.count(name), 1u) << name;
         EXPECT_EQ(facts.at(name), value) << name;
     }
-    const auto unused = p.doc.select_node("//h2[text()='Check Project']").node().next_sibling("p").next_sibling("p");
-    EXPECT_EQ(std::string(unused.text().get()),
+    EXPECT_EQ(p.paragraph("Check Project", 2),
         "not used: MB_TCP_Master.xml, Receive_NMEA.xml, Transmit_NMEA.xml, Receive_J1939.xml, Transmit_J1939.xml, "
         "Receive_Frame.xml, Send_Frame.xml, Receive_Info.xml, Send_Info.xml, DMX.xml, SDO_Server.xml, "
         "SDO_Client.xml, PDO.xml, Node_Guard.xml, ReStart.xml");
@@ -124,8 +134,7 @@ TEST(ProjectReport, IsAParsableDocumentOfTheSettingsTheImageAndTheUsedTables)
         (std::vector<std::string>{"Communication settings", "Configuration image", "Set_Access.xml \u2013 Modbus_Read",
             "Set_Access.xml \u2013 Modbus_Write", "Device description files", "Check Project",
             "Last sends to devices"}));
-    const auto image = p.doc.select_node("//h2[text()='Configuration image']").node().next_sibling("p");
-    EXPECT_EQ(std::string(image.text().get()), "2048 bytes, checksum 3618");
+    EXPECT_EQ(p.paragraph("Configuration image"), "2048 bytes, checksum 3618");
 
     const auto read = p.grid("Set_Access.xml \u2013 Modbus_Read");
     ASSERT_EQ(read.size(), 3u);
@@ -136,10 +145,8 @@ TEST(ProjectReport, IsAParsableDocumentOfTheSettingsTheImageAndTheUsedTables)
     EXPECT_EQ(read[2][1], "7");
     EXPECT_EQ(p.grid("Set_Access.xml \u2013 Modbus_Write").size(), 1u); // its titles only
 
-    const auto clean = p.doc.select_node("//h2[text()='Check Project']").node().next_sibling("p");
-    EXPECT_EQ(std::string(clean.text().get()), "No problems: every document of the project passes its check.");
-    const auto sends = p.doc.select_node("//h2[text()='Last sends to devices']").node().next_sibling("p");
-    EXPECT_EQ(std::string(sends.text().get()), "No send to a device has been recorded for this project.");
+    EXPECT_EQ(p.paragraph("Check Project"), "No problems: every document of the project passes its check.");
+    EXPECT_EQ(p.paragraph("Last sends to devices"), "No send to a device has been recorded for this project.");
 }
 
 TEST(ProjectReport, ListsTheProblemsAndTheSendsItIsGiven)
@@ -161,10 +168,8 @@ TEST(ProjectReport, ListsTheProblemsAndTheSendsItIsGiven)
     EXPECT_EQ(p.grid("Last sends to devices"),
         (std::vector<std::vector<std::string>>{{"When", "Device"}, {"2027-01-03 17:00", "10.0.0.9"}}));
     // Without ParGen.xml the device gets the image's defaults, and the report says so.
-    const auto comm = p.doc.select_node("//h2[text()='Communication settings']").node().next_sibling("p");
-    EXPECT_EQ(std::string(comm.text().get()), "ParGen.xml: not used");
-    const auto image = p.doc.select_node("//h2[text()='Configuration image']").node().next_sibling("p");
-    EXPECT_EQ(std::string(image.text().get()), "2048 bytes, checksum 595");
+    EXPECT_EQ(p.paragraph("Communication settings"), "ParGen.xml: not used");
+    EXPECT_EQ(p.paragraph("Configuration image"), "2048 bytes, checksum 595");
 }
 
 TEST(ProjectReport, SpeaksTheChosenLanguageDownToItsPageNumbers)
