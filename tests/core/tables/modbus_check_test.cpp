@@ -1,7 +1,6 @@
 #include "core/comm/pargen_reader.h"
 #include "core/lang/lang_table.h"
 #include "core/tables/mb_tcp_master.h"
-#include "core/tables/modbus_row_check.h"
 #include "core/tables/set_access.h"
 #include "core/tables/table_bounds.h"
 #include "core/tables/table_document.h"

@@ -1,4 +1,3 @@
-#include "core/app/workspace.h"
 #include "core/comm/pargen_reader.h"
 #include "core/lang/lang_table.h"
 #include "core/tables/csv_import.h"
