@@ -160,14 +160,6 @@ CellBlock parse_block(std::string_view text)
     return block;
 }
 
-void BlockPaste::add(TextMessage problem)
-{
-    if (problems.size() < kProblemsListed)
-        problems.push_back(std::move(problem));
-    else
-        ++unlisted;
-}
-
 BlockPaste take_block(const RuleTable& table, int bound, const CellBlock& block, int row, int column,
     const std::vector<std::string>& names, int select_rows, int select_columns)
 {
