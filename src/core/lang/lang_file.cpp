@@ -367,7 +367,7 @@ LangEncoding load_lang_bytes(LangTable& table, std::string_view bytes, const Lan
     return encoding;
 }
 
-bool Load_Lang_File(LangTable& table, const std::filesystem::path& file, const LangLineObserver& observer)
+bool Load_Lang_File(LangTable& table, const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -385,7 +385,8 @@ bool Load_Lang_File(LangTable& table, const std::filesystem::path& file, const L
     std::size_t bom = 0;
     const Encoding encoding = encoding_of(chunk.data(), n, bom);
 
-    LineReader reader(table, encoding, observer);
+    const LangLineObserver none;
+    LineReader reader(table, encoding, none);
     reader.feed(chunk.data() + bom, n - bom);
     while (n == chunk.size()) {
         n = read_chunk();
