@@ -1,6 +1,7 @@
 #include "core/lang/lang_file.h"
 
 #include "core/app/text_convert.h"
+#include "core/app/text_util.h"
 #include "core/lang/lang_table.h"
 
 #include <algorithm>
@@ -222,10 +223,7 @@ bool is_digit(char c)
 // A line without the capital prefix but otherwise an entry's: the program ignores it.
 bool lower_case_entry(std::string_view line)
 {
-    if (line.size() < 4 || line.starts_with("STR"))
-        return false;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(line[0]) != 's' || lower(line[1]) != 't' || lower(line[2]) != 'r')
+    if (line.size() < 4 || line.starts_with("STR") || ascii_upper(line.substr(0, 3)) != "STR")
         return false;
     const auto rest = trim(line.substr(3));
     return !rest.empty() && is_digit(rest.front());
@@ -369,7 +367,7 @@ LangEncoding load_lang_bytes(LangTable& table, std::string_view bytes, const Lan
     return encoding;
 }
 
-bool Load_Lang_File(LangTable& table, const std::filesystem::path& file, const LangLineObserver& observer)
+bool Load_Lang_File(LangTable& table, const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -387,7 +385,8 @@ bool Load_Lang_File(LangTable& table, const std::filesystem::path& file, const L
     std::size_t bom = 0;
     const Encoding encoding = encoding_of(chunk.data(), n, bom);
 
-    LineReader reader(table, encoding, observer);
+    const LangLineObserver none;
+    LineReader reader(table, encoding, none);
     reader.feed(chunk.data() + bom, n - bom);
     while (n == chunk.size()) {
         n = read_chunk();

@@ -48,7 +48,7 @@ const char* lang_encoding_name(LangEncoding encoding);
 
 // Reads the file's entries over the table; returns false when the file cannot be read.
 // Lines that are not entries, malformed or wrongly encoded are skipped without a word.
-bool Load_Lang_File(LangTable& table, const std::filesystem::path& file, const LangLineObserver& observer = {});
+bool Load_Lang_File(LangTable& table, const std::filesystem::path& file);
 
 // The same over a whole file's bytes; returns the encoding its byte-order mark chose.
 LangEncoding load_lang_bytes(LangTable& table, std::string_view bytes, const LangLineObserver& observer = {});

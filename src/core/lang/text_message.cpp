@@ -4,6 +4,7 @@
 #include "core/lang/lang_table.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace trelmar {
 
@@ -15,6 +16,14 @@ std::string render_message(const LangTable& lang, const TextMessage& message)
     std::transform(message.args.begin(), message.args.end(), values.begin(),
         [](const std::string& a) { return escape_for_message(a); });
     return fill_in(lang[message.text], values);
+}
+
+void ProblemList::add(TextMessage problem)
+{
+    if (problems.size() < kProblemsListed)
+        problems.push_back(std::move(problem));
+    else
+        ++unlisted;
 }
 
 std::vector<std::string> listed_problems(const LangTable& lang, std::vector<std::string> texts, std::size_t unlisted)

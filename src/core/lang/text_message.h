@@ -23,6 +23,16 @@ struct TextMessage
 // a terminal nor a message box nor the memory.
 inline constexpr std::size_t kProblemsListed = 50;
 
+// The problems one operation finds, cut as such a list is: the first kProblemsListed kept, the
+// rest only counted.
+struct ProblemList
+{
+    std::vector<TextMessage> problems; // the first kProblemsListed
+    std::size_t unlisted = 0;          // the problems after them
+    bool ok() const { return problems.empty(); }
+    void add(TextMessage problem);
+};
+
 // The first kProblemsListed of texts, then one "and N more" for the rest and for the unlisted
 // problems never rendered.
 std::vector<std::string> listed_problems(const LangTable& lang, std::vector<std::string> texts,

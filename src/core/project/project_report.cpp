@@ -96,22 +96,27 @@ private:
     std::string m_out;
 };
 
-void communication(Html& h, const ReportInput& in, const LangTable& lang)
+// The configuration image built from the project's ParGen.xml, or why it could not be.
+struct ProjectBank
+{
+    Bank image;
+    std::string error;
+    bool built = false;
+};
+
+void communication(Html& h, const ReportInput& in, const ProjectBank& bank, const LangTable& lang)
 {
     h.element("h2", heading(lang, kTextReportComm));
-    const fs::path pargen_file = in.project_dir / kParGenDocument;
     std::error_code ec;
-    if (!fs::exists(pargen_file, ec)) {
+    if (!fs::exists(in.project_dir / kParGenDocument, ec)) {
         h.element("p", std::string(kParGenDocument) + ": " + lang[kTextNotUsed]);
         return;
     }
-    Bank bank;
-    std::string error;
-    if (!bank.Build_Bank(pargen_file, &error)) {
-        h.element("p", error);
+    if (!bank.built) {
+        h.element("p", bank.error);
         return;
     }
-    const BankParamRecord& p = bank.Bank_Param;
+    const BankParamRecord& p = bank.image.Bank_Param;
     const bool no_gateway = p.Dev_Gateway == std::array<std::uint8_t, 4>{255, 255, 255, 255};
     h.facts({
         {heading(lang, 405), octets(p.Dev_IP_Address)},
@@ -122,16 +127,15 @@ void communication(Html& h, const ReportInput& in, const LangTable& lang)
     });
 }
 
-void image(Html& h, const ReportInput& in, const LangTable& lang)
+void image(Html& h, const ProjectBank& bank, const LangTable& lang)
 {
     h.element("h2", heading(lang, kTextReportImage));
-    Bank bank;
-    std::string error;
-    if (!bank.Build_Bank(in.project_dir / kParGenDocument, &error)) {
-        h.element("p", error);
+    if (!bank.built) {
+        h.element("p", bank.error);
         return;
     }
-    h.element("p", fill_in(lang[kTextReportImageSize], {std::to_string(kBankSize), std::to_string(bank.checksum())}));
+    h.element("p",
+        fill_in(lang[kTextReportImageSize], {std::to_string(kBankSize), std::to_string(bank.image.checksum())}));
 }
 
 void tables(Html& h, const ReportInput& in, const LangTable& lang)
@@ -289,8 +293,10 @@ Report project_report(const ReportInput& in, const LangTable& lang)
         {heading(lang, kTextReportCreated), report_date_time(in.created)},
         {heading(lang, kTextReportProgram),
             std::string(product::kProgramName) + " " + product::SW_Code + " " + product::SW_Version}});
-    communication(h, in, lang);
-    image(h, in, lang);
+    ProjectBank bank;
+    bank.built = bank.image.Build_Bank(in.project_dir / kParGenDocument, &bank.error);
+    communication(h, in, bank, lang);
+    image(h, bank, lang);
     tables(h, in, lang);
     descriptors(h, in, lang);
     problems(h, in, lang);

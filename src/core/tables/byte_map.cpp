@@ -184,19 +184,13 @@ CellBlock ByteMap::copy_block(int first_frame, int last_frame, int first_byte, i
 ByteMap::Paste ByteMap::take_block(const CellBlock& block, int f, int k) const
 {
     Paste out;
-    const auto add = [&out](TextMessage problem) {
-        if (out.problems.size() < kProblemsListed)
-            out.problems.push_back(std::move(problem));
-        else
-            ++out.unlisted;
-    };
     const int height = block.height();
     const int width = block.width();
     if (height == 0 || width == 0)
         return out;
     const MapTexts& texts = texts_of(m_receive);
     if (f < 0 || k < 1 || f + height > frames() || k - 1 + width > kBytes) {
-        add({texts.paste_outside,
+        out.add({texts.paste_outside,
             {std::to_string(height), std::to_string(width), std::to_string(f + 1), std::to_string(k),
                 std::to_string(frames())}});
         return out;
@@ -215,7 +209,7 @@ ByteMap::Paste ByteMap::take_block(const CellBlock& block, int f, int k) const
                 if (!none) {
                     auto args = where;
                     args.push_back(std::to_string(Dim(frame)));
-                    add({texts.paste_not_in_use, std::move(args)});
+                    out.add({texts.paste_not_in_use, std::move(args)});
                 }
                 continue;
             }
@@ -223,7 +217,7 @@ ByteMap::Paste ByteMap::take_block(const CellBlock& block, int f, int k) const
             if (!none && (value < 0 || value >= limit)) {
                 auto args = where;
                 args.push_back(std::to_string(limit - 1));
-                add({texts.paste_not_position, std::move(args)});
+                out.add({texts.paste_not_position, std::move(args)});
                 continue;
             }
             if (const auto before = position(frame, byte); before != value)

@@ -97,12 +97,9 @@ public:
     // as store() takes it, an empty one as none; a field short of the block's width leaves the
     // bytes after it, and a byte not in use takes only an empty cell or none. A cell refused, or
     // a block reaching past the last frame or byte 8, is a problem, and then nothing changes.
-    struct Paste
+    struct Paste : ProblemList
     {
-        std::vector<Change> changes;       // the bytes whose position the paste changes
-        std::vector<TextMessage> problems; // the first kProblemsListed
-        std::size_t unlisted = 0;
-        bool ok() const { return problems.empty(); }
+        std::vector<Change> changes; // the bytes whose position the paste changes
     };
     Paste take_block(const CellBlock& block, int f, int k) const;
     // Every byte in use of frames first_frame .. last_frame to none (a cut): the changes made.

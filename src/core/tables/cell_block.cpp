@@ -2,12 +2,12 @@
 
 #include "core/lang/lang_builtin.h"
 #include "core/app/text_convert.h"
+#include "core/app/text_util.h"
 #include "core/tables/csv.h"
 #include "core/tables/table_bounds.h"
 #include "core/tables/table_document.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace trelmar {
 
@@ -46,17 +46,9 @@ std::optional<std::size_t> quoted_field(std::string_view text, std::size_t at, s
     return std::nullopt;
 }
 
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (auto& ch : out)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return out;
-}
-
 std::optional<std::string> as_tick(std::string_view text)
 {
-    const std::string word = upper(trim(text));
+    const std::string word = ascii_upper(trim(text));
     if (word == kTicked || word == "TRUE" || word == "1")
         return std::string(kTicked);
     if (word == kUnticked || word == "FALSE" || word == "0")
@@ -158,14 +150,6 @@ CellBlock parse_block(std::string_view text)
             break;
     }
     return block;
-}
-
-void BlockPaste::add(TextMessage problem)
-{
-    if (problems.size() < kProblemsListed)
-        problems.push_back(std::move(problem));
-    else
-        ++unlisted;
 }
 
 BlockPaste take_block(const RuleTable& table, int bound, const CellBlock& block, int row, int column,

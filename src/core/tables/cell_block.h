@@ -36,7 +36,7 @@ CellBlock parse_block(std::string_view text);
 
 // What a paste would put into a table: cells taken as their columns' editors take them, or
 // the reasons it cannot.
-struct BlockPaste
+struct BlockPaste : ProblemList
 {
     int first_row = 0, last_row = -1; // the rows it changes, from 0
     struct Cell
@@ -45,10 +45,6 @@ struct BlockPaste
         std::string text;
     };
     std::vector<Cell> cells;
-    std::vector<TextMessage> problems; // the first kProblemsListed
-    std::size_t unlisted = 0;
-    bool ok() const { return problems.empty(); }
-    void add(TextMessage problem);
 };
 
 // block pasted with its first cell at row, column of table (bound: the table's byte bound, for

@@ -45,14 +45,6 @@ std::vector<int> header_columns(const DocumentDesc& desc, int t, const CsvRecord
 
 } // namespace
 
-void CsvImport::add(TextMessage problem)
-{
-    if (problems.size() < kProblemsListed)
-        problems.push_back(std::move(problem));
-    else
-        ++unlisted;
-}
-
 std::string export_csv(const RuleTable& table, CsvCells cells)
 {
     std::vector<std::string> names;

@@ -20,13 +20,9 @@ enum class CsvCells {
 // a cell a spreadsheet would run as a formula is guarded (guard_formula).
 std::string export_csv(const RuleTable& table, CsvCells cells = CsvCells::as_stored);
 
-struct CsvImport
+struct CsvImport : ProblemList
 {
-    std::vector<RuleTable> tables;     // the document's tables with the one imported replaced
-    std::vector<TextMessage> problems; // the first kProblemsListed
-    std::size_t unlisted = 0;          // the problems after them, only counted
-    bool ok() const { return problems.empty(); }
-    void add(TextMessage problem);
+    std::vector<RuleTable> tables; // the document's tables with the one imported replaced
 };
 
 // Replaces table t of current with the CSV's rows. The first line names the columns, in any

@@ -1,5 +1,6 @@
 #include "core/tables/modbus_dry_run.h"
 
+#include "core/app/ipv4_address.h"
 #include "core/app/text_convert.h"
 #include "core/comm/pargen_document.h"
 #include "core/comm/pargen_lists.h"
@@ -23,16 +24,16 @@ bool is_serial(const TableKind& kind)
     return kind.name == "modbus";
 }
 
-// The address as the socket layer must get it: some resolvers read a leading zero as octal.
+// The address of a row that passed its check, as the socket layer must get it: some resolvers
+// read a leading zero as octal.
 std::string canonical_ip(std::string_view text)
 {
+    const auto parts = ipv4_parts(text);
+    if (!parts)
+        return std::string(text);
     std::string out;
-    for (int i = 0; i < 4; ++i) {
-        const auto dot = i < 3 ? text.find('.') : std::string_view::npos;
-        out += (i ? "." : "") + std::to_string(decimal_or(text.substr(0, dot), 0));
-        if (dot != std::string_view::npos)
-            text.remove_prefix(dot + 1);
-    }
+    for (const auto part : *parts)
+        out += (out.empty() ? "" : ".") + std::to_string(decimal_or(part, 0));
     return out;
 }
 

@@ -72,9 +72,7 @@ std::optional<CheckFailure> check_range_row(const RuleTable& table, int t, int r
             std::optional<long long> shown;
             if (rule.below_bound)
                 shown = static_cast<long long>(bound) - 1;
-            CheckFailure failure{t, row + 1, rules.prefix, rule.message, shown};
-            failure.column = rule.column;
-            return failure;
+            return CheckFailure{t, row + 1, rules.prefix, rule.message, shown, {}, rule.column};
         }
     }
     return std::nullopt;

@@ -55,23 +55,32 @@ bool save_table_file(const std::filesystem::path& file, const DocumentDesc& desc
     return saved && *saved;
 }
 
-LoadedFiles loaded_table_files(const std::filesystem::path& file, const DocumentDesc& desc)
+namespace {
+
+// The document and the documents its tables follow, beside it.
+std::vector<std::filesystem::path> table_files(const std::filesystem::path& file, const DocumentDesc& desc)
 {
     std::vector<std::filesystem::path> files{file};
     for (const auto& ts : desc.tables)
         if (const TableKind* followed = followed_kind(ts))
             files.push_back(file.parent_path() / followed->file_name);
-    return LoadedFiles(std::move(files));
+    return files;
+}
+
+} // namespace
+
+LoadedFiles loaded_table_files(const std::filesystem::path& file, const DocumentDesc& desc)
+{
+    return LoadedFiles(table_files(file, desc));
 }
 
 GuardedSave save_table_unless_changed(const std::filesystem::path& file, const DocumentDesc& desc,
     const std::vector<RuleTable>& tables, const LoadedFiles& loaded, Prompt& prompt, const LangTable& lang,
     int question, std::string* error)
 {
-    std::vector<std::string> args{file.string()};
-    for (const auto& ts : desc.tables)
-        if (const TableKind* followed = followed_kind(ts))
-            args.push_back((file.parent_path() / followed->file_name).string());
+    std::vector<std::string> args;
+    for (const auto& f : table_files(file, desc))
+        args.push_back(f.string());
     const auto ask = [&] { return ask_changed_on_disk(prompt, lang, render_message(lang, {question, args})); };
     return save_unless_changed(
         file, loaded, ask, [&](std::string* why) { return save_table_document(file, desc, tables, why); }, error);
