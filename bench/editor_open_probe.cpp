@@ -54,9 +54,10 @@ std::string document_of(const int (&rows)[2])
 // Shows the window and runs the event loop until its first grid has been painted.
 __attribute__((noinline)) bool open_editor_once(QWidget* window)
 {
-    auto* grid = window->findChild<RuleTableView*>(QStringLiteral("ACG_Modbus_Read"));
     PaintSeen paint;
     window->show();
+    // The controls are built at the first showing.
+    auto* grid = window->findChild<RuleTableView*>(QStringLiteral("ACG_Modbus_Read"));
     if (!grid)
         return false;
     grid->viewport()->installEventFilter(&paint);
