@@ -7,6 +7,7 @@
 #include "gui/app/UTrelmareFirmWare.h"
 #include "gui/common/qt_prompt.h"
 #include "gui/tables/rule_table_view.h"
+#include "modbus_rows.h"
 #include "platform/icmp_pinger.h"
 #include "platform/libmodbus_master.h"
 #include "platform/qt_http_client.h"
@@ -45,32 +46,18 @@ std::string document_of(const int (&rows)[2])
 {
     auto tables = blank_tables(set_access::document());
     for (size_t i = 0; i < tables.size() && i < 2; ++i)
-        for (int r = 0, end = rows[i]; r < end && r < tables[i].rows(); ++r) {
-            RuleTable& t = tables[i];
-            const auto set = [&](const char* attribute, std::string value) {
-                t.set_cell(r, t.desc().column_of(attribute), std::move(value));
-            };
-            set("Slave_ID", std::to_string(r % 247 + 1));
-            set("Type", r % 2 ? "Holding Register" : "Coil Status");
-            set("Address", std::to_string(40000 + r));
-            set("NPoint", "1");
-            set("PollTime", "1000");
-            set("MaxError", "3");
-            set("Position", std::to_string(r % 490));
-            set("Bit", std::to_string(r % 8));
-            set("Mnemonic", "Pump " + std::to_string(r));
-            if (t.desc().column_of("OnChange") >= 0)
-                set("OnChange", "N");
-        }
+        for (int r = 0, end = rows[i]; r < end && r < tables[i].rows(); ++r)
+            bench::fill_modbus_row(tables[i], r, "Pump " + std::to_string(r));
     return table_document_xml(set_access::document(), tables);
 }
 
 // Shows the window and runs the event loop until its first grid has been painted.
 __attribute__((noinline)) bool open_editor_once(QWidget* window)
 {
-    auto* grid = window->findChild<RuleTableView*>(QStringLiteral("ACG_Modbus_Read"));
     PaintSeen paint;
     window->show();
+    // The controls are built at the first showing.
+    auto* grid = window->findChild<RuleTableView*>(QStringLiteral("ACG_Modbus_Read"));
     if (!grid)
         return false;
     grid->viewport()->installEventFilter(&paint);

@@ -5,6 +5,7 @@
 #include "core/tables/live_check.h"
 #include "core/tables/table_document.h"
 #include "core/tables/table_kind.h"
+#include "modbus_rows.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -30,21 +31,8 @@ std::vector<RuleTable> full_tcp_tables(const TableKind& kind)
 {
     auto tables = blank_tables(*kind.document);
     for (auto& t : tables)
-        for (int r = 0; r < t.rows(); ++r) {
-            set(t, r, "IP_Address", "192.168.1." + std::to_string(r % 250 + 1));
-            set(t, r, "Port", "502");
-            set(t, r, "Slave_ID", std::to_string(r % 247 + 1));
-            set(t, r, "Type", r % 2 ? "Holding Register" : "Coil Status");
-            set(t, r, "Address", std::to_string(40000 + r));
-            set(t, r, "NPoint", "1");
-            set(t, r, "PollTime", "1000");
-            set(t, r, "MaxError", "3");
-            set(t, r, "Position", std::to_string(r % 490));
-            set(t, r, "Bit", std::to_string(r % 8));
-            set(t, r, "Mnemonic", "Pump " + std::to_string(r));
-            if (t.desc().column_of("OnChange") >= 0)
-                set(t, r, "OnChange", "N");
-        }
+        for (int r = 0; r < t.rows(); ++r)
+            bench::fill_modbus_row(t, r, "Pump " + std::to_string(r));
     return tables;
 }
 

@@ -6,6 +6,7 @@
 #include "core/tables/mb_tcp_master.h"
 #include "core/tables/set_access.h"
 #include "core/tables/table_document.h"
+#include "modbus_rows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,26 +40,9 @@ struct FullProject
     static bool save(const fs::path& file, const DocumentDesc& doc)
     {
         auto tables = blank_tables(doc);
-        for (auto& t : tables) {
-            const auto set = [&t](int r, const char* attribute, std::string value) {
-                if (const int c = t.desc().column_of(attribute); c >= 0)
-                    t.set_cell(r, c, std::move(value));
-            };
-            for (int r = 0; r < t.rows(); ++r) {
-                set(r, "IP_Address", "192.168.1." + std::to_string(r % 250 + 1));
-                set(r, "Port", "502");
-                set(r, "Slave_ID", std::to_string(r % 247 + 1));
-                set(r, "Type", r % 2 ? "Holding Register" : "Coil Status");
-                set(r, "Address", std::to_string(40000 + r));
-                set(r, "NPoint", "1");
-                set(r, "PollTime", "1000");
-                set(r, "MaxError", "3");
-                set(r, "Position", std::to_string(r % 490));
-                set(r, "Bit", std::to_string(r % 8));
-                set(r, "OnChange", "N");
-                set(r, "Mnemonic", "Pump " + std::to_string(r) + " <outlet> & \"pressure\"");
-            }
-        }
+        for (auto& t : tables)
+            for (int r = 0; r < t.rows(); ++r)
+                bench::fill_modbus_row(t, r, "Pump " + std::to_string(r) + " <outlet> & \"pressure\"");
         return save_table_document(file, doc, tables);
     }
 };

@@ -4,6 +4,7 @@
 #include "core/tables/mb_tcp_master.h"
 #include "core/tables/set_access.h"
 #include "core/tables/table_document.h"
+#include "modbus_rows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,35 +28,13 @@ struct BenchDir
     fs::path path;
 };
 
-void set(RuleTable& t, int row, const char* attribute, std::string value)
-{
-    t.set_cell(row, t.desc().column_of(attribute), std::move(value));
-}
-
 // Every row of both tables used and valid, so the check walks all 1024 rows to the end.
 std::vector<RuleTable> full_tables(const DocumentDesc& doc)
 {
     auto tables = blank_tables(doc);
-    for (auto& t : tables) {
-        for (int r = 0; r < t.rows(); ++r) {
-            const bool tcp = t.desc().column_of("IP_Address") >= 0;
-            if (tcp) {
-                set(t, r, "IP_Address", "192.168.1." + std::to_string(r % 250 + 1));
-                set(t, r, "Port", "502");
-            }
-            set(t, r, "Slave_ID", std::to_string(r % 247 + 1));
-            set(t, r, "Type", r % 2 ? "Holding Register" : "Coil Status");
-            set(t, r, "Address", std::to_string(40000 + r));
-            set(t, r, "NPoint", "1");
-            set(t, r, "PollTime", "1000");
-            set(t, r, "MaxError", "3");
-            set(t, r, "Position", std::to_string(r % 490));
-            set(t, r, "Bit", std::to_string(r % 8));
-            set(t, r, "Mnemonic", "Pump " + std::to_string(r) + ", \"outlet\" pressure");
-            if (t.desc().column_of("OnChange") >= 0)
-                set(t, r, "OnChange", "N");
-        }
-    }
+    for (auto& t : tables)
+        for (int r = 0; r < t.rows(); ++r)
+            bench::fill_modbus_row(t, r, "Pump " + std::to_string(r) + ", \"outlet\" pressure");
     return tables;
 }
 

@@ -20,8 +20,6 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include <fstream>
-
 using namespace trelmar;
 using namespace trelmar::testing;
 
@@ -171,12 +169,6 @@ std::shared_ptr<bool> choose_in_dialog(const QString& path)
         control<QLineEdit>(d, "fileNameEdit")->setText(path);
         static_cast<QDialog*>(d)->accept();
     });
-}
-
-std::string slurp(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A CSV's lines, each split at its commas (the map's cells hold none).
@@ -1004,7 +996,7 @@ void TestCanDmxTables::byteMapCsvGoesThroughTheWindowAsOneStep()
         auto done = choose_in_dialog(QString::fromStdString(out.string()));
         key(edit(w, 2), Qt::Key_E, Qt::ControlModifier);
         QVERIFY(*done);
-        auto lines = csv_lines(slurp(out));
+        auto lines = csv_lines(f.home.read("PROJECTS/Plant/map.csv"));
         QCOMPARE(lines.size(), size_t{3});
         const int b1 = static_cast<int>(lines[0].indexOf("B1"));
         const int b2 = static_cast<int>(lines[0].indexOf("B2"));

@@ -16,8 +16,6 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,12 +55,6 @@ std::shared_ptr<bool> choose_in_dialog(const QString& path, QString* dialog_name
         control<QLineEdit>(d, "fileNameEdit")->setText(path);
         static_cast<QDialog*>(d)->accept();
     });
-}
-
-std::string slurp(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -272,7 +264,7 @@ void TestTableWorkbench::exportWritesTheTableAsTheGridHoldsIt()
     QVERIFY(*done);
     QVERIFY2(f.prompt.shown.empty(), f.prompt.shown.empty() ? "" : f.prompt.shown[0].text.c_str());
     // The dialog adds the extension; a cell a spreadsheet would run is guarded.
-    const std::string csv = slurp(f.home / "out.csv");
+    const std::string csv = f.home.read("out.csv");
     QVERIFY2(csv.starts_with("Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Swap,Mnemonic\r\n"
                              "1,Holding Register,0,1,100,0,0,0,N,Boiler\r\n"
                              "2,Coil Status,8,8,100,0,4,3,N,'=Pump 2\r\n"),

@@ -9,15 +9,14 @@
 #include "core/update/job_file.h"
 #include "core/update/update_device.h"
 
+#include "qt_application_test.h"
 #include "support/private_network.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include <fstream>
 #include <functional>
 
 namespace trelmar {
@@ -25,18 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class DeferredPortsTest : public ::testing::Test
+class DeferredPortsTest : public testing::QtApplicationTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "trelmar_platform_tests";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
 };
 
 TEST_F(DeferredPortsTest, LoadsTheModuleOnlyWhenAPortIsFirstUsed)
@@ -81,10 +70,7 @@ TEST_F(DeferredPortsTest, ExchangesDatagramsThroughTheModule)
     std::vector<std::uint8_t> answer;
     window.set_receiver([&](const UdpEndpoint::Datagram& d) { answer = d.bytes; });
     ASSERT_TRUE(device.send("127.0.0.1", 10000, {0xB0, 0x00, 0x2A}, error)) << error;
-    QElapsedTimer t;
-    t.start();
-    while (answer.empty() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    wait_until([&] { return !answer.empty(); });
     EXPECT_EQ(answer, (std::vector<std::uint8_t>{0xB0, 0x00, 0x2A}));
     EXPECT_EQ(window.source_for("127.0.0.2").address, "127.0.0.1");
 }
@@ -189,11 +175,6 @@ protected:
         home.write("PROJECTS/Plant/ParGen.xml", "<Par_Gen/>\r\n");
         home.write("PROJECTS/Plant/bin/bank.bin", std::string(2048, '\x5A'));
     }
-    static std::string bytes_of(const std::filesystem::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
 
     testing::TempHome home;
     Workspace ws;
@@ -210,7 +191,7 @@ TEST_F(DeferredZipCodecTest, ArchivesAsTheLinkedCodecDoes)
     ASSERT_TRUE(exported.ok) << exported.message;
     EXPECT_TRUE(module.loaded());
     ASSERT_TRUE(export_project(ws, "Plant", home / "linked.zip", utc, lang, libarchive_zip_codec()).ok);
-    EXPECT_EQ(bytes_of(home / "Plant.zip"), bytes_of(home / "linked.zip"));
+    EXPECT_EQ(home.read("Plant.zip"), home.read("linked.zip"));
 
     EXPECT_EQ(archived_project_name(home / "Plant.zip", zip), "Plant");
     const auto imported = import_project(ws, home / "Plant.zip", "Copy", lang, zip);

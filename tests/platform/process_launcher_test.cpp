@@ -1,9 +1,8 @@
 // The real launcher with stand-in programs written by the tests: where the program runs, what
 // it reads, and where its output goes during and after the wait.
 #include "platform/qt_process_launcher.h"
+#include "qt_application_test.h"
 #include "support/temp_home.h"
-
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -48,19 +47,9 @@ private:
     int m_saved = -1;
 };
 
-class Launcher : public ::testing::Test
+class Launcher : public testing::QtApplicationTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "trelmar_platform_tests";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
-
     // A stand-in program in its own folder, apart from the folder it is to work in.
     fs::path program(const std::string& body) const
     {

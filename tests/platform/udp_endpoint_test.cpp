@@ -1,11 +1,9 @@
 #include "platform/qt_udp_endpoint.h"
 
+#include "qt_application_test.h"
 #include "support/private_network.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,32 +17,13 @@ using namespace std::chrono_literals;
 using Datagram = UdpEndpoint::Datagram;
 
 // Each test in a network of its own, where port 10000 is free.
-class QtUdpEndpointTest : public ::testing::Test
+class QtUdpEndpointTest : public testing::QtApplicationTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "trelmar_platform_tests";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
     void SetUp() override
     {
         if (!testing::enter_private_network())
             GTEST_SKIP() << "needs a private network namespace (root)";
-    }
-
-    // Runs the event loop until done says so, for at most five seconds.
-    template <class Done> static bool wait_until(Done done)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
     }
 };
 

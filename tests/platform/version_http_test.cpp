@@ -1,6 +1,7 @@
 // The version check over a real HTTP exchange with a server on 127.0.0.1.
 #include "core/webcheck/version_check.h"
 #include "platform/qt_http_client.h"
+#include "qt_application_test.h"
 #include "support/local_http_server.h"
 
 #include <QCoreApplication>
@@ -20,18 +21,8 @@ using testing::LocalHttpServer;
 constexpr std::chrono::milliseconds kShortTimeout{300};
 const std::string kPath = "/home/download/GetversionSW.asp";
 
-class VersionHttp : public ::testing::Test
+class VersionHttp : public testing::QtApplicationTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "trelmar_platform_tests";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
 };
 
 TEST_F(VersionHttp, ServerAnswers)
