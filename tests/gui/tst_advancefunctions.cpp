@@ -126,14 +126,6 @@ struct Fixture : GuiPorts<>
         return udp.sent.back().bytes;
     }
     void answer(const Bytes& bytes, const std::string& from = "192.168.0.5") { udp.arrive({from, bytes, 10000}); }
-    std::vector<std::string> errors() const
-    {
-        std::vector<std::string> out;
-        for (const auto& s : prompt.shown)
-            if (s.kind == 'e')
-                out.push_back(s.text);
-        return out;
-    }
 
 private:
     std::unique_ptr<Services> real;
@@ -675,13 +667,13 @@ void TestAdvanceFunctions::aRepeatThatFailsStopsTheRepeating()
     f.w->show();
     f.udp.send_error = "Network is unreachable";
     f.click("CB_Auto_Refresh");
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{"The request could not be sent to 192.168.0.5: Network is unreachable"});
     QVERIFY(!f.get<QCheckBox>("CB_Auto_Refresh")->isChecked());
     QCOMPARE(f.armed_for("Timer_Refresh"), -1);
     f.elapse(10s);
     QVERIFY(!f.fire("Timer_Refresh"));
-    QCOMPARE(f.errors().size(), size_t(1));
+    QCOMPARE(f.prompt.errors().size(), size_t(1));
 }
 
 void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()
@@ -701,7 +693,7 @@ void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()
     // no way out to the address: said when sending, as the address may still change
     f.udp.route_error = "Network is unreachable";
     f.click("Btn_Read_Status");
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{"The request could not be sent to 127.0.0.2: Network is unreachable"});
     f.udp.route_error.clear();
     f.w->hide();
@@ -727,15 +719,15 @@ void TestAdvanceFunctions::openingTakesAddressAndDescriptionsAndOpensThePort()
     QCOMPARE(f.cell("ACG", 1024, 0), QString());
     QCOMPARE(f.cell("ACG", 1024, 2), QStringLiteral("Enable"));
     QCOMPARE(f.w->Last_CMD(), -1);
-    QCOMPARE(f.errors().size(), size_t(1));
+    QCOMPARE(f.prompt.errors().size(), size_t(1));
 
     // A damaged table document is named once the window is up; the grids stay without descriptions.
     f.w->hide();
     f.home.write("PROJECTS/Plant/Set_Access.xml", "<EtherNetIP_to_Modbus><Modbus_Read>");
     f.w->show();
     QCOMPARE(f.cell("ACG", 1, 3), QString());
-    QTRY_COMPARE(f.errors().size(), size_t(2));
-    QVERIFY(f.errors()[1].find("Set_Access.xml: line 1") != std::string::npos);
+    QTRY_COMPARE(f.prompt.errors().size(), size_t(2));
+    QVERIFY(f.prompt.errors()[1].find("Set_Access.xml: line 1") != std::string::npos);
     QVERIFY(f.w->isVisible());
 }
 
@@ -823,7 +815,7 @@ void TestAdvanceFunctions::slaveAndPollOutOfRangeAreRefused()
     f.w->show();
     f.get<QLineEdit>(qPrintable(edit))->setText(typed);
     f.click(qPrintable(button));
-    QCOMPARE(f.errors(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(f.prompt.errors(), std::vector<std::string>{message.toStdString()});
     QVERIFY(f.udp.sent.empty());
     QCOMPARE(f.w->Last_CMD(), -1);
 }
@@ -1116,7 +1108,7 @@ void TestAdvanceFunctions::hostNamesAreLookedUpWithoutHoldingTheWindow()
     f.click("Btn_Read_Status");
     f.click("Btn_Read_Errors");
     QVERIFY(f.udp.answer_lookup());
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{"The device address nowhere.local cannot be resolved: Host not found"});
     // the requests behind it are dropped
     QVERIFY(!f.udp.answer_lookup());
@@ -1128,7 +1120,7 @@ void TestAdvanceFunctions::hostNamesAreLookedUpWithoutHoldingTheWindow()
     f.w->hide();
     QVERIFY(f.udp.answer_lookup());
     QCOMPARE(f.udp.sent.size(), size_t(2));
-    QCOMPARE(f.errors().size(), size_t(1));
+    QCOMPARE(f.prompt.errors().size(), size_t(1));
 }
 
 void TestAdvanceFunctions::aPortInUseIsNamedAndTheWindowStaysUsable()
@@ -1138,17 +1130,17 @@ void TestAdvanceFunctions::aPortInUseIsNamedAndTheWindowStaysUsable()
     f.w->show();
     const std::string in_use = "UDP port 10000 is already in use by another program, so no request can be sent and "
                                "no answer received. Close that program, then try again.";
-    QTRY_COMPARE(f.errors(), std::vector<std::string>{in_use});
+    QTRY_COMPARE(f.prompt.errors(), std::vector<std::string>{in_use});
     QVERIFY(f.w->isVisible());
     f.click("Btn_Read_Status");
-    QCOMPARE(f.errors().size(), size_t(2));
+    QCOMPARE(f.prompt.errors().size(), size_t(2));
     QVERIFY(f.udp.sent.empty());
 
     // Once the other program lets go, the next request opens the port.
     f.udp.open_result = UdpEndpoint::Opened::Yes;
     f.click("Btn_Read_Status");
     QCOMPARE(f.last_sent(), Bytes{0xB0});
-    QCOMPARE(f.errors().size(), size_t(2));
+    QCOMPARE(f.prompt.errors().size(), size_t(2));
 }
 
 void TestAdvanceFunctions::answersOutliveTheWindowsClosing()
@@ -1189,7 +1181,7 @@ void TestAdvanceFunctions::againstTheSimulator()
     Fixture f(&udp);
     f.w->show();
     QVERIFY2(!udp.is_open(), "no way leads to 192.168.0.5 here, so no address to open the port on");
-    QVERIFY(f.errors().empty());
+    QVERIFY(f.prompt.errors().empty());
     f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.2");
 
     f.get<QTableView>("ACG")->model()->setData(f.get<QTableView>("ACG")->model()->index(1, 2),
@@ -1255,7 +1247,7 @@ void TestAdvanceFunctions::aPortAnotherOfOurProgramsHoldsIsNamed()
     f.w->show();
     f.get<QLineEdit>("E_IP_Address")->setText("127.0.0.2");
     f.click("Btn_Read_Status");
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{"UDP port 10000 is already in use by another program, so no request "
                                  "can be sent and no answer received. Close that program, then try "
                                  "again."});

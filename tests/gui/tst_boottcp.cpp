@@ -69,14 +69,6 @@ struct Fixture : GuiPorts<QtProcessLauncher>
     bool on_address_page() const { return box(1)->isVisible() && !get<QPushButton>("Btn_Update")->isVisible(); }
     QString lping() const { return get<QLabel>("LPing")->text(); }
     QColor lping_colour() const { return get<QLabel>("LPing")->palette().color(QPalette::WindowText); }
-    std::vector<std::string> errors() const
-    {
-        std::vector<std::string> out;
-        for (const auto& s : prompt.shown)
-            if (s.kind == 'e')
-                out.push_back(s.text);
-        return out;
-    }
 };
 
 } // namespace
@@ -297,13 +289,13 @@ void TestBootTCP::nextNeedsASuccessfulCheck()
     Fixture f;
     f.w->show();
     QTest::mouseClick(f.get<QPushButton>("Btn_Next"), Qt::LeftButton);
-    QCOMPARE(f.errors(), std::vector<std::string>{"Device not found in network"});
+    QCOMPARE(f.prompt.errors(), std::vector<std::string>{"Device not found in network"});
     QVERIFY(f.on_address_page());
 
     f.pinger.fallback = Reply::Unresolvable;
     f.w->LbButton1Click();
     f.w->LbButton2Click();
-    QCOMPARE(f.errors().size(), size_t(2));
+    QCOMPARE(f.prompt.errors().size(), size_t(2));
     QVERIFY(f.on_address_page());
     QCOMPARE(f.app.settings.Last_IP, std::string("10.0.0.7"));
 }
@@ -317,7 +309,7 @@ void TestBootTCP::nextStoresTheAddressAndReopeningNeedsANewCheck()
     // Edited after the check: the boxes as they are now are what counts.
     f.set_boxes({"192", "168", "000", "9"});
     QTest::mouseClick(f.get<QPushButton>("Btn_Next"), Qt::LeftButton);
-    QVERIFY(f.errors().empty());
+    QVERIFY(f.prompt.errors().empty());
     QVERIFY(!f.on_address_page());
     QVERIFY(f.get<QCheckBox>("CB_Read_Conf")->isVisible());
     QVERIFY(!f.get<QPushButton>("Btn_Cancel")->isVisible());
@@ -329,7 +321,7 @@ void TestBootTCP::nextStoresTheAddressAndReopeningNeedsANewCheck()
     QCOMPARE(f.boxes(), (QStringList{"192", "168", "000", "9"}));
     QVERIFY(!f.w->Esegui_Ping);
     f.w->LbButton2Click();
-    QCOMPARE(f.errors(), std::vector<std::string>{"Device not found in network"});
+    QCOMPARE(f.prompt.errors(), std::vector<std::string>{"Device not found in network"});
 }
 
 void TestBootTCP::checkBoxesKeepTheirStateBetweenOpenings()
@@ -461,7 +453,7 @@ void TestBootTCP::messagesAreInTheChosenLanguage()
                        "Aktualisierungsprogramm Ethernet_Update nicht gefunden; es wird in %2 erwartet")
             .arg(QString::fromStdString((f.home / "MASTER").string()), QString::fromStdString(f.home.path().string())));
     f.w->LbButton4Click();
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{"Aktualisierungsprogramm Ethernet_Update nicht gefunden; es wird in "
             + f.home.path().string() + " erwartet"});
 
@@ -469,7 +461,7 @@ void TestBootTCP::messagesAreInTheChosenLanguage()
     f.get<QCheckBox>("CB_Firmware")->setChecked(false);
     f.get<QCheckBox>("CB_Conf")->setChecked(false);
     f.w->LbButton4Click();
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{"Nichts zu schreiben: Firmware, Konfiguration oder beides "
                                  "auswählen. Das Aktualisierungsprogramm wurde nicht gestartet."});
 
@@ -478,7 +470,7 @@ void TestBootTCP::messagesAreInTheChosenLanguage()
     f.install_updater("echo fertig\nexit 2\n");
     f.w->LbButton4Click();
     const std::string log = (f.home / "Ethernet_Update.log").string();
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{"Ethernet_Update wurde mit dem Exit-Code 2 beendet: Das Update ist fehlgeschlagen, "
                                  "und das Gerät enthält möglicherweise nicht, was ausgewählt war.\n\n"
                                  "Letzte Zeilen von "
@@ -494,7 +486,7 @@ void TestBootTCP::executeWritesTheJobAndRunsTheUpdater()
     f.set_boxes({"10", "0", "0", "7"});
     f.get<QCheckBox>("CB_Firmware")->setChecked(false);
     QTest::mouseClick(f.get<QPushButton>("Btn_Update"), Qt::LeftButton);
-    QVERIFY(f.errors().empty());
+    QVERIFY(f.prompt.errors().empty());
     QCOMPARE(f.home.read("updater.log"), std::string("started 0\n"));
     const std::string job = f.home.read("Ethernet_Update.xml");
     QVERIFY(job.find("<IP_Address_Dev>10.0.0.7</IP_Address_Dev>") != std::string::npos);
@@ -530,7 +522,7 @@ void TestBootTCP::executeWithNothingToWriteIsRefused()
     f.w->LbButton1Click();
     f.w->LbButton2Click();
     QTest::mouseClick(f.get<QPushButton>("Btn_Update"), Qt::LeftButton);
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{
             "Nothing to write: tick Firmware, Configuration or both. The updater was not started."});
     QCOMPARE(f.prompt.shown.size(), size_t(1));
@@ -543,7 +535,7 @@ void TestBootTCP::executeWithNothingToWriteIsRefused()
     f.prompt.shown.clear();
     f.w->LbButton4Click();
     QCOMPARE(f.home.read("updater.log"), std::string("started 0\n"));
-    QVERIFY(f.errors().empty());
+    QVERIFY(f.prompt.errors().empty());
 }
 
 void TestBootTCP::executeTellsHowTheUpdaterEnded_data()
@@ -619,7 +611,7 @@ void TestBootTCP::executeReportsAMissingUpdater()
     Fixture f;
     QVERIFY(f.open_project());
     f.w->LbButton4Click();
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{"Updater Ethernet_Update not found; it is expected in " + f.home.path().string()});
     QVERIFY(std::filesystem::exists(f.home / "Ethernet_Update.xml"));
 
@@ -628,10 +620,10 @@ void TestBootTCP::executeReportsAMissingUpdater()
     f.home.write("Ethernet_Update", "#!/bin/sh\n");
     std::filesystem::permissions(f.home / "Ethernet_Update", std::filesystem::perms::owner_read);
     f.w->LbButton4Click();
-    QCOMPARE(f.errors().size(), size_t(1));
+    QCOMPARE(f.prompt.errors().size(), size_t(1));
     const std::string expected = "The updater " + (f.home / "Ethernet_Update").string() + " could not be started: ";
-    QVERIFY2(f.errors()[0].rfind(expected, 0) == 0, f.errors()[0].c_str());
-    QVERIFY2(f.errors()[0].size() > expected.size(), "the system's reason is missing");
+    QVERIFY2(f.prompt.errors()[0].rfind(expected, 0) == 0, f.prompt.errors()[0].c_str());
+    QVERIFY2(f.prompt.errors()[0].size() > expected.size(), "the system's reason is missing");
 }
 
 void TestBootTCP::executeStopsWhenTheJobCannotBeWritten()
@@ -641,8 +633,8 @@ void TestBootTCP::executeStopsWhenTheJobCannotBeWritten()
     f.install_updater();
     std::filesystem::create_directory(f.home / "Ethernet_Update.xml");
     f.w->LbButton4Click();
-    QCOMPARE(f.errors().size(), size_t(1));
-    QVERIFY(f.errors()[0].find("Ethernet_Update.xml") != std::string::npos);
+    QCOMPARE(f.prompt.errors().size(), size_t(1));
+    QVERIFY(f.prompt.errors()[0].find("Ethernet_Update.xml") != std::string::npos);
     QVERIFY(!std::filesystem::exists(f.home / "updater.log"));
 }
 
@@ -657,7 +649,7 @@ void TestBootTCP::executeStopsWaitingAtTheLimit()
     f.w->LbButton4Click();
     QVERIFY(timer.elapsed() < 5000);
     const std::string log = (f.home / "Ethernet_Update.log").string();
-    QCOMPARE(f.errors(),
+    QCOMPARE(f.prompt.errors(),
         std::vector<std::string>{"Ethernet_Update is still running after 1 s. No longer waiting for it, so how the "
                                  "update ends is not known; it goes on writing into "
             + log + ".\n\n" + log + " is empty: the updater wrote nothing."});
@@ -679,7 +671,7 @@ void TestBootTCP::updateDeviceBuildsTheImageThenOpensTheWindow()
     });
     f.main->Update_Device();
     QVERIFY(shown);
-    QVERIFY(f.errors().empty());
+    QVERIFY(f.prompt.errors().empty());
     const std::string image = f.home.read("PROJECTS/Plant/bin/bank.bin");
     QCOMPARE(image.size(), size_t(2048));
     QCOMPARE(static_cast<unsigned char>(image[2044]), static_cast<unsigned char>(0x53)); // defaults: 595
@@ -714,8 +706,8 @@ void TestBootTCP::updateDeviceStopsWithoutAnImage()
     f.main->Update_Device();
     QCoreApplication::processEvents();
     QVERIFY(!shown);
-    QCOMPARE(f.errors().size(), size_t(1));
-    QVERIFY(f.errors()[0].find(message.toStdString()) != std::string::npos);
+    QCOMPARE(f.prompt.errors().size(), size_t(1));
+    QVERIFY(f.prompt.errors()[0].find(message.toStdString()) != std::string::npos);
     QVERIFY(!std::filesystem::exists(f.home / "PROJECTS/Plant/bin/bank.bin"));
 }
 

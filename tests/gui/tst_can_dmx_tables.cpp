@@ -143,15 +143,6 @@ void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier
     QCoreApplication::processEvents();
 }
 
-TFByteMapEditor* open_active(FamilyProject& f, const char* name)
-{
-    auto* w = f.open<TFByteMapEditor>(name);
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        qFatal("%s does not become active", name);
-    return w;
-}
-
 // A map of two frames of three and two bytes, nothing placed yet, in the window shown.
 TFByteMapEditor* open_two_frames(FamilyProject& f, bool receive)
 {
@@ -159,16 +150,7 @@ TFByteMapEditor* open_two_frames(FamilyProject& f, bool receive)
         receive ? "<Par_Gen><Eth_NumByte_IN>496</Eth_NumByte_IN></Par_Gen>"
                 : "<Par_Gen><Eth_NumByte_OUT>496</Eth_NumByte_OUT></Par_Gen>");
     f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml", frames(receive, {{"0x100", "3"}, {"0x200", "2"}}));
-    return open_active(f, receive ? "TF_Rec_Info" : "TF_Sen_Info");
-}
-
-// Chooses path in the window's file dialog once it is up; the flag tells that it came.
-std::shared_ptr<bool> choose_in_dialog(const QString& path)
-{
-    return when_modal([path](QWidget* d) {
-        control<QLineEdit>(d, "fileNameEdit")->setText(path);
-        static_cast<QDialog*>(d)->accept();
-    });
+    return f.open_active<TFByteMapEditor>(receive ? "TF_Rec_Info" : "TF_Sen_Info");
 }
 
 // A CSV's lines, each split at its commas (the map's cells hold none).
@@ -524,7 +506,7 @@ void TestCanDmxTables::byteMapStoresOrRefusesWhatIsTyped()
             receive ? "<Par_Gen><Eth_NumByte_IN>496</Eth_NumByte_IN></Par_Gen>"
                     : "<Par_Gen><Eth_NumByte_OUT>496</Eth_NumByte_OUT></Par_Gen>");
         f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml", frames(receive, {{"0x100", "3"}, {"0x200", "2"}}));
-        auto* w = open_active(f, window);
+        auto* w = f.open_active<TFByteMapEditor>(window);
         QCOMPARE(w->map().Num_Byte_Max(), 496);
         QCOMPARE(panels(w), (QStringList{"none", "none", "none", "(none)", "(none)", "(none)", "(none)", "(none)"}));
 
@@ -656,7 +638,7 @@ void TestCanDmxTables::aClickOnAnotherFrameAfterARefusalKeepsListAndBoxesTogethe
         FamilyProject f;
         f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml",
             frames(receive, {{"0x005", "8"}, {"0x100", "8"}, {"0x200", "8"}}));
-        auto* w = open_active(f, receive ? "TF_Rec_Info" : "TF_Sen_Info");
+        auto* w = f.open_active<TFByteMapEditor>(receive ? "TF_Rec_Info" : "TF_Sen_Info");
         auto* list = control<QListWidget>(w, "ListBox1");
         const auto click_frame = [list](int row) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
@@ -716,7 +698,7 @@ void TestCanDmxTables::receiveMapRefusesABytePositionUsedTwice()
             + info_row({20, 21, 22, 23, 65535, 65535, 65535, 65535})
             + info_row({30, 65535, 65535, 65535, 65535, 65535, 65535, 65535}) + "</Receive_Frames_Info>");
     const QString before = f.read("Receive_Info.xml");
-    auto* w = open_active(f, "TF_Rec_Info");
+    auto* w = f.open_active<TFByteMapEditor>("TF_Rec_Info");
     control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
     enter_position(w, 3, "10");
     QCOMPARE(texts(f.prompt), std::vector<std::string>{});
@@ -1066,7 +1048,7 @@ void TestCanDmxTables::byteMapFindKeepsListAndBoxesTogether()
         for (const char* m : {"Motor", "Valve", "Motor2"})
             doc.replace(doc.find(R"(Mnemonic="")"), 11, std::string(R"(Mnemonic=")") + m + "\"");
         f.write(receive ? "Receive_Frame.xml" : "Send_Frame.xml", doc);
-        auto* w = open_active(f, receive ? "TF_Rec_Info" : "TF_Sen_Info");
+        auto* w = f.open_active<TFByteMapEditor>(receive ? "TF_Rec_Info" : "TF_Sen_Info");
         auto* list = control<QListWidget>(w, "ListBox1");
         auto* find = control<QLineEdit>(w, "E_Find");
         QVERIFY(!find->isVisible());
@@ -1128,7 +1110,7 @@ void TestCanDmxTables::byteMapTakesTheRoomItIsGivenAndRemembersIt()
     f.write("Receive_Frame.xml",
         "<PROFINET_to_Receive_CAN><Receive_Frames><row Cob_Id=\"0x181\" Type=\"2.0A (11 bits)\" Dimension=\"8\" "
         "Mnemonic=\"Boiler room pressure and temperature\"/></Receive_Frames></PROFINET_to_Receive_CAN>");
-    auto* w = open_active(f, "TF_Rec_Info");
+    auto* w = f.open_active<TFByteMapEditor>("TF_Rec_Info");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(w->size(), QSize(654, 508));
     QCOMPARE(w->frameGeometry().center(), screen.center());
@@ -1159,7 +1141,7 @@ void TestCanDmxTables::byteMapTakesTheRoomItIsGivenAndRemembersIt()
 
     // The next opening has the user's size, centred; the send map its own.
     w->hide();
-    w = open_active(f, "TF_Rec_Info");
+    w = f.open_active<TFByteMapEditor>("TF_Rec_Info");
     QCOMPARE(w->size(), QSize(780, 640));
     QCOMPARE(w->frameGeometry().center(), screen.center());
     w->hide();
@@ -1272,7 +1254,7 @@ void TestCanDmxTables::byteMapMarksEveryFailingFrameAsYouType()
     f.write("Receive_Info.xml",
         "<Receive_Frames_Info>" + info_row({10, 11}) + info_row({20}) + info_row({30}) + info_row({40, 150})
             + "</Receive_Frames_Info>");
-    auto* w = open_active(f, "TF_Rec_Info");
+    auto* w = f.open_active<TFByteMapEditor>("TF_Rec_Info");
     auto* list = control<QListWidget>(w, "ListBox1");
     const auto marked = [list] {
         // The tint, and a sign that a selected item shows too; -1 - i for one without the other.

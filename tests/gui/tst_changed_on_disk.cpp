@@ -78,13 +78,7 @@ SavingWindow byte_map(bool receive)
                     + R"(<row B1="0" B2="1" B3="65535" B4="65535" B5="65535" B6="65535" B7="65535" B8="65535"/>)"
                     + (receive ? "</Receive_Frames_Info>" : "</Send_Frames_Info>"));
         },
-        [=](FamilyProject& f) -> QWidget* {
-            auto* w = f.open<TFByteMapEditor>(window);
-            w->activateWindow();
-            if (!QTest::qWaitForWindowActive(w))
-                qFatal("%s does not become active", window);
-            return w;
-        },
+        [=](FamilyProject& f) -> QWidget* { return f.open_active<TFByteMapEditor>(window); },
         [](QWidget* w) { type_into(w, "Edit1", "5"); },
         [=](FamilyProject& f) -> std::vector<std::string> {
             f.home.write("map.csv", "B1,B2\n7,8\n");

@@ -34,15 +34,6 @@ const std::string kTcpDocument =
     R"(PollTime="0" OnChange="N" MaxError="0" Position="0" Bit="0" Swap="N" Swap_Word="N" Force_F16="N" )"
     R"(Mnemonic="w"/></Modbus_Write></EtherNetIP_to_Modbus_TCP_Master>)";
 
-TFRuleTableEditor* open_active(FamilyProject& f, const char* window)
-{
-    auto* w = f.open(window);
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        qFatal("%s does not become active", window);
-    return w;
-}
-
 void key(QWidget* to, int code, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
 {
     QTest::keyClick(to, static_cast<Qt::Key>(code), modifiers);
@@ -144,7 +135,7 @@ void TestGridEditing::everyEditIsOneStepThatTheKeysUndoAndRedo()
     for (const auto& c : cases) {
         FamilyProject f;
         f.write("MB_TCP_Master.xml", kTcpDocument);
-        auto* w = open_active(f, c.window);
+        auto* w = f.open_active(c.window);
         const std::vector<RuleTable> before = w->tables();
         c.edit(f, w);
         const std::vector<RuleTable> after = w->tables();
@@ -169,7 +160,7 @@ void TestGridEditing::undoShowsTheChangeOnItsTabAndANewShowingForgetsIt()
 {
     FamilyProject f;
     f.write("MB_TCP_Master.xml", kTcpDocument);
-    auto* w = open_active(f, kTcpWindow);
+    auto* w = f.open_active(kTcpWindow);
     auto* pages = control<QTabWidget>(w, "PageControl1");
     pages->setCurrentIndex(1);
     type(w->grid(1), 0, "Mnemonic", QStringLiteral("changed"));
@@ -183,7 +174,7 @@ void TestGridEditing::undoShowsTheChangeOnItsTabAndANewShowingForgetsIt()
 
     key(w->grid(1), Qt::Key_Y);
     w->hide();
-    w = open_active(f, kTcpWindow);
+    w = f.open_active(kTcpWindow);
     QVERIFY(!w->editing()->history().can_undo());
     key(w->grid(0), Qt::Key_Z);
     QCOMPARE(cell(w, 1, 0, "Mnemonic"), QStringLiteral("w")); // the document, as loaded again
@@ -193,7 +184,7 @@ void TestGridEditing::copyPutsTheSelectedCellsAsTabSeparatedText()
 {
     FamilyProject f;
     f.write("MB_TCP_Master.xml", kTcpDocument);
-    auto* w = open_active(f, kTcpWindow);
+    auto* w = f.open_active(kTcpWindow);
     auto* read = w->grid(0);
 
     select(read, 0, "Slave_ID", 1, 2);
@@ -221,7 +212,7 @@ void TestGridEditing::pasteTakesASpreadsheetsBlockAsOneStep()
 {
     FamilyProject f;
     f.write("MB_TCP_Master.xml", kTcpDocument);
-    auto* w = open_active(f, kTcpWindow);
+    auto* w = f.open_active(kTcpWindow);
     auto* read = w->grid(0);
     const std::vector<RuleTable> before = w->tables();
 
@@ -267,7 +258,7 @@ void TestGridEditing::aRefusedPasteNamesEveryCellAndPastesNothing()
 {
     FamilyProject f;
     f.write("MB_TCP_Master.xml", kTcpDocument);
-    auto* w = open_active(f, kTcpWindow);
+    auto* w = f.open_active(kTcpWindow);
     auto* read = w->grid(0);
     const std::vector<RuleTable> before = w->tables();
 
@@ -311,7 +302,7 @@ void TestGridEditing::cutClearsTheCellsAndDeleteClearsWithoutCopying()
 {
     FamilyProject f;
     f.write("MB_TCP_Master.xml", kTcpDocument);
-    auto* w = open_active(f, kTcpWindow);
+    auto* w = f.open_active(kTcpWindow);
     auto* read = w->grid(0);
     const std::vector<RuleTable> before = w->tables();
 
@@ -345,7 +336,7 @@ void TestGridEditing::theMenuOffersTheEditsAndRowOperationsWithTheirKeys()
 {
     FamilyProject f;
     f.write("MB_TCP_Master.xml", kTcpDocument);
-    auto* w = open_active(f, kTcpWindow);
+    auto* w = f.open_active(kTcpWindow);
     auto* read = w->grid(0);
     read->setFocus();
     read->setCurrentIndex(index_of(read, 0, "Mnemonic"));
@@ -372,7 +363,7 @@ void TestGridEditing::theMenuOffersTheEditsAndRowOperationsWithTheirKeys()
     QCOMPARE(cell(w, 0, 0, "Mnemonic"), QStringLiteral("one"));
 
     // A window without the row copy offers only the rows it has.
-    auto* access = open_active(f, "TFSetAccess");
+    auto* access = f.open_active("TFSetAccess");
     access->grid(0)->setFocus();
     with_menu(access->grid(0), [](QMenu* menu) {
         QStringList rows;
@@ -388,7 +379,7 @@ void TestGridEditing::theRowKeysPressTheWindowsButtons()
 {
     FamilyProject f;
     f.write("MB_TCP_Master.xml", kTcpDocument);
-    auto* w = open_active(f, kTcpWindow);
+    auto* w = f.open_active(kTcpWindow);
     auto* read = w->grid(0);
     read->setFocus();
     read->go_to(0);

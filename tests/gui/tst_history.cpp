@@ -56,14 +56,6 @@ struct Fixture : GuiPorts<>
     {
         home.write("PROJECTS/Plant/ParGen.xml", "<Par_Gen><EtherNetIP_IP4>" + octet + "</EtherNetIP_IP4></Par_Gen>");
     }
-    std::vector<std::string> errors() const
-    {
-        std::vector<std::string> out;
-        for (const auto& s : prompt.shown)
-            if (s.kind == 'e')
-                out.push_back(s.text);
-        return out;
-    }
 };
 
 QStringList row(QTreeWidget* list, int i)
@@ -94,7 +86,7 @@ void TestHistory::executeRecordsAndTheWindowComparesWithTheSelectedEntry()
     f.execute(0, 1);
     f.set_ip4("8");
     f.execute(4, 2);
-    QVERIFY(f.errors().size() == 1); // the failed run's own report
+    QVERIFY(f.prompt.errors().size() == 1); // the failed run's own report
     const auto entries = read_history(f.app.ws.Proj_Path);
     QCOMPARE(entries.size(), size_t(2));
     QCOMPARE(entries[1].address, std::string("192.168.2.205"));
@@ -139,7 +131,7 @@ void TestHistory::ctrlHAndTheUpdateButtonOpenTheHistory()
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
     // Without a project there is nothing to show.
     QTest::keyClick(f.main.get(), Qt::Key_H, Qt::ControlModifier);
-    QCOMPARE(f.errors(), std::vector<std::string>{"Error! Project not Valid"});
+    QCOMPARE(f.prompt.errors(), std::vector<std::string>{"Error! Project not Valid"});
 
     QCOMPARE(Create_New_Project(f.app.ws, "Plant"), 0);
     QString seen;

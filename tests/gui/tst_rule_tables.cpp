@@ -55,15 +55,6 @@ void key(int code, Qt::KeyboardModifiers modifiers = {})
     QCoreApplication::processEvents();
 }
 
-TFRuleTableEditor* open_active(Fixture& f, const char* window)
-{
-    auto* w = f.open(window);
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        qFatal("%s does not become active", window);
-    return w;
-}
-
 QString focus_name()
 {
     QWidget* w = QApplication::focusWidget();
@@ -681,7 +672,7 @@ void TestRuleTables::listCellsTakeEveryKeyTyped()
     QFETCH(QString, stored);
 
     Fixture f;
-    auto* w = open_active(f, kSetAccessWindow);
+    auto* w = f.open_active(kSetAccessWindow);
     auto* read = grid(w, 0);
     const QByteArray name = attribute.toLatin1();
     read->setFocus();
@@ -700,7 +691,7 @@ void TestRuleTables::listCellsTakeEveryKeyTyped()
 void TestRuleTables::aPickFromTheOpenedListEndsTheEdit()
 {
     Fixture f;
-    auto* w = open_active(f, kSetAccessWindow);
+    auto* w = f.open_active(kSetAccessWindow);
     auto* read = grid(w, 0);
     read->setFocus();
     read->setCurrentIndex(index_of(read, 0, "Type"));
@@ -720,7 +711,7 @@ void TestRuleTables::ctrlTabLeavesTheGridAndCtrlReturnPressesOk()
 {
     for (const char* window : {kSetAccessWindow, "TFCAN_Rec_Frames"}) {
         Fixture f;
-        auto* w = open_active(f, window);
+        auto* w = f.open_active(window);
         auto* g = grid(w, 0);
         const QString grid_name = g->objectName();
         g->setFocus();
@@ -772,7 +763,7 @@ void TestRuleTables::ctrlTabLeavesTheGridAndCtrlReturnPressesOk()
 void TestRuleTables::aRefusedOkPutsTheFocusOnTheFailingCell()
 {
     Fixture f;
-    auto* w = open_active(f, kSetAccessWindow);
+    auto* w = f.open_active(kSetAccessWindow);
     auto* read = grid(w, 0);
     set_cells(read, 0,
         {{"Slave_ID", "1"}, {"Type", "Holding Register"}, {"Address", "0"}, {"NPoint", "126"}, {"PollTime", "100"},

@@ -46,17 +46,6 @@ QStringList visible_rows(RuleTableView* g)
     return rows;
 }
 
-// Chooses path in the window's file dialog once it is up; the flag tells that it came.
-std::shared_ptr<bool> choose_in_dialog(const QString& path, QString* dialog_name = nullptr)
-{
-    return when_modal([path, dialog_name](QWidget* d) {
-        if (dialog_name)
-            *dialog_name = d->objectName();
-        control<QLineEdit>(d, "fileNameEdit")->setText(path);
-        static_cast<QDialog*>(d)->accept();
-    });
-}
-
 } // namespace
 
 class TestTableWorkbench : public QObject

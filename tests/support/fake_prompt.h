@@ -19,6 +19,15 @@ public:
     };
 
     void error(const std::string& text) override { shown.push_back({'e', text}); }
+    // The texts of the error boxes shown, in order.
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> out;
+        for (const auto& s : shown)
+            if (s.kind == 'e')
+                out.push_back(s.text);
+        return out;
+    }
     void info(const std::string& text) override { shown.push_back({'i', text}); }
     bool ask(const std::string& text) override
     {

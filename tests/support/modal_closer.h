@@ -1,7 +1,12 @@
 // Acts on the next modal dialog once it is up, for tests that must go through a real exec().
 #pragma once
 
+#include "support/controls.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,6 +37,18 @@ inline std::shared_ptr<bool> when_modal(std::function<void(QWidget*)> act, QWidg
     });
     timer->start();
     return done;
+}
+
+// Chooses path in the file dialog that comes up next; the flag tells that it came, and
+// dialog_name, when given, takes the dialog's object name.
+inline std::shared_ptr<bool> choose_in_dialog(const QString& path, QString* dialog_name = nullptr)
+{
+    return when_modal([path, dialog_name](QWidget* d) {
+        if (dialog_name)
+            *dialog_name = d->objectName();
+        control<QLineEdit>(d, "fileNameEdit")->setText(path);
+        static_cast<QDialog*>(d)->accept();
+    });
 }
 
 } // namespace trelmar::testing

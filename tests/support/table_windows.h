@@ -59,6 +59,15 @@ struct FamilyProject : GuiPorts<>
         QCoreApplication::processEvents();
         return w;
     }
+    // The same, and active, as the window keys need.
+    template <class T = TFRuleTableEditor> T* open_active(const char* name)
+    {
+        auto* w = open<T>(name);
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qFatal("%s does not become active", name);
+        return w;
+    }
     void write(const std::string& name, const std::string& data) const { home.write("PROJECTS/Plant/" + name, data); }
     QString read(const std::string& name) const { return QString::fromStdString(home.read("PROJECTS/Plant/" + name)); }
     bool exists(const std::string& name) const { return std::filesystem::exists(home / ("PROJECTS/Plant/" + name)); }
