@@ -28,19 +28,6 @@ namespace {
 
 constexpr std::size_t kEntryFileMax = 64 * 1024;
 
-std::string outcome_name(HistoryEntry::Outcome outcome)
-{
-    switch (outcome) {
-    case HistoryEntry::Outcome::Finished:
-        return "finished";
-    case HistoryEntry::Outcome::StillRunning:
-        return "still-running";
-    case HistoryEntry::Outcome::NotStarted:
-        break;
-    }
-    return "not-started";
-}
-
 // The last max bytes of a plain file; a link, pipe or device is refused unread.
 bool read_tail(const fs::path& file, std::size_t max, std::string& data, std::string& error)
 {
@@ -88,6 +75,19 @@ bool split_name(const std::string& name, std::string& time, long& number)
 }
 
 } // namespace
+
+std::string outcome_name(HistoryEntry::Outcome outcome)
+{
+    switch (outcome) {
+    case HistoryEntry::Outcome::Finished:
+        return "finished";
+    case HistoryEntry::Outcome::StillRunning:
+        return "still-running";
+    case HistoryEntry::Outcome::NotStarted:
+        break;
+    }
+    return "not-started";
+}
 
 fs::path history_folder(const fs::path& project_dir)
 {
