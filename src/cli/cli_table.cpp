@@ -179,31 +179,6 @@ int import_csv(Env& env, const TableKind& kind, int t, const std::string& file)
 
 } // namespace
 
-std::string tsv_cell(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 int cmd_table(Env& env)
 {
     TableArgs a;
