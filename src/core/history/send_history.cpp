@@ -119,10 +119,9 @@ std::string record_send(const Workspace& ws, const LocalDateTime& utc, const Job
     case PlainFileRead::Refused:
         return error;
     case PlainFileRead::Read:
-        if (data.size() == kBankSize) {
-            const auto byte = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])); };
-            checksum = std::to_string(byte(2044) | byte(2045) << 8 | byte(2046) << 16 | byte(2047) << 24);
-        }
+        if (data.size() == kBankSize)
+            checksum = std::to_string(stored_checksum(std::span<const std::uint8_t, kBankSize>(
+                reinterpret_cast<const std::uint8_t*>(data.data()), kBankSize)));
         image_sha256 = zip.sha256_hex(data, error);
         if (image_sha256.empty())
             return error;
