@@ -72,10 +72,6 @@ int cmd_discover(Env& env);
 int cmd_check(Env& env);
 int cmd_report(Env& env);
 
-// Tab-separated output keeps one row a line: a tab, line break or backslash in a cell is
-// written as \t, \n, \r or \\.
-std::string tsv_cell(const std::string& text);
-
 // Turns --home DIR, or its absence, into the program folder.
 using HomeResolver = std::function<std::filesystem::path(const std::optional<std::filesystem::path>& home)>;
 

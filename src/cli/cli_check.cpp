@@ -5,6 +5,7 @@
 // is clean, 1 otherwise.
 #include "cli/cli.h"
 
+#include "core/app/utf8_text.h"
 #include "core/project/project_check.h"
 
 #include <nlohmann/json.hpp>
@@ -60,9 +61,9 @@ int cmd_check(Env& env)
         return check.clean() ? 0 : 1;
     }
     for (const auto& p : check.problems)
-        env.out << tsv_cell(p.document) << '\t' << tsv_cell(p.section) << '\t'
-                << (p.row > 0 ? std::to_string(p.row) : std::string()) << '\t' << tsv_cell(p.column) << '\t'
-                << tsv_cell(p.message) << '\n';
+        env.out << escape_for_listing(p.document) << '\t' << escape_for_listing(p.section) << '\t'
+                << (p.row > 0 ? std::to_string(p.row) : std::string()) << '\t' << escape_for_listing(p.column) << '\t'
+                << escape_for_listing(p.message) << '\n';
     return check.clean() ? 0 : 1;
 }
 

@@ -66,10 +66,7 @@ int project_history(Env& env)
         for (const auto& e : entries) {
             nlohmann::json item = {{"entry", e.name}, {"time", e.time}, {"address", e.address},
                 {"operations", e.operations}, {"image_checksum", e.image_checksum}, {"image_sha256", e.image_sha256},
-                {"outcome",
-                    e.outcome == HistoryEntry::Outcome::Finished           ? "finished"
-                        : e.outcome == HistoryEntry::Outcome::StillRunning ? "still-running"
-                                                                           : "not-started"}};
+                {"outcome", outcome_name(e.outcome)}};
             item["exit_code"] = e.outcome == HistoryEntry::Outcome::Finished ? nlohmann::json(e.exit_code)
                                                                              : nlohmann::json(nullptr);
             list.push_back(std::move(item));

@@ -5,7 +5,6 @@
 #include "cli/cli.h"
 
 #include "core/app/atomic_file.h"
-#include "core/app/plain_file.h"
 #include "core/project/project_report.h"
 
 #include <chrono>
@@ -22,10 +21,8 @@ constexpr std::chrono::seconds kPdfLimit{120};
 
 int write_html(Env& env, const std::filesystem::path& file, const std::string& html)
 {
-    std::string old, error;
-    if (read_plain_file(file, kDocumentSizeMax, old, error) == PlainFileRead::Read && old == html)
-        return 0;
-    if (!write_file_atomic(file, html, &error))
+    std::string error;
+    if (!write_file_if_changed(file, html, &error))
         return env.fail(error);
     return 0;
 }

@@ -153,11 +153,8 @@ int export_csv(Env& env, const TableKind& kind, int t, const std::optional<std::
         env.out << trelmar::export_csv(table, CsvCells::for_terminal);
         return 0;
     }
-    const std::string csv = trelmar::export_csv(table);
-    std::string old, error;
-    if (read_plain_file(*file, kDocumentSizeMax, old, error) == PlainFileRead::Read && old == csv)
-        return 0;
-    if (!write_file_atomic(*file, csv, &error))
+    std::string error;
+    if (!write_file_if_changed(*file, trelmar::export_csv(table), &error))
         return env.fail(error);
     return 0;
 }
@@ -181,31 +178,6 @@ int import_csv(Env& env, const TableKind& kind, int t, const std::string& file)
 }
 
 } // namespace
-
-std::string tsv_cell(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 int cmd_table(Env& env)
 {

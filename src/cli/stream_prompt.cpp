@@ -27,7 +27,7 @@ std::size_t StreamPrompt::choose(const std::string& text, const std::vector<std:
 {
     std::string taken = safe < choices.size() ? choices[safe] : std::string();
     std::erase(taken, '&');
-    m_err << text << "\n(trelmar-cli cannot ask: answered " << taken << ")\n";
+    m_err << escape_for_terminal(text) << "\n(trelmar-cli cannot ask: answered " << escape_for_terminal(taken) << ")\n";
     return safe;
 }
 

@@ -51,6 +51,18 @@ int interface_index_of(const QHostAddress& address)
     return 0;
 }
 
+// On failure error says why, and the socket is left closed.
+UdpEndpoint::Opened bind_socket(QUdpSocket& socket, const QHostAddress& local, std::uint16_t port,
+    QAbstractSocket::BindMode mode, std::string& error)
+{
+    if (socket.bind(local, port, mode))
+        return UdpEndpoint::Opened::Yes;
+    error = socket.errorString().toStdString();
+    const bool in_use = socket.error() == QAbstractSocket::AddressInUseError;
+    socket.abort();
+    return in_use ? UdpEndpoint::Opened::InUse : UdpEndpoint::Opened::Failed;
+}
+
 UdpEndpoint::Datagram datagram_of(const QNetworkDatagram& d)
 {
     const QByteArray data = d.data();
@@ -98,12 +110,7 @@ UdpEndpoint::Opened QtUdpEndpoint::open(std::uint16_t port, const std::string& l
             return Opened::Yes;
         m->socket.abort();
     }
-    if (m->socket.bind(local, port, QAbstractSocket::DontShareAddress))
-        return Opened::Yes;
-    error = m->socket.errorString().toStdString();
-    const bool in_use = m->socket.error() == QAbstractSocket::AddressInUseError;
-    m->socket.abort();
-    return in_use ? Opened::InUse : Opened::Failed;
+    return bind_socket(m->socket, local, port, QAbstractSocket::DontShareAddress, error);
 }
 
 UdpEndpoint::Opened QtUdpEndpoint::open_broadcast_listener(std::uint16_t port, const std::string& broadcast_address,
@@ -116,12 +123,8 @@ UdpEndpoint::Opened QtUdpEndpoint::open_broadcast_listener(std::uint16_t port, c
     }
     if (is_open())
         m->socket.abort();
-    if (m->socket.bind(local, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
-        return Opened::Yes;
-    error = m->socket.errorString().toStdString();
-    const bool in_use = m->socket.error() == QAbstractSocket::AddressInUseError;
-    m->socket.abort();
-    return in_use ? Opened::InUse : Opened::Failed;
+    return bind_socket(m->socket, local, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint,
+        error);
 }
 
 void QtUdpEndpoint::close()

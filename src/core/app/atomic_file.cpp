@@ -115,6 +115,14 @@ int remove_stale_temp_files(const std::filesystem::path& target, std::filesystem
     return removed;
 }
 
+bool write_file_if_changed(const std::filesystem::path& target, std::string_view data, std::string* error)
+{
+    std::string old, why;
+    if (read_plain_file(target, kDocumentSizeMax, old, why) == PlainFileRead::Read && old == data)
+        return true;
+    return write_file_atomic(target, data, error);
+}
+
 void set_before_rename_hook(BeforeRenameHook hook)
 {
     before_rename_hook() = std::move(hook);

@@ -17,6 +17,10 @@ namespace trelmar {
 // rename left behind (remove_stale_temp_files).
 bool write_file_atomic(const std::filesystem::path& target, std::string_view data, std::string* error = nullptr);
 
+// write_file_atomic, unless target already is a plain file holding exactly data: a command that
+// changes nothing writes nothing.
+bool write_file_if_changed(const std::filesystem::path& target, std::string_view data, std::string* error = nullptr);
+
 // Temporary files of target are ".<name>.tmp" and twelve letters or digits beside it. Removes
 // those last written before now minus kStaleTempAge that are plain files of this user; a link
 // is never followed. Returns how many were removed.

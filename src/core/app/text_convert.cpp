@@ -1,41 +1,48 @@
 #include "core/app/text_convert.h"
 
-#include <limits>
-
 namespace trelmar {
 
 namespace {
 
-int digit_value(char c, int base)
+// The tables' form taken apart: blanks before it, a sign, and "$", "x" or "0x" before
+// hexadecimal digits.
+struct NumberText
 {
-    int v = -1;
-    if (c >= '0' && c <= '9')
-        v = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        v = c - 'A' + 10;
-    return v < base ? v : -1;
+    bool negative = false;
+    int base = 10;
+    std::string_view digits;
+};
+
+NumberText number_text(std::string_view s)
+{
+    NumberText n;
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        n.negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.starts_with('$') || s.starts_with('x') || s.starts_with('X')) {
+        n.base = 16;
+        s.remove_prefix(1);
+    } else if (s.starts_with("0x") || s.starts_with("0X")) {
+        n.base = 16;
+        s.remove_prefix(2);
+    }
+    n.digits = s;
+    return n;
 }
 
 // Digits only, in the base given, with the sign applied; empty on anything else or overflow.
 std::optional<int> digits_to_int(std::string_view s, int base, bool negative)
 {
-    if (s.empty())
+    // A magnitude, so that the most negative int is still reachable.
+    const std::uint64_t limit = negative ? 2147483648ULL : 2147483647ULL;
+    const auto value = parse_digits(s, base, limit);
+    if (!value || *value > limit)
         return std::nullopt;
-    // Accumulate as a magnitude so that the most negative int is still reachable.
-    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                     : std::numeric_limits<int>::max();
-    long long value = 0;
-    for (const char c : s) {
-        const int d = digit_value(c, base);
-        if (d < 0)
-            return std::nullopt;
-        value = value * base + d;
-        if (value > limit)
-            return std::nullopt;
-    }
-    return static_cast<int>(negative ? -value : value);
+    const auto magnitude = static_cast<long long>(*value);
+    return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
 } // namespace
@@ -77,18 +84,19 @@ int decimal_or(std::string_view s, int fallback)
 
 std::optional<int> parse_decimal_or_hex(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.starts_with('$') || s.starts_with('x') || s.starts_with('X'))
-        return digits_to_int(s.substr(1), 16, negative);
-    if (s.starts_with("0x") || s.starts_with("0X"))
-        return digits_to_int(s.substr(2), 16, negative);
-    return digits_to_int(s, 10, negative);
+    const NumberText n = number_text(s);
+    return digits_to_int(n.digits, n.base, n.negative);
+}
+
+std::optional<std::uint32_t> parse_decimal_or_hex_u32(std::string_view s)
+{
+    if (const auto v = parse_decimal_or_hex(s))
+        return static_cast<std::uint32_t>(*v);
+    const NumberText n = number_text(s);
+    const auto value = n.negative ? std::nullopt : parse_digits(n.digits, n.base, 0xFFFFFFFFULL);
+    if (!value || *value > 0xFFFFFFFFULL)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 int decimal_or_hex_or(std::string_view s, int fallback)

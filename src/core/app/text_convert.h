@@ -22,6 +22,10 @@ int decimal_or(std::string_view s, int fallback);
 // follow. Empty when the text is not such an int.
 std::optional<int> parse_decimal_or_hex(std::string_view s);
 
+// The same form read as a 32-bit field whose top bits are flags (a COB-ID): up to 0xFFFFFFFF,
+// a negative int being its two's complement.
+std::optional<std::uint32_t> parse_decimal_or_hex_u32(std::string_view s);
+
 // That form, with fallback for anything else (the tables use -1).
 int decimal_or_hex_or(std::string_view s, int fallback);
 

@@ -84,11 +84,9 @@ std::string malformed(const std::string& data, const pugi::xml_document& doc, st
     int elements = 0;
     for (auto c = doc.first_child(); c; c = c.next_sibling()) {
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
-            offset = c.offset_debug();
-            while (offset < static_cast<std::ptrdiff_t>(data.size())
-                && (data[static_cast<size_t>(offset)] == ' ' || data[static_cast<size_t>(offset)] == '\t'
-                    || data[static_cast<size_t>(offset)] == '\n' || data[static_cast<size_t>(offset)] == '\r'))
-                ++offset;
+            // The node starts at the blanks before the text; the message points at the text.
+            const auto text = data.find_first_not_of(" \t\n\r", static_cast<size_t>(c.offset_debug()));
+            offset = static_cast<std::ptrdiff_t>(text == std::string::npos ? data.size() : text);
             return "text outside the root element";
         }
         if (c.type() == pugi::node_element && ++elements == 2) {

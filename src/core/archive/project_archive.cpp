@@ -199,7 +199,7 @@ fs::path make_hidden_folder(const fs::path& parent, std::error_code& ec)
 const std::vector<std::string>& project_document_names()
 {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> list{"ParGen.xml"};
+        std::vector<std::string> list{product::kParGenFile};
         for (const auto& kind : table_kinds())
             if (std::find(list.begin(), list.end(), kind.file_name) == list.end())
                 list.push_back(kind.file_name);

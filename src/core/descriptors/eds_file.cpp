@@ -53,30 +53,6 @@ std::string two_digits(int v)
     return s;
 }
 
-// A COB-ID is a 32-bit field whose top bits are flags (bit 31: the PDO is not valid), so the
-// table's decimal-or-hex form is read up to 0xFFFFFFFF; a negative value is its two's complement.
-std::optional<std::uint32_t> cob_id_value(std::string_view s)
-{
-    if (const auto v = parse_decimal_or_hex(s))
-        return static_cast<std::uint32_t>(*v);
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    if (s.starts_with('+'))
-        s.remove_prefix(1);
-    int base = 10;
-    if (s.starts_with('$') || s.starts_with('x') || s.starts_with('X')) {
-        base = 16;
-        s.remove_prefix(1);
-    } else if (s.starts_with("0x") || s.starts_with("0X")) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    const auto value = parse_digits(s, base, 0xFFFFFFFFULL);
-    if (!value || *value > 0xFFFFFFFFULL)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(*value);
-}
-
 // The document as its editor loads it; false with the refusal when it exists but the editor
 // can read nothing of it, which describing it as empty would hide.
 bool load_document(const fs::path& file, const DocumentDesc& desc, TableLoad& load, EdsSource& source)
@@ -121,7 +97,8 @@ void load_pdos(const fs::path& file, const TableLoad& load, int t, std::vector<P
     const int described = std::min(load.read.at(static_cast<size_t>(t)), kEdsPdoMax);
     for (int k = 0; k < described; ++k) {
         PDO_Entry e;
-        e.COB_ID = cob_id_value(table.cell(k, cob_id)).value_or(0);
+        // The whole 32-bit field, its flag bits (bit 31: the PDO is not valid) included.
+        e.COB_ID = parse_decimal_or_hex_u32(table.cell(k, cob_id)).value_or(0);
         e.Dimension = decimal_or_hex_or(table.cell(k, dimension), kPdoBytes);
         // A PDO carries at most 8 bytes; a larger count would describe entries the device
         // cannot map (and a huge one would not fit in memory).
@@ -491,10 +468,6 @@ EdsRun Write_EDS_File(const fs::path& path, const fs::path& pdo_file, const fs::
     run.written = write_file_atomic(path, text, &run.write_error);
     return run;
 }
-
-} // namespace trelmar
-
-namespace trelmar {
 
 std::string eds_refusal_text(const LangTable& lang, const EdsRun& run)
 {

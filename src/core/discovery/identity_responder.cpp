@@ -1,6 +1,7 @@
 #include "core/discovery/identity_responder.h"
 
 #include "core/app/product.h"
+#include "core/app/text_convert.h"
 
 namespace trelmar::discovery {
 
@@ -39,19 +40,12 @@ std::optional<std::uint32_t> parse_serial(const std::string& text)
     std::string digits = text;
     if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
         digits.erase(0, 2);
-    if (digits.empty() || digits.size() > 8)
+    if (digits.size() > 8)
         return std::nullopt;
-    std::uint32_t value = 0;
-    for (const char c : digits) {
-        const int v = c >= '0' && c <= '9' ? c - '0'
-            : c >= 'a' && c <= 'f'         ? c - 'a' + 10
-            : c >= 'A' && c <= 'F'         ? c - 'A' + 10
-                                           : -1;
-        if (v < 0)
-            return std::nullopt;
-        value = value << 4 | static_cast<std::uint32_t>(v);
-    }
-    return value;
+    const auto value = parse_digits(digits, 16, 0xFFFFFFFF);
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 IdentityReply answer_list_identity(const Identity& identity, std::span<const std::uint8_t> datagram)

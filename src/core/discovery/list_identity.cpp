@@ -235,16 +235,12 @@ std::string dotted(std::uint32_t address)
 
 std::optional<std::uint32_t> parse_dotted(const std::string& text)
 {
-    const auto canonical = dotted_ipv4(text);
-    if (!canonical)
+    const auto bytes = ipv4_bytes(text);
+    if (!bytes)
         return std::nullopt;
     std::uint32_t value = 0;
-    std::size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::size_t dot = canonical->find('.', start);
-        value = value << 8 | static_cast<std::uint32_t>(std::stoul(canonical->substr(start, dot - start)));
-        start = dot + 1;
-    }
+    for (const auto b : *bytes)
+        value = value << 8 | b;
     return value;
 }
 

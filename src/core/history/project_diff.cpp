@@ -1,5 +1,6 @@
 #include "core/history/project_diff.h"
 
+#include "core/app/product.h"
 #include "core/comm/pargen_document.h"
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_table.h"
@@ -17,14 +18,14 @@ namespace {
 
 void diff_pargen(const fs::path& old_dir, const fs::path& new_dir, ProjectDiff& diff)
 {
-    const auto old_values = pargen_values(load_pargen(ParGenReader(old_dir / "ParGen.xml")));
-    const auto new_values = pargen_values(load_pargen(ParGenReader(new_dir / "ParGen.xml")));
+    const auto old_values = pargen_values(load_pargen(ParGenReader(old_dir / product::kParGenFile)));
+    const auto new_values = pargen_values(load_pargen(ParGenReader(new_dir / product::kParGenFile)));
     bool header = false;
     for (size_t i = 0; i < old_values.size() && i < new_values.size(); ++i) {
         if (old_values[i].second == new_values[i].second)
             continue;
         if (!header)
-            diff.lines.push_back("ParGen.xml");
+            diff.lines.push_back(product::kParGenFile);
         header = true;
         diff.lines.push_back("  " + new_values[i].first + ": " + old_values[i].second + " -> " + new_values[i].second);
     }

@@ -28,19 +28,6 @@ namespace {
 
 constexpr std::size_t kEntryFileMax = 64 * 1024;
 
-std::string outcome_name(HistoryEntry::Outcome outcome)
-{
-    switch (outcome) {
-    case HistoryEntry::Outcome::Finished:
-        return "finished";
-    case HistoryEntry::Outcome::StillRunning:
-        return "still-running";
-    case HistoryEntry::Outcome::NotStarted:
-        break;
-    }
-    return "not-started";
-}
-
 // The last max bytes of a plain file; a link, pipe or device is refused unread.
 bool read_tail(const fs::path& file, std::size_t max, std::string& data, std::string& error)
 {
@@ -89,6 +76,19 @@ bool split_name(const std::string& name, std::string& time, long& number)
 
 } // namespace
 
+std::string outcome_name(HistoryEntry::Outcome outcome)
+{
+    switch (outcome) {
+    case HistoryEntry::Outcome::Finished:
+        return "finished";
+    case HistoryEntry::Outcome::StillRunning:
+        return "still-running";
+    case HistoryEntry::Outcome::NotStarted:
+        break;
+    }
+    return "not-started";
+}
+
 fs::path history_folder(const fs::path& project_dir)
 {
     return project_dir / kHistoryFolder;
@@ -119,10 +119,9 @@ std::string record_send(const Workspace& ws, const LocalDateTime& utc, const Job
     case PlainFileRead::Refused:
         return error;
     case PlainFileRead::Read:
-        if (data.size() == kBankSize) {
-            const auto byte = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])); };
-            checksum = std::to_string(byte(2044) | byte(2045) << 8 | byte(2046) << 16 | byte(2047) << 24);
-        }
+        if (data.size() == kBankSize)
+            checksum = std::to_string(stored_checksum(std::span<const std::uint8_t, kBankSize>(
+                reinterpret_cast<const std::uint8_t*>(data.data()), kBankSize)));
         image_sha256 = zip.sha256_hex(data, error);
         if (image_sha256.empty())
             return error;

@@ -52,6 +52,8 @@ std::string record_send(const Workspace& ws, const LocalDateTime& utc, const Job
 // crash left, one without a readable entry.json) are left out.
 std::vector<HistoryEntry> read_history(const std::filesystem::path& project_dir);
 
+// "finished", "still-running" or "not-started", as entry.json and trelmar-cli's JSON name it.
+std::string outcome_name(HistoryEntry::Outcome outcome);
 // "firmware, config", or "-" for none.
 std::string operations_text(const HistoryEntry& entry);
 // Texts 85-87.

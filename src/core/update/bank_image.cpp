@@ -208,10 +208,15 @@ bool Bank::Write_Bank_File(const std::filesystem::path& proj_path, std::string* 
     return write_file_atomic(bank_file_path(proj_path), data, error);
 }
 
+std::uint32_t stored_checksum(std::span<const std::uint8_t, kBankSize> image)
+{
+    return static_cast<std::uint32_t>(image[2044]) | static_cast<std::uint32_t>(image[2045]) << 8
+        | static_cast<std::uint32_t>(image[2046]) << 16 | static_cast<std::uint32_t>(image[2047]) << 24;
+}
+
 std::uint32_t Bank::checksum() const
 {
-    return static_cast<std::uint32_t>(Bank_Image[2044]) | static_cast<std::uint32_t>(Bank_Image[2045]) << 8
-        | static_cast<std::uint32_t>(Bank_Image[2046]) << 16 | static_cast<std::uint32_t>(Bank_Image[2047]) << 24;
+    return stored_checksum(Bank_Image);
 }
 
 bool compile_bank_file(const Workspace& ws, std::string* error, std::uint32_t* checksum)

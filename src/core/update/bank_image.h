@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace trelmar {
@@ -92,6 +93,9 @@ public:
 };
 
 std::filesystem::path bank_file_path(const std::filesystem::path& proj_path);
+
+// The checksum an image stores in its last four bytes, as image build prints it.
+std::uint32_t stored_checksum(std::span<const std::uint8_t, kBankSize> image);
 
 // The byte-sum the device checks: bytes 0..2043 added as unsigned values.
 std::uint32_t bank_byte_sum(const BankImageBytes& image);
