@@ -29,6 +29,12 @@ TEST(StreamPrompt, QuestionsTakeTheSafeAnswerAndSaySo)
     StreamPrompt prompt(err);
     EXPECT_FALSE(prompt.ask("Delete?"));
     EXPECT_EQ(err.str(), "Delete?\n(trelmar-cli cannot ask: answered No)\n");
+
+    // A question names a document's path, which may hold what a terminal would act on.
+    std::ostringstream named;
+    StreamPrompt asking(named);
+    asking.choose("/tmp/\x1b]0;x\a/Set_Access.xml changed?", {"Go &back"}, 0);
+    EXPECT_EQ(named.str().find('\x1b'), std::string::npos) << named.str();
 }
 
 } // namespace

@@ -45,7 +45,7 @@ void check_pargen_entries(ParGen p, const LangTable& lang, std::vector<ProjectPr
 {
     for (int text = Controllo_Dati(p); text != 0; text = Controllo_Dati(p)) {
         out.push_back(
-            {kParGenDocument, "", 0, pargen_key_of(text), lang[text], kParGenWindow, 0, pargen_column_of(text)});
+            {product::kParGenFile, "", 0, pargen_key_of(text), lang[text], kParGenWindow, 0, pargen_column_of(text)});
         if (text >= 445 && text < 449)
             p.IP[static_cast<size_t>(text - 445)] = "0";
         else if (text >= 449 && text < 453)
@@ -66,8 +66,8 @@ void check_byte_counts(const ParGenReader& pargen, const std::set<std::string>& 
         const auto text = pargen.find(key.c_str());
         if (!text || parse_decimal(*text))
             continue;
-        out.push_back(
-            {kParGenDocument, "", 0, key, fill_in(lang[kTextByteCountNotNumber], {key, *text}), kParGenWindow, 0, -1});
+        out.push_back({product::kParGenFile, "", 0, key, fill_in(lang[kTextByteCountNotNumber], {key, *text}),
+            kParGenWindow, 0, -1});
     }
 }
 
@@ -154,15 +154,15 @@ void check_eds(const fs::path& dir, const LangTable& lang, std::vector<ProjectPr
 ProjectCheck check_project(const fs::path& project_dir, const LangTable& lang)
 {
     ProjectCheck check;
-    const fs::path pargen_file = project_dir / kParGenDocument;
+    const fs::path pargen_file = project_dir / product::kParGenFile;
     const ParGenReader pargen(pargen_file);
-    check.documents.push_back({kParGenDocument, kParGenWindow, pargen.exists()});
+    check.documents.push_back({product::kParGenFile, kParGenWindow, pargen.exists()});
     if (!pargen.usable())
-        check.problems.push_back({kParGenDocument, "", 0, "",
+        check.problems.push_back({product::kParGenFile, "", 0, "",
             render_message(lang, {kTextTableBoundsDefault, {pargen.error()}}), kParGenWindow, 0, -1});
     else if (pargen.exists() && !begins_with_root(pargen_file))
         // Every key then takes its fallback without a word from the window.
-        check.problems.push_back({kParGenDocument, "", 0, "", lang[kTextTableNoRoot], kParGenWindow, 0, -1});
+        check.problems.push_back({product::kParGenFile, "", 0, "", lang[kTextTableNoRoot], kParGenWindow, 0, -1});
     else if (pargen.exists())
         check_pargen_entries(load_pargen(pargen), lang, check.problems);
 

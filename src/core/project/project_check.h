@@ -41,7 +41,6 @@ struct ProjectCheck
     bool clean() const { return problems.empty(); }
 };
 
-inline constexpr const char* kParGenDocument = "ParGen.xml";
 inline constexpr const char* kParGenWindow = "TFParGen";
 
 // Reads every document project_dir holds and checks each with the bounds of its ParGen.xml.

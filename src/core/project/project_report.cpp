@@ -108,8 +108,8 @@ void communication(Html& h, const ReportInput& in, const ProjectBank& bank, cons
 {
     h.element("h2", heading(lang, kTextReportComm));
     std::error_code ec;
-    if (!fs::exists(in.project_dir / kParGenDocument, ec)) {
-        h.element("p", std::string(kParGenDocument) + ": " + lang[kTextNotUsed]);
+    if (!fs::exists(in.project_dir / product::kParGenFile, ec)) {
+        h.element("p", std::string(product::kParGenFile) + ": " + lang[kTextNotUsed]);
         return;
     }
     if (!bank.built) {
@@ -174,7 +174,7 @@ void descriptors(Html& h, const ReportInput& in, const LangTable& lang)
     const bool eds = fs::exists(in.project_dir / find_table_kind("pdo")->file_name, ec)
         || fs::exists(in.project_dir / find_table_kind("sdo-server")->file_name, ec);
     std::string message;
-    const auto gsd = read_gsd_sizes(in.project_dir / kParGenDocument, lang, &message);
+    const auto gsd = read_gsd_sizes(in.project_dir / product::kParGenFile, lang, &message);
     if (!eds && !gsd)
         return;
     h.element("h2", heading(lang, kTextReportDescriptors));
@@ -294,7 +294,7 @@ Report project_report(const ReportInput& in, const LangTable& lang)
         {heading(lang, kTextReportProgram),
             std::string(product::kProgramName) + " " + product::SW_Code + " " + product::SW_Version}});
     ProjectBank bank;
-    bank.built = bank.image.Build_Bank(in.project_dir / kParGenDocument, &bank.error);
+    bank.built = bank.image.Build_Bank(in.project_dir / product::kParGenFile, &bank.error);
     communication(h, in, bank, lang);
     image(h, bank, lang);
     tables(h, in, lang);

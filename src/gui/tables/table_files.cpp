@@ -72,10 +72,8 @@ void tell_csv_refused(const std::filesystem::path& file, const CsvImport& result
 
 bool write_csv_file(const std::filesystem::path& file, const std::string& csv, Prompt& prompt)
 {
-    std::string old, error;
-    if (read_plain_file(file, kDocumentSizeMax, old, error) == PlainFileRead::Read && old == csv)
-        return true;
-    if (!write_file_atomic(file, csv, &error)) {
+    std::string error;
+    if (!write_file_if_changed(file, csv, &error)) {
         prompt.error(error);
         return false;
     }
