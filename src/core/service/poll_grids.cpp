@@ -58,38 +58,28 @@ std::optional<int> PollHistory::apply(PollGrids& grids, const std::function<void
     if (step.empty())
         return std::nullopt;
     const int first = step.front().row;
-    m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_done), m_steps.end());
-    m_steps.push_back(std::move(step));
-    if (m_steps.size() > kMaxSteps)
-        m_steps.pop_front();
-    m_done = m_steps.size();
+    m_steps.push(std::move(step));
     return first;
 }
 
 std::optional<int> PollHistory::undo(PollGrids& grids)
 {
-    if (!can_undo())
+    const Step* step = m_steps.undo();
+    if (!step)
         return std::nullopt;
-    const Step& step = m_steps[--m_done];
-    for (const Change& c : step)
+    for (const Change& c : *step)
         grids.write_status[static_cast<size_t>(c.row)] = c.before;
-    return step.front().row;
+    return step->front().row;
 }
 
 std::optional<int> PollHistory::redo(PollGrids& grids)
 {
-    if (!can_redo())
+    const Step* step = m_steps.redo();
+    if (!step)
         return std::nullopt;
-    const Step& step = m_steps[m_done++];
-    for (const Change& c : step)
+    for (const Change& c : *step)
         grids.write_status[static_cast<size_t>(c.row)] = c.after;
-    return step.front().row;
-}
-
-void PollHistory::clear()
-{
-    m_steps.clear();
-    m_done = 0;
+    return step->front().row;
 }
 
 } // namespace trelmar::service

@@ -1,10 +1,10 @@
 // What the Advanced Functions window's two grids show, row r standing for poll r + 1.
 #pragma once
 
+#include "core/app/undo_stack.h"
 #include "core/service/service_protocol.h"
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,8 +45,7 @@ struct PollGrids
 class PollHistory
 {
 public:
-    // The oldest steps go first, so that a long session's history does not grow without end.
-    static constexpr std::size_t kMaxSteps = 200;
+    static constexpr std::size_t kMaxSteps = kUndoStepsKept;
 
     // Runs change on grids, keeping what it changed in the write statuses as one step; the
     // steps undone before are then gone. Returns the first poll changed (row from 0), none when
@@ -57,10 +56,10 @@ public:
     std::optional<int> undo(PollGrids& grids);
     std::optional<int> redo(PollGrids& grids);
 
-    bool can_undo() const { return m_done > 0; }
-    bool can_redo() const { return m_done < m_steps.size(); }
+    bool can_undo() const { return m_steps.can_undo(); }
+    bool can_redo() const { return m_steps.can_redo(); }
     std::size_t steps() const { return m_steps.size(); }
-    void clear();
+    void clear() { m_steps.clear(); }
 
 private:
     struct Change
@@ -70,8 +69,7 @@ private:
     };
     using Step = std::vector<Change>; // rows in ascending order
 
-    std::deque<Step> m_steps;
-    std::size_t m_done = 0; // steps applied; those after it can be redone
+    UndoStack<Step> m_steps;
 };
 
 } // namespace trelmar::service

@@ -288,37 +288,27 @@ void ByteMapHistory::record(std::vector<Step> steps)
     std::erase_if(steps, [](const Step& s) { return s.before == s.after; });
     if (steps.empty())
         return;
-    m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_done), m_steps.end());
-    m_steps.push_back(std::move(steps));
-    if (m_steps.size() > kMaxSteps)
-        m_steps.pop_front();
-    m_done = m_steps.size();
+    m_steps.push(std::move(steps));
 }
 
 std::optional<ByteMapHistory::Step> ByteMapHistory::undo(ByteMap& map)
 {
-    if (!can_undo())
+    const auto* steps = m_steps.undo();
+    if (!steps)
         return std::nullopt;
-    const auto& steps = m_steps[--m_done];
-    for (auto s = steps.rbegin(); s != steps.rend(); ++s)
+    for (auto s = steps->rbegin(); s != steps->rend(); ++s)
         map.put(s->frame, s->byte, s->before);
-    return steps.front();
+    return steps->front();
 }
 
 std::optional<ByteMapHistory::Step> ByteMapHistory::redo(ByteMap& map)
 {
-    if (!can_redo())
+    const auto* steps = m_steps.redo();
+    if (!steps)
         return std::nullopt;
-    const auto& steps = m_steps[m_done++];
-    for (const auto& s : steps)
+    for (const auto& s : *steps)
         map.put(s.frame, s.byte, s.after);
-    return steps.front();
-}
-
-void ByteMapHistory::clear()
-{
-    m_steps.clear();
-    m_done = 0;
+    return steps->front();
 }
 
 } // namespace trelmar

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app/guarded_save.h"
+#include "core/app/undo_stack.h"
 #include "core/tables/can_info.h"
 #include "core/tables/cell_block.h"
 #include "core/tables/check_failure.h"
@@ -12,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -135,8 +135,7 @@ private:
 class ByteMapHistory
 {
 public:
-    // The oldest steps go first, so that a long session's history does not grow without end.
-    static constexpr std::size_t kMaxSteps = 200;
+    static constexpr std::size_t kMaxSteps = kUndoStepsKept;
 
     using Step = ByteMap::Change;
 
@@ -149,14 +148,13 @@ public:
     std::optional<Step> undo(ByteMap& map);
     std::optional<Step> redo(ByteMap& map);
 
-    bool can_undo() const { return m_done > 0; }
-    bool can_redo() const { return m_done < m_steps.size(); }
+    bool can_undo() const { return m_steps.can_undo(); }
+    bool can_redo() const { return m_steps.can_redo(); }
     std::size_t steps() const { return m_steps.size(); }
-    void clear();
+    void clear() { m_steps.clear(); }
 
 private:
-    std::deque<std::vector<Step>> m_steps;
-    std::size_t m_done = 0; // steps applied; those after it can be redone
+    UndoStack<std::vector<Step>> m_steps;
 };
 
 } // namespace trelmar
