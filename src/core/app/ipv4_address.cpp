@@ -76,11 +76,16 @@ std::optional<std::string> dotted_ipv4(std::string_view text)
     const auto bytes = ipv4_bytes(text);
     if (!bytes)
         return std::nullopt;
+    return dotted_ipv4(*bytes);
+}
+
+std::string dotted_ipv4(const std::array<std::uint8_t, 4>& bytes)
+{
     std::string dotted;
     for (size_t i = 0; i < 4; ++i) {
         if (i > 0)
             dotted += '.';
-        dotted += std::to_string((*bytes)[i]);
+        dotted += std::to_string(bytes[i]);
     }
     return dotted;
 }

@@ -37,6 +37,8 @@ std::optional<std::array<std::uint8_t, 4>> ipv4_bytes(std::string_view text);
 
 // Its canonical dotted form ("010.1.0.5" is "10.1.0.5"); none for anything ipv4_bytes refuses.
 std::optional<std::string> dotted_ipv4(std::string_view text);
+// The four bytes as an address is written: 192.168.0.5.
+std::string dotted_ipv4(const std::array<std::uint8_t, 4>& bytes);
 
 // Digits and dots only: a text that, not being an address, is no host name either and so is
 // never looked up.

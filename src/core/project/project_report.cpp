@@ -1,5 +1,6 @@
 #include "core/project/project_report.h"
 
+#include "core/app/ipv4_address.h"
 #include "core/app/product.h"
 #include "core/app/text_convert.h"
 #include "core/descriptors/gsd_file.h"
@@ -24,11 +25,6 @@ namespace fs = std::filesystem;
 std::string heading(const LangTable& lang, int index)
 {
     return std::string(trim(lang[index]));
-}
-
-std::string octets(const std::array<std::uint8_t, 4>& a)
-{
-    return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
 }
 
 // The serial line as engineers write it: RS485 19200 8N1 (the device always uses one stop bit).
@@ -119,9 +115,9 @@ void communication(Html& h, const ReportInput& in, const ProjectBank& bank, cons
     const BankParamRecord& p = bank.image.Bank_Param;
     const bool no_gateway = p.Dev_Gateway == std::array<std::uint8_t, 4>{255, 255, 255, 255};
     h.facts({
-        {heading(lang, 405), octets(p.Dev_IP_Address)},
-        {heading(lang, 406), octets(p.Dev_Subnet_Mask)},
-        {heading(lang, 407), no_gateway ? lang[kTextNotUsed] : octets(p.Dev_Gateway)},
+        {heading(lang, 405), dotted_ipv4(p.Dev_IP_Address)},
+        {heading(lang, 406), dotted_ipv4(p.Dev_Subnet_Mask)},
+        {heading(lang, 407), no_gateway ? lang[kTextNotUsed] : dotted_ipv4(p.Dev_Gateway)},
         {heading(lang, 408), std::to_string(p.EIP_Port_1)},
         {heading(lang, 426), serial_in_words(p)},
     });
