@@ -37,7 +37,6 @@ void ByteMap::load(const std::filesystem::path& info_file, const ParGenReader& p
     m_bound = read_bounds(document(), pargen).at(0);
     m_loaded = loaded_table_files(info_file, document());
     m_load = load_table_document(info_file, document());
-    read_mnemonics(info_file);
 }
 
 void ByteMap::open(OpenTable opened)
@@ -45,23 +44,6 @@ void ByteMap::open(OpenTable opened)
     m_bound = opened.bounds.at(0);
     m_loaded = std::move(opened.loaded);
     m_load = std::move(opened.load);
-    read_mnemonics(opened.file);
-}
-
-void ByteMap::read_mnemonics(const std::filesystem::path& info_file)
-{
-    // Only the list shows them, so they stay out of the map's own columns (and its CSV).
-    m_mnemonics.clear();
-    const TableDesc& map = document().tables.at(0);
-    const TableKind* frames_kind = followed_kind(map);
-    if (!frames_kind || info_file.empty())
-        return;
-    const TableLoad frame_doc = load_table_document(info_file.parent_path() / frames_kind->file_name,
-        *frames_kind->document);
-    const RuleTable& source = frame_doc.tables.at(static_cast<size_t>(map.follows.table));
-    const int column = source.desc().column_of("Mnemonic");
-    for (int f = 0; f < frames() && f < source.used_rows() && column >= 0; ++f)
-        m_mnemonics.push_back(source.cell(f, column));
 }
 
 int ByteMap::frames() const
@@ -76,8 +58,14 @@ const std::string& ByteMap::Cob_Id(int f) const
 
 const std::string& ByteMap::Mnemonic(int f) const
 {
+    // Only the list shows it, so it stays out of the map's own columns (and its CSV): it is the
+    // frame document's, as the loading read it for the map's derived columns.
     static const std::string none;
-    return f >= 0 && f < static_cast<int>(m_mnemonics.size()) ? m_mnemonics[static_cast<size_t>(f)] : none;
+    if (f < 0 || f >= frames() || m_load.followed.empty() || !m_load.followed.front())
+        return none;
+    const RuleTable& source = *m_load.followed.front();
+    const int column = source.desc().column_of("Mnemonic");
+    return column >= 0 && f < source.used_rows() ? source.cell(f, column) : none;
 }
 
 int ByteMap::Dim(int f) const

@@ -121,13 +121,9 @@ public:
         std::string* error = nullptr) const;
 
 private:
-    // Each frame's Mnemonic, from the frame document beside info_file.
-    void read_mnemonics(const std::filesystem::path& info_file);
-
     bool m_receive;
     TableLoad m_load;
     LoadedFiles m_loaded;
-    std::vector<std::string> m_mnemonics;
     int m_bound = 0;
 };
 

@@ -115,14 +115,14 @@ bool is_control(unsigned char c)
 // it stands beside file; its used rows are this table's rows. -1 when it follows nothing or
 // that document cannot be read (which is an issue).
 int fill_followed(const std::filesystem::path& file, const TableDesc& ts, RuleTable& table,
-    std::vector<TextMessage>& issues)
+    std::vector<TextMessage>& issues, std::optional<RuleTable>& kept)
 {
     const FollowedRows& f = ts.follows;
     const TableKind* followed = followed_kind(ts);
     if (!followed)
         return -1;
     const auto other_file = file.parent_path() / followed->file_name;
-    const TableLoad other = load_table_document(other_file, *followed->document);
+    TableLoad other = load_table_document(other_file, *followed->document);
     const bool unreadable = !other.error.empty()
         || std::find(other.issues.begin(), other.issues.end(), TextMessage{kTextTableNoRoot, {}}) != other.issues.end();
     if (unreadable) {
@@ -139,6 +139,7 @@ int fill_followed(const std::filesystem::path& file, const TableDesc& ts, RuleTa
         for (int r = 0; r < rows; ++r)
             table.set_cell(r, c, source.cell(r, from));
     }
+    kept = std::move(other.tables.at(static_cast<size_t>(f.table)));
     return rows;
 }
 
@@ -168,12 +169,13 @@ TableLoad load_table_document(const std::filesystem::path& file, const DocumentD
     out.tables = blank_tables(desc);
     out.held.assign(desc.tables.size(), 0);
     out.read.assign(desc.tables.size(), 0);
+    out.followed.resize(desc.tables.size());
     // Rows that follow another document exist as its rows do, whether or not this file does.
     std::vector<int> followed(desc.tables.size(), -1);
     std::vector<TextMessage> follow_issues;
     for (int t = 0; t < desc.table_count(); ++t)
         followed[static_cast<size_t>(t)] = fill_followed(file, desc.tables[static_cast<size_t>(t)],
-            out.tables[static_cast<size_t>(t)], follow_issues);
+            out.tables[static_cast<size_t>(t)], follow_issues, out.followed[static_cast<size_t>(t)]);
     const auto finish = [&] {
         out.issues.insert(out.issues.end(), follow_issues.begin(), follow_issues.end());
         for (int t = 0; t < desc.table_count(); ++t)

@@ -6,6 +6,7 @@
 #include "core/tables/rule_table.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ struct TableLoad
     // more rows than a table holds, a document that does not begin with its root; and rows
     // read after one whose key is empty, which a save would drop.
     std::vector<TextMessage> issues;
+    // Per table: the other document's table whose rows it follows, as read for it (none when it
+    // follows none, or that document could not be read).
+    std::vector<std::optional<RuleTable>> followed;
 
     // Everything in the file is in the tables: a save would lose nothing.
     bool complete() const { return error.empty() && issues.empty(); }
