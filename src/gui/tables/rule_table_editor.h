@@ -9,13 +9,11 @@
 #include "core/tables/table_kind.h"
 #include "gui/common/tf_form.h"
 
-#include <optional>
-#include <QMargins>
-#include <QSize>
 #include <QStringList>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
