@@ -252,12 +252,8 @@ void TFRuleTableEditor::showEvent(QShowEvent* event)
     FormShow();
     if (const auto place = std::exchange(m_open_at, std::nullopt);
         place && place->table >= 0 && place->table < static_cast<int>(m_tables.size())) {
-        if (PageControl1)
-            PageControl1->setCurrentIndex(place->table);
         const int key = std::max(m_tables[static_cast<size_t>(place->table)].desc().key_column, 0);
-        RuleTableView* g = grid(place->table);
-        g->go_to(std::max(place->row - 1, 0), RuleTableModel::model_column(place->column >= 0 ? place->column : key));
-        g->setFocus(Qt::OtherFocusReason);
+        go_to_cell(place->table, std::max(place->row - 1, 0), place->column >= 0 ? place->column : key);
     }
     show_at_remembered_size();
     TFForm::showEvent(event);
