@@ -28,9 +28,6 @@ namespace trelmar {
 
 namespace {
 
-constexpr int kTitleHeight = 69;
-constexpr int kPanelHeight = 40;
-constexpr int kStatusHeight = 20; // the line under the grid
 constexpr int kButtonLeft = 16;
 constexpr int kButtonPitch = 118;
 
@@ -195,7 +192,7 @@ void TFRuleTableEditor::build()
         m_buttons.push_back(button);
     }
     m_editing = new GridEditing(*this, m_services);
-    m_live = new EditorLiveCheck(*this, QRect(0, middle.bottom() + 1, m_layout.width, kStatusHeight));
+    m_live = new EditorLiveCheck(*this);
     apply_texts();
     lay_out();
     build_more();
