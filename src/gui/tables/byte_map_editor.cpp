@@ -289,6 +289,7 @@ void TFByteMapEditor::FormShow()
 
     m_loaded = m_map->positions();
     m_history.clear();
+    update_title();
     m_frame = -1;
     m_failures = m_map->failures();
     fill_list();
@@ -309,7 +310,6 @@ void TFByteMapEditor::FormShow()
     } else {
         select_frame(0);
     }
-    update_title();
     ListBox1->setFocus();
 }
 
