@@ -212,7 +212,6 @@ void TFByteMapEditor::Set_Lang()
         L_Byte[i]->setText(qtext(text_index(kFirstByte + i)));
         L_Of_EtherNetIP[i]->setText(qtext(text_index(kOfEtherNetIP)));
         L_Not_In_Use[i]->setText(qtext(text_index(kNotInUse)));
-        Edit[i]->setToolTip(qtext(m_receive ? kTextRecInfoByteHint : kTextSenInfoByteHint));
         for (auto* l : {L_Byte[i], L_Of_EtherNetIP[i], L_Not_In_Use[i]})
             l->adjustSize();
     }
