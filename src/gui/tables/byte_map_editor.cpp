@@ -954,13 +954,13 @@ bool TFByteMapEditor::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    // A box with text of its own not yet stored undoes its typing itself; otherwise the keys
-    // undo and redo the window's entries wherever the focus is.
     // The window's own keys come first, also where a line edit or the list has a use for them.
     if (event->type() == QEvent::KeyPress
         && (watched == ListBox1 || watched == E_Find || std::find(Edit.begin(), Edit.end(), watched) != Edit.end())
         && (window_key(*static_cast<QKeyEvent*>(event)) || clipboard_key(watched, *static_cast<QKeyEvent*>(event))))
         return true;
+    // A box with text of its own not yet stored undoes its typing itself; otherwise the keys
+    // undo and redo the window's entries wherever the focus is.
     if (event->type() == QEvent::KeyPress)
         for (int i = 0; i < kBytes; ++i)
             if (watched == Edit[i] && !m_typed[i] && history_key(*static_cast<QKeyEvent*>(event)))

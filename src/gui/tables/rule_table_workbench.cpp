@@ -1,5 +1,5 @@
-// What the rule-table editors add to their windows' first sight: a size of the user's, the mark
-// and question of unsaved changes, the find line and CSV files.
+// What the rule-table editors add to their windows' first sight: the layout of a resized window,
+// the mark and question of unsaved changes, the find line and CSV files.
 #include "core/lang/lang_builtin.h"
 #include "core/lang/text_message.h"
 #include "core/tables/csv_import.h"
