@@ -1,6 +1,7 @@
 #include "gui/comm/UParGen.h"
 
 #include "core/comm/pargen_lists.h"
+#include "gui/tables/table_files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -528,22 +529,13 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati())
         return;
     std::string error;
-    switch (save_pargen_unless_changed(m_services.app.ws.ParGen_File, entries(), m_loaded, m_services.prompt,
-        m_services.app.lang, &error)) {
-    case GuardedSave::saved:
-        accept();
-        break;
-    case GuardedSave::reload:
+    const GuardedSave outcome = save_pargen_unless_changed(m_services.app.ws.ParGen_File, entries(), m_loaded,
+        m_services.prompt, m_services.app.lang, &error);
+    finish_guarded_save(outcome, *this, m_services.prompt, error, [this] {
         // A file damaged meanwhile whose defaults the user declines leaves nothing to show.
         if (!FormShow())
             reject();
-        break;
-    case GuardedSave::back:
-        break;
-    case GuardedSave::failed:
-        m_services.prompt.error(error);
-        break;
-    }
+    });
 }
 
 void TFParGen::Btn_CancelClick()

@@ -13,8 +13,6 @@
 #include <QScreen>
 
 #include <algorithm>
-
-#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -69,17 +67,22 @@ void fit_to_screen(QMessageBox& box)
     grid->addWidget(details, row, column, rows, columns);
 }
 
+int run_box(QMessageBox& box)
+{
+    // Messages quote files; a cell such as <img src=…> must show as written, not as markup.
+    box.setTextFormat(Qt::PlainText);
+    fit_to_screen(box);
+    return box.exec();
+}
+
 int show_box(QMessageBox::Icon icon, const std::string& text, QMessageBox::StandardButtons buttons,
     QMessageBox::StandardButton default_button, const std::function<void(QMessageBox&)>& labels = {})
 {
     QMessageBox box(icon, QApplication::applicationDisplayName(), QString::fromStdString(text), buttons, owner());
     box.setDefaultButton(default_button);
-    // Messages quote files; a cell such as <img src=…> must show as written, not as markup.
-    box.setTextFormat(Qt::PlainText);
     if (labels)
         labels(box);
-    fit_to_screen(box);
-    return box.exec();
+    return run_box(box);
 }
 
 } // namespace
@@ -119,7 +122,7 @@ std::size_t QtPrompt::choose(const std::string& text, const std::vector<std::str
         box.setDefaultButton(static_cast<QPushButton*>(buttons[safe]));
         box.setEscapeButton(buttons[safe]);
     }
-    box.exec();
+    run_box(box);
     const auto it = std::find(buttons.begin(), buttons.end(), box.clickedButton());
     return it == buttons.end() ? safe : static_cast<std::size_t>(it - buttons.begin());
 }

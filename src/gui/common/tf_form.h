@@ -87,11 +87,10 @@ protected:
     Services& m_services;
     QLabel* L_SW_Code = nullptr;
 
+private:
     // The frame a window manager puts around this window, or around its owner while this one
     // has not been framed yet.
     QMargins frame_margins() const;
-
-private:
     void remember_user_size();
 
     bool m_built = false;

@@ -9,11 +9,9 @@
 #include "core/service/service_session.h"
 #include "gui/common/tf_form.h"
 
-#include <QSize>
 #include <QString>
 
 #include <array>
-#include <filesystem>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>

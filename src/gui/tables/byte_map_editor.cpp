@@ -2,14 +2,11 @@
 
 #include "core/app/text_convert.h"
 #include "core/app/workspace.h"
-#include "core/comm/pargen_reader.h"
 #include "core/lang/lang_builtin.h"
 #include "core/lang/lang_table.h"
-#include "core/lang/text_message.h"
 #include "core/tables/table_kind.h"
 #include "core/tables/table_project.h"
 #include "core/tables/table_session.h"
-#include "gui/common/save_file_dialog.h"
 #include "gui/tables/editor_keys.h"
 #include "gui/tables/rule_table_model.h"
 #include "gui/tables/table_files.h"
@@ -215,7 +212,6 @@ void TFByteMapEditor::Set_Lang()
         L_Byte[i]->setText(qtext(text_index(kFirstByte + i)));
         L_Of_EtherNetIP[i]->setText(qtext(text_index(kOfEtherNetIP)));
         L_Not_In_Use[i]->setText(qtext(text_index(kNotInUse)));
-        Edit[i]->setToolTip(qtext(m_receive ? kTextRecInfoByteHint : kTextSenInfoByteHint));
         for (auto* l : {L_Byte[i], L_Of_EtherNetIP[i], L_Not_In_Use[i]})
             l->adjustSize();
     }
@@ -292,6 +288,7 @@ void TFByteMapEditor::FormShow()
 
     m_loaded = m_map->positions();
     m_history.clear();
+    update_title();
     m_frame = -1;
     m_failures = m_map->failures();
     fill_list();
@@ -312,7 +309,6 @@ void TFByteMapEditor::FormShow()
     } else {
         select_frame(0);
     }
-    update_title();
     ListBox1->setFocus();
 }
 
@@ -958,13 +954,13 @@ bool TFByteMapEditor::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    // A box with text of its own not yet stored undoes its typing itself; otherwise the keys
-    // undo and redo the window's entries wherever the focus is.
     // The window's own keys come first, also where a line edit or the list has a use for them.
     if (event->type() == QEvent::KeyPress
         && (watched == ListBox1 || watched == E_Find || std::find(Edit.begin(), Edit.end(), watched) != Edit.end())
         && (window_key(*static_cast<QKeyEvent*>(event)) || clipboard_key(watched, *static_cast<QKeyEvent*>(event))))
         return true;
+    // A box with text of its own not yet stored undoes its typing itself; otherwise the keys
+    // undo and redo the window's entries wherever the focus is.
     if (event->type() == QEvent::KeyPress)
         for (int i = 0; i < kBytes; ++i)
             if (watched == Edit[i] && !m_typed[i] && history_key(*static_cast<QKeyEvent*>(event)))

@@ -19,13 +19,12 @@
 
 namespace trelmar {
 
-EditorLiveCheck::EditorLiveCheck(TFRuleTableEditor& editor, const QRect& line)
+EditorLiveCheck::EditorLiveCheck(TFRuleTableEditor& editor)
     : QObject(&editor)
     , m_editor(editor)
 {
     P_Status = new QWidget(&editor);
     P_Status->setObjectName(QStringLiteral("P_Status"));
-    P_Status->setGeometry(line);
     auto* row = new QHBoxLayout(P_Status);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(16);
@@ -55,6 +54,11 @@ EditorLiveCheck::EditorLiveCheck(TFRuleTableEditor& editor, const QRect& line)
     connect(next, &QShortcut::activated, this, [this] { Next_Problem(true); });
     connect(previous, &QShortcut::activated, this, [this] { Next_Problem(false); });
     set_texts();
+}
+
+void EditorLiveCheck::place(const QRect& line)
+{
+    P_Status->setGeometry(line);
 }
 
 void EditorLiveCheck::set_texts()

@@ -20,9 +20,11 @@ class EditorLiveCheck : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the line (P_Status with L_Rows_Used and L_Problems) at line, in the editor's
-    // coordinates, binds the editor's grids and its keys.
-    EditorLiveCheck(TFRuleTableEditor& editor, const QRect& line);
+    // Builds the line (P_Status with L_Rows_Used and L_Problems), binds the editor's grids and
+    // its keys.
+    explicit EditorLiveCheck(TFRuleTableEditor& editor);
+    // The line at line, in the editor's coordinates.
+    void place(const QRect& line);
 
     // Checks the tables again and shows what was found; while held (a loading in progress), waits
     // until released.

@@ -13,7 +13,6 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -147,7 +146,6 @@ bool PollTest::ask_port()
         return false;
     m_device = ports->currentText().trimmed().toStdString();
     m_stop_bits = two->isChecked() ? 2 : 1;
-    m_options.line = serial_line_of(settings, *m_device, m_stop_bits);
     return true;
 }
 

@@ -28,9 +28,6 @@ namespace trelmar {
 
 namespace {
 
-constexpr int kTitleHeight = 69;
-constexpr int kPanelHeight = 40;
-constexpr int kStatusHeight = 20; // the line under the grid
 constexpr int kButtonLeft = 16;
 constexpr int kButtonPitch = 118;
 
@@ -195,7 +192,7 @@ void TFRuleTableEditor::build()
         m_buttons.push_back(button);
     }
     m_editing = new GridEditing(*this, m_services);
-    m_live = new EditorLiveCheck(*this, QRect(0, middle.bottom() + 1, m_layout.width, kStatusHeight));
+    m_live = new EditorLiveCheck(*this);
     apply_texts();
     lay_out();
     build_more();
@@ -252,12 +249,8 @@ void TFRuleTableEditor::showEvent(QShowEvent* event)
     FormShow();
     if (const auto place = std::exchange(m_open_at, std::nullopt);
         place && place->table >= 0 && place->table < static_cast<int>(m_tables.size())) {
-        if (PageControl1)
-            PageControl1->setCurrentIndex(place->table);
         const int key = std::max(m_tables[static_cast<size_t>(place->table)].desc().key_column, 0);
-        RuleTableView* g = grid(place->table);
-        g->go_to(std::max(place->row - 1, 0), RuleTableModel::model_column(place->column >= 0 ? place->column : key));
-        g->setFocus(Qt::OtherFocusReason);
+        go_to_cell(place->table, std::max(place->row - 1, 0), place->column >= 0 ? place->column : key);
     }
     show_at_remembered_size();
     TFForm::showEvent(event);

@@ -9,13 +9,11 @@
 #include "core/tables/table_kind.h"
 #include "gui/common/tf_form.h"
 
-#include <optional>
-#include <QMargins>
-#include <QSize>
 #include <QStringList>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -169,8 +167,13 @@ private:
     // Ctrl+F, Escape with the find line open, Ctrl+I and Ctrl+E; true when the key was one.
     bool workbench_key(const QKeyEvent& key);
     void update_title();
-    // The grids take the room between the title panel (and the find line) and the button panel.
+    // The grids take the room between the title panel (and the find line) and the button panel,
+    // the check's line just above that.
     void lay_out();
+
+    static constexpr int kTitleHeight = 69;
+    static constexpr int kPanelHeight = 40;
+    static constexpr int kStatusHeight = 20; // the check's line under the grid
 
     const EditorLayout& m_layout;
     const TableKind* m_kind;

@@ -1,11 +1,12 @@
-// What the rule-table editors add to their windows' first sight: a size of the user's, the mark
-// and question of unsaved changes, the find line and CSV files.
+// What the rule-table editors add to their windows' first sight: the layout of a resized window,
+// the mark and question of unsaved changes, the find line and CSV files.
 #include "core/lang/lang_builtin.h"
 #include "core/lang/text_message.h"
 #include "core/tables/csv_import.h"
 #include "core/tables/row_filter.h"
 #include "gui/common/save_file_dialog.h"
 #include "gui/tables/editor_find_bar.h"
+#include "gui/tables/editor_live_check.h"
 #include "gui/tables/rule_table_editor.h"
 #include "gui/tables/rule_table_model.h"
 #include "gui/tables/rule_table_view.h"
@@ -18,13 +19,6 @@
 #include <vector>
 
 namespace trelmar {
-
-namespace {
-
-constexpr int kTitleHeight = 69;
-constexpr int kPanelHeight = 40;
-
-} // namespace
 
 bool TFRuleTableEditor::modified() const
 {
@@ -111,7 +105,8 @@ void TFRuleTableEditor::resizeEvent(QResizeEvent* event)
 
 void TFRuleTableEditor::lay_out()
 {
-    if (!P_Button)
+    // Built last of what it places.
+    if (!m_live)
         return;
     int top = kTitleHeight;
     if (m_find->isVisible()) {
@@ -123,6 +118,7 @@ void TFRuleTableEditor::lay_out()
         PageControl1->setGeometry(middle);
     else
         m_grids.front()->setGeometry(middle);
+    m_live->place(QRect(0, height() - kPanelHeight - kStatusHeight, width(), kStatusHeight));
     P_Button->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
 }
 

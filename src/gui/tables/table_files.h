@@ -1,5 +1,6 @@
 // What the table windows (the rule-table editors and the byte maps) share about files: the CSV
-// dialog, reading and writing a CSV file with the user told what failed, and OK's outcome.
+// dialog, reading and writing a CSV file with the user told what failed, and OK's outcome, which
+// Set Communication's OK shares.
 #pragma once
 
 #include "core/app/guarded_save.h"
