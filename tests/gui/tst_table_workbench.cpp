@@ -113,7 +113,8 @@ void TestTableWorkbench::theGridsTakeTheRoomAndThePanelStaysAtTheBottom()
         QWidget* middle = w->findChild<QTabWidget*>("PageControl1");
         if (!middle)
             middle = w->grid(0);
-        QCOMPARE(middle->geometry(), QRect(0, 69, 760, 520 - 69 - 40));
+        QCOMPARE(middle->geometry(), QRect(0, 69, 760, 520 - 69 - 40 - 20));
+        QCOMPARE(control(w, "P_Status")->geometry(), QRect(0, 460, 760, 20));
         w->hide();
     }
 }

@@ -63,8 +63,6 @@ public:
 
     // After the table changed as a whole (cleared, loaded).
     void reload();
-    // After cells changed in place: the views redraw them and keep their current cell.
-    void refresh() { rows_changed(0); }
     // The row operations of the grid, on the core table; rows count from 0.
     bool Insert_Row(int row);
     bool Delete_Row(int row);

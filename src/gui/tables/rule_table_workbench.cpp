@@ -113,7 +113,8 @@ void TFRuleTableEditor::lay_out()
         m_find->setGeometry(0, top, width(), EditorFindBar::kHeight);
         top += EditorFindBar::kHeight;
     }
-    const QRect middle(0, top, width(), std::max(height() - top - kPanelHeight, 0));
+    // The check's line sits between the grids and the buttons, covering no row.
+    const QRect middle(0, top, width(), std::max(height() - top - kPanelHeight - kStatusHeight, 0));
     if (PageControl1)
         PageControl1->setGeometry(middle);
     else
