@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QProgressDialog>
 #include <QThread>
@@ -214,7 +215,8 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen()
     app.start(home.path());
     QtPrompt prompt(app);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const bool question : {false, true}) {
+    // An error, a question and a choice (the box naming a document another program changed).
+    for (const int kind : {0, 1, 2}) {
         QRect box_frame, ok_button;
         QString details;
         bool has_details = false, label_shown = false, plain = false;
@@ -223,7 +225,8 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen()
             if (!box)
                 return;
             box_frame = box->frameGeometry();
-            QAbstractButton* button = box->button(question ? QMessageBox::No : QMessageBox::Ok);
+            QAbstractButton* button = kind == 2 ? static_cast<QAbstractButton*>(box->defaultButton())
+                                                : box->button(kind == 1 ? QMessageBox::No : QMessageBox::Ok);
             ok_button = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
             if (auto* field = box->findChild<QPlainTextEdit*>(QStringLiteral("M_Details"))) {
                 has_details = true;
@@ -234,7 +237,9 @@ void TestWindowPorts::aBoxNeverOutgrowsTheScreen()
             plain = label->textFormat() == Qt::PlainText;
             QTest::keyClick(box, Qt::Key_Return);
         });
-        if (question)
+        if (kind == 2)
+            QCOMPARE(prompt.choose(text.toStdString(), {"&Overwrite", "Go &back"}, 1), size_t{1});
+        else if (kind == 1)
             QVERIFY(!prompt.ask(text.toStdString()));
         else
             prompt.error(text.toStdString());
